@@ -1,0 +1,56 @@
+#include "app/Commands.h"
+
+#include <cstdio>
+
+#include "platform/Files.h"
+
+namespace crux::app {
+
+const std::vector<Command>& AllCommands() {
+  static const std::vector<Command> commands = {
+      {"play", "crux [play] [--data-dir DIR]   start the game", RunGame},
+  };
+  return commands;
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "crux: %s (crux --help lists the commands)\n", message.c_str());
+  return 2;
+}
+
+namespace {
+
+void PrintHelp() {
+  std::printf("usage:\n");
+  for (const Command& c : AllCommands()) std::printf("  %s\n", c.usage);
+  std::printf(
+      "global options:\n"
+      "  --data-dir DIR   keep every file the game writes under DIR (also CRUX_DATA_DIR)\n");
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& argv) {
+  Args args(std::vector<std::string>(argv.begin() + (argv.empty() ? 0 : 1), argv.end()));
+  if (args.TakeFlag("--help") || args.TakeFlag("-h")) {
+    PrintHelp();
+    return 0;
+  }
+  if (auto dir = args.TakeOption("--data-dir")) {
+    if (dir->empty()) return UsageError("--data-dir needs a directory");
+    files::SetDataDirOverride(*dir);
+  }
+  if (std::string problem = args.Problem(); problem == "--data-dir needs a value") return UsageError(problem);
+
+  // The first word names the command; with none (only options) the game itself runs.
+  const Command* command = &AllCommands().front();
+  if (auto first = args.TakeWord()) {
+    command = nullptr;
+    for (const Command& c : AllCommands())
+      if (*first == c.name) command = &c;
+    if (!command) return UsageError("unknown command '" + *first + "'");
+  }
+  return command->run(args);
+}
+
+}  // namespace crux::app

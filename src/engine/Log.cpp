@@ -1,0 +1,39 @@
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <string>
+
+namespace crux::log {
+namespace {
+
+Sink& CurrentSink() {
+  static Sink sink;
+  return sink;
+}
+
+const char* LevelName(Level level) {
+  switch (level) {
+    case Level::Info: return "info";
+    case Level::Warning: return "warning";
+    case Level::Error: return "error";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void Write(Level level, std::string_view message) {
+  if (const Sink& sink = CurrentSink()) {
+    sink(level, message);
+    return;
+  }
+  std::fprintf(stderr, "crux %s: %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+}
+
+Sink SetSink(Sink sink) {
+  Sink previous = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return previous;
+}
+
+}  // namespace crux::log

@@ -1,0 +1,57 @@
+#pragma once
+// Where the game keeps its files, and whole-file reads and writes.
+//
+// Every file the game writes (progress, legacy check, share picture, preferences) lives under
+// the data directory or the config directory. `SetDataDirOverride` (the --data-dir option, or the
+// CRUX_DATA_DIR environment variable) puts all of them under one directory instead.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace crux::files {
+
+enum class Platform { Android, IPhone, Other };
+
+// The platform the game runs on; always Other on the desktop.
+Platform CurrentPlatform();
+
+// An empty path clears the override.
+void SetDataDirOverride(const std::string& dir);
+
+// The application's data directory: $XDG_DATA_HOME/crux, default ~/.local/share/crux, or the
+// override. Created when missing. No trailing slash.
+std::string DataPath();
+// On phones the persistent data directory differs from the data directory; here they are one.
+std::string PersistentDataPath();
+// Where the preference store lives: $XDG_CONFIG_HOME/crux, default ~/.config/crux, or the override.
+std::string ConfigPath();
+
+// The content directory (descriptions document, rocks, sounds, shaders): CRUX_CONTENT_DIR when
+// set, else content/ beside the executable's share folder, else the source tree's content/.
+std::string ContentPath();
+
+bool Exists(const std::string& path);
+// Removes a file; true when it is gone afterwards.
+bool Delete(const std::string& path);
+std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path);
+std::optional<std::string> ReadText(const std::string& path);
+
+struct WriteOptions {
+  // fsync the file and its directory, so the new content survives a power cut.
+  bool sync = true;
+};
+
+// Writes the whole file crash-safely: into a temporary file beside it, flushed (and synced),
+// then renamed over the old one. Either the old or the new content is there afterwards, never a
+// mix. Returns false, with one log line, when any step fails; the old file is then untouched.
+bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes, WriteOptions options = {});
+bool WriteAtomic(const std::string& path, std::string_view text, WriteOptions options = {});
+
+// Moves a damaged file aside as "<path>.damaged-<yyyyMMdd-HHmmss>" so its data can still be
+// recovered, and returns the new name (empty when the move failed).
+std::string KeepAside(const std::string& path);
+
+}  // namespace crux::files

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -183,6 +184,14 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     rec.body->setLinearVelocity(ToBt(def.velocity));
     rec.body->setAngularVelocity(ToBt(def.angularVelocity));
     if (!rec.canSleep) rec.body->forceActivationState(DISABLE_DEACTIVATION);
+    if (def.continuousCollision) {
+      btVector3 lo, hi;
+      rec.shape.root->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 half = (hi - lo) * 0.5f;
+      const float smallest = std::min(half.x(), std::min(half.y(), half.z()));
+      rec.body->setCcdMotionThreshold(smallest);
+      rec.body->setCcdSweptSphereRadius(0.9f * smallest);
+    }
     w.ApplyFactors(rec);
     if (wanted == BodyType::Kinematic) w.MakeKinematic(rec, true);
   }

@@ -55,6 +55,9 @@ struct BodyDef {
   bool isTrigger = false;  // reports enter and exit, pushes nothing
   bool useGravity = true;
   bool canSleep = true;
+  // Sweeps fast moves so that a small body cannot step through a collider; costs a sweep per step
+  // on every move longer than the body's smallest half size.
+  bool continuousCollision = false;
   std::uint8_t freeze = kFreezeNone;
   Vec3 linearFactor{1, 1, 1};
   Vec3 angularFactor{1, 1, 1};

@@ -40,6 +40,10 @@ TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def) {
       {P::RCalf, CapsuleShape{0.055f, 0.42f}, {0.09f, -0.75f, 0}, 3},
       {P::RFoot, BoxShape{{0.1f, 0.035f, 0.05f}}, {0.05f, -1.0f, 0}, 1},
   };
+  const auto swept = [](RagdollPart p) {
+    return p == P::LHand || p == P::RHand || p == P::LForeArm || p == P::RForeArm || p == P::LFoot ||
+           p == P::RFoot || p == P::LCalf || p == P::RCalf;
+  };
   TestRagdoll doll;
   for (std::size_t i = 0; i < std::size(parts); ++i) {
     const PartSpec& s = parts[i];
@@ -51,6 +55,7 @@ TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def) {
         .angularDamping = 0.2f,
         .layer = def.layer,
         .canSleep = def.canSleep,
+        .continuousCollision = def.continuousCollision && swept(s.part),
         .userData = 100 + i,
     });
   }

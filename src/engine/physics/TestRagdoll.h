@@ -34,6 +34,7 @@ struct TestRagdollDef {
   Vec3 pelvis{0, 1.1f, 0};  // standing upright, feet 1.1 below the pelvis
   int layer = kClimberLayer;
   bool canSleep = false;
+  bool continuousCollision = false;  // on the hands, forearms, feet and calves
 };
 
 TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def = {});

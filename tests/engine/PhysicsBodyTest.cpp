@@ -111,7 +111,8 @@ std::vector<float> RagdollRun() {
   std::vector<float> state;
   for (int i = 0; i < 600; ++i) {
     if (i % 97 == 0) world.AddImpulse(doll.Part(RagdollPart::Spine), {3, 8, 0.5f});
-    if (i % 151 == 0) world.AddImpulseAtPoint(doll.Part(RagdollPart::LHand), {-2, 1, 1}, world.Position(doll.Part(RagdollPart::LHand)));
+    if (i % 151 == 0)
+      world.AddImpulseAtPoint(doll.Part(RagdollPart::LHand), {-2, 1, 1}, world.Position(doll.Part(RagdollPart::LHand)));
     if (i == 300) world.SetHingeSpring(doll.Hinge(RagdollHinge::RThigh), {400, 15, -60});
     world.Step();
   }

@@ -68,10 +68,8 @@ TEST(PhysicsContactsTest, EndsWhenBodiesPartOrOneIsRemoved) {
 
 TEST(PhysicsContactsTest, TriggerReportsEnterAndExitOnceAndPushesNothing) {
   PhysicsWorld world({.gravity = {}});
-  const BodyId water = world.CreateBody({.type = BodyType::Static,
-                                         .shapes = {{.shape = BoxShape{{1, 1, 1}}}},
-                                         .isTrigger = true,
-                                         .userData = 5});
+  const BodyId water = world.CreateBody(
+      {.type = BodyType::Static, .shapes = {{.shape = BoxShape{{1, 1, 1}}}}, .isTrigger = true, .userData = 5});
   const BodyId box = Box(world, {-3, 0, 0});
   world.SetVelocity(box, {4, 0, 0});
   const std::vector<ContactEvent> events = StepCollecting(world, 1.5f);
@@ -95,9 +93,11 @@ TEST(PhysicsContactsTest, OnlyLayersThatCollideTouchAndReport) {
     world.SetLayersCollide(kClimberLayer, kGroundLayer, c.collide);
     Ground(world);
     const BodyId box = Box(world, {0, 0.5f, 0}, c.boxLayer);
-    const BodyId probe = world.CreateBody(
-        {.type = BodyType::Static, .shapes = {{.shape = BoxShape{{1, 0.2f, 1}}}}, .position = {0, -0.3f, 0},
-         .layer = kClimberLayer, .isTrigger = true});
+    const BodyId probe = world.CreateBody({.type = BodyType::Static,
+                                           .shapes = {{.shape = BoxShape{{1, 0.2f, 1}}}},
+                                           .position = {0, -0.3f, 0},
+                                           .layer = kClimberLayer,
+                                           .isTrigger = true});
     const std::vector<ContactEvent> events = StepCollecting(world, 1);
     const bool touches = c.collide || c.boxLayer != kClimberLayer;
     EXPECT_EQ(world.Position(box).y > 0, touches) << c.boxLayer << " " << c.collide;

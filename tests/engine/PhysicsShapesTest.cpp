@@ -126,8 +126,8 @@ TEST(PhysicsShapesTest, CompoundAndCapsuleAxesCollideWhereTheyAre) {
   for (const Case& c : cases) {
     PhysicsWorld world;
     testing::Ground(world);
-    const BodyId body = world.CreateBody(
-        {.shapes = {{.shape = c.shape}}, .position = {0, 1.5f, 0}, .freeze = kFreezeRotation});
+    const BodyId body =
+        world.CreateBody({.shapes = {{.shape = c.shape}}, .position = {0, 1.5f, 0}, .freeze = kFreezeRotation});
     Steps(world, SecondsToSteps(1.5f));
     EXPECT_NEAR(world.Position(body).y, c.restingCentre, 0.02f);
   }
@@ -145,10 +145,11 @@ TEST(PhysicsShapesTest, MeshColliderFromVerticesAndIndicesSkipsBadTriangles) {
   crux::testing::LogCapture log;
   PhysicsWorld world;
   // A 4 × 4 floor of two triangles, plus one triangle naming a vertex that does not exist.
-  const BodyId floor = world.CreateBody({.type = BodyType::Dynamic,
-                                         .shapes = {{.shape = MeshShape{.vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}},
-                                                                         .indices = {0, 1, 2, 0, 2, 3, 0, 1, 9}}}},
-                                         .layer = kRockLayer});
+  const BodyId floor =
+      world.CreateBody({.type = BodyType::Dynamic,
+                        .shapes = {{.shape = MeshShape{.vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}},
+                                                       .indices = {0, 1, 2, 0, 2, 3, 0, 1, 9}}}},
+                        .layer = kRockLayer});
   EXPECT_EQ(world.Type(floor), BodyType::Kinematic) << "a mesh cannot move freely";
   EXPECT_EQ(log.lines.size(), 2u);
   const BodyId box = testing::Box(world, {0, 1, 0});

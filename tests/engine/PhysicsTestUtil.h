@@ -22,10 +22,8 @@ inline BodyId Ground(PhysicsWorld& world, int layer = kGroundLayer, std::uint64_
 }
 
 inline BodyId Box(PhysicsWorld& world, Vec3 position, int layer = kClimberLayer, std::uint64_t user = 2) {
-  return world.CreateBody({.shapes = {{.shape = BoxShape{{0.1f, 0.1f, 0.1f}}}},
-                           .position = position,
-                           .layer = layer,
-                           .userData = user});
+  return world.CreateBody(
+      {.shapes = {{.shape = BoxShape{{0.1f, 0.1f, 0.1f}}}}, .position = position, .layer = layer, .userData = user});
 }
 
 inline std::vector<ContactEvent> OfKind(const std::vector<ContactEvent>& events, ContactKind kind) {

@@ -55,7 +55,8 @@ std::vector<std::uint32_t> TriangulateOutline(const std::vector<Vec2>& outline) 
     }
     if (!clipped) return tris;
   }
-  if (Cross(outline[ring[0]], outline[ring[1]], outline[ring[2]]) > 0) tris.insert(tris.end(), {ring[0], ring[1], ring[2]});
+  if (Cross(outline[ring[0]], outline[ring[1]], outline[ring[2]]) > 0)
+    tris.insert(tris.end(), {ring[0], ring[1], ring[2]});
   return tris;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "platform/Log.h"

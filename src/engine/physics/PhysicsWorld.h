@@ -119,8 +119,8 @@ struct SpringJointDef {
 };
 
 struct ContactPoint {
-  Vec3 point;    // on the surface of b
-  Vec3 normal;   // from b toward a
+  Vec3 point;   // on the surface of b
+  Vec3 normal;  // from b toward a
   float separation = 0;
 };
 
@@ -168,7 +168,7 @@ class PhysicsWorld {
 
   Vec3 Position(BodyId id) const;
   Quat Rotation(BodyId id) const;
-  void SetPose(BodyId id, Vec3 position, Quat rotation);       // teleport
+  void SetPose(BodyId id, Vec3 position, Quat rotation);        // teleport
   void MoveKinematic(BodyId id, Vec3 position, Quat rotation);  // arrives at the next step, pushing
   Vec3 Velocity(BodyId id) const;
   void SetVelocity(BodyId id, Vec3 velocity);

@@ -1,12 +1,12 @@
 #pragma once
 // The inside of PhysicsWorld, shared by its source files.
 
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeBuilder.h"

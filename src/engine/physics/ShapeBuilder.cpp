@@ -1,9 +1,9 @@
 #include "engine/physics/ShapeBuilder.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <algorithm>
 #include <string>
-
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include "engine/physics/Outline.h"
 #include "platform/Log.h"
@@ -42,9 +42,12 @@ class Builder {
     const float r = std::max(s.radius, 0.001f);
     const float cylinder = std::max(s.height - 2 * r, 0.0f);
     switch (s.axis) {
-      case Axis::X: return Own<btCapsuleShapeX>(r, cylinder);
-      case Axis::Y: return Own<btCapsuleShape>(r, cylinder);
-      case Axis::Z: return Own<btCapsuleShapeZ>(r, cylinder);
+      case Axis::X:
+        return Own<btCapsuleShapeX>(r, cylinder);
+      case Axis::Y:
+        return Own<btCapsuleShape>(r, cylinder);
+      case Axis::Z:
+        return Own<btCapsuleShapeZ>(r, cylinder);
     }
     return Own<btCapsuleShape>(r, cylinder);
   }

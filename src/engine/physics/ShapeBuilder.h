@@ -1,10 +1,10 @@
 #pragma once
 // Turns shape definitions into Bullet collision shapes and keeps everything they point into alive.
 
+#include <btBulletCollisionCommon.h>
+
 #include <memory>
 #include <vector>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/physics/Shapes.h"
 

@@ -41,8 +41,8 @@ TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def) {
       {P::RFoot, BoxShape{{0.1f, 0.035f, 0.05f}}, {0.05f, -1.0f, 0}, 1},
   };
   const auto swept = [](RagdollPart p) {
-    return p == P::LHand || p == P::RHand || p == P::LForeArm || p == P::RForeArm || p == P::LFoot ||
-           p == P::RFoot || p == P::LCalf || p == P::RCalf;
+    return p == P::LHand || p == P::RHand || p == P::LForeArm || p == P::RForeArm || p == P::LFoot || p == P::RFoot ||
+           p == P::LCalf || p == P::RCalf;
   };
   TestRagdoll doll;
   for (std::size_t i = 0; i < std::size(parts); ++i) {
@@ -82,7 +82,7 @@ TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def) {
         .limits = h.limits,
     });
   }
-  const std::pair<P, P> stiff[] = {{P::Spine, P::Pelvis}, {P::Head, P::Spine},   {P::LHand, P::LForeArm},
+  const std::pair<P, P> stiff[] = {{P::Spine, P::Pelvis},   {P::Head, P::Spine},  {P::LHand, P::LForeArm},
                                    {P::RHand, P::RForeArm}, {P::LFoot, P::LCalf}, {P::RFoot, P::RCalf}};
   for (const auto& [body, parent] : stiff) {
     doll.stiffJoints.push_back(world.CreateFixedJoint({.body = doll.Part(body), .connected = doll.Part(parent)}));
@@ -95,8 +95,9 @@ std::vector<Vec2> TestRockOutline() { return {{-3, -1}, {3, -1}, {3, 1.5f}, {1, 
 BodyId BuildTestRock(PhysicsWorld& world, OutlineCollider collider) {
   return world.CreateBody({
       .type = BodyType::Static,
-      .shapes = {{.shape = OutlineShape{.outline = TestRockOutline(), .frontDistance = -2, .backDistance = 2,
-                                        .collider = collider}}},
+      .shapes = {{.shape =
+                      OutlineShape{
+                          .outline = TestRockOutline(), .frontDistance = -2, .backDistance = 2, .collider = collider}}},
       .friction = 0.8f,
       .layer = kRockLayer,
       .userData = 1,

@@ -12,8 +12,21 @@ namespace crux::physics {
 
 // Body parts in the order of the climber's own list of parts.
 enum class RagdollPart {
-  Pelvis, Spine, LUpperArm, LForeArm, LHand, RUpperArm, RForeArm, RHand, Head,
-  LThigh, LCalf, LFoot, RThigh, RCalf, RFoot,
+  Pelvis,
+  Spine,
+  LUpperArm,
+  LForeArm,
+  LHand,
+  RUpperArm,
+  RForeArm,
+  RHand,
+  Head,
+  LThigh,
+  LCalf,
+  LFoot,
+  RThigh,
+  RCalf,
+  RFoot,
 };
 inline constexpr int kRagdollParts = 15;
 

@@ -143,6 +143,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  bool keepAcrossLoads_ = false;  // asked for by a builder; moved when its scene starts
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

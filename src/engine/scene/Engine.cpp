@@ -47,9 +47,12 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   Scene& persistent = scenes_.persistentScene();
   if (&object.scene() == &persistent) return;
   object.transform().SetParent(nullptr, true);
+  // A builder's object moves when its scene starts, so that it is created along with the rest.
+  if (!object.scene().isRunning()) {
+    ObjectLife::MarkKeptAcrossLoads(object);
+    return;
+  }
   ObjectLife::MoveToScene(object, persistent);
-  // From a scene that is not running yet (a builder) the object starts at once.
-  ObjectLife::RefreshSubtree(object);
 }
 
 namespace {

@@ -172,6 +172,17 @@ void ObjectLife::MoveToScene(GameObject& root, Scene& to) {
   for (GameObject* o : objects) o->scene_ = &to;
 }
 
+std::vector<GameObject*> ObjectLife::MoveKeptObjects(Scene& from, Scene& to) {
+  std::vector<GameObject*> kept;
+  for (const auto& o : from.objects_)
+    if (o->keepAcrossLoads_ && !o->destroyed_ && !o->transform_.parent_) kept.push_back(o.get());
+  for (GameObject* o : kept) {
+    o->keepAcrossLoads_ = false;
+    MoveToScene(*o, to);
+  }
+  return kept;
+}
+
 void ObjectLife::LiveComponents(Engine& engine, std::vector<Component*>& out) {
   out.clear();
   if (Scene* s = engine.scenes().activeScene()) AllComponents(*s, out);

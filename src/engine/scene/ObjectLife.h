@@ -41,6 +41,9 @@ class ObjectLife {
   static void Collect(Scene& scene);
   // Moves the object (a root) and its subtree into `to`.
   static void MoveToScene(GameObject& root, Scene& to);
+  static void MarkKeptAcrossLoads(GameObject& root) { root.keepAcrossLoads_ = true; }
+  // Moves the objects a builder asked to keep into `to`; returns them.
+  static std::vector<GameObject*> MoveKeptObjects(Scene& from, Scene& to);
   static std::vector<std::unique_ptr<GameObject>>& Objects(Scene& s) { return s.objects_; }
 
   // Frame steps over the running scenes.

@@ -79,8 +79,13 @@ bool SceneManager::ProcessFrameBoundary() {
 }
 
 void SceneManager::Activate(Scene& scene) {
+  // Objects the builder asked to keep start with the scene's own, in one creation pass.
+  std::vector<GameObject*> kept = ObjectLife::MoveKeptObjects(scene, *persistent_);
   ObjectLife::SetRunning(scene);
+  std::vector<GameObject*> keptTrees;
+  for (GameObject* o : kept) ObjectLife::Subtree(*o, keptTrees);
   std::vector<Component*> components;
+  ObjectLife::ComponentsOf(keptTrees, components);
   ObjectLife::AllComponents(scene, components);
   ObjectLife::Refresh(components);
   for (const auto& s : engine_.systems()) s->OnSceneLoaded(scene);

@@ -16,8 +16,10 @@
 //    e. the new scene runs: every Awake, then every OnEnable; systems hear OnSceneLoaded(new);
 //       isDone() is true and progress() 1. Start follows in the same frame's start step.
 // Objects kept with DontDestroyOnLoad sit in a scene of their own that is never unloaded.
-// Loads queue up in call order; a held-back load holds back those behind it. An unknown name
-// writes one log line and gives an operation that is done and failed; nothing else changes.
+// Loads queue up in call order; a held-back load holds back those behind it. A held-back load
+// whose operation nobody holds any more can never be released: it is dropped with a log line.
+// An unknown name writes one log line and gives an operation that is done and failed; nothing
+// else changes.
 
 #include <deque>
 #include <functional>

@@ -213,6 +213,49 @@ TEST(SceneLoad, LoadsQueueUpAndAHeldBackOneHoldsBackThoseBehindIt) {
   EXPECT_EQ(g.log.Count("Rock1:Start"), 1);  // each scene got its first frame
 }
 
+TEST(SceneLoad, HeldBackLoadThatNobodyCanReleaseIsDroppedAndDoesNotBlockLaterOnes) {
+  Game g;
+  g.e.scenes().LoadScene("MainMenu");
+  g.host.RunFrame();
+  // Two taps: each starts a held-back load; the first release replaces the menu, and with it the
+  // coroutine that would have released the second.
+  std::weak_ptr<AsyncOperation> second;
+  {
+    auto op = g.e.scenes().LoadSceneAsync("Rock1");
+    auto op2 = g.e.scenes().LoadSceneAsync("Rock2");
+    op2->allowSceneActivation = false;
+    second = op2;
+    g.host.RunFrame();
+  }
+  EXPECT_EQ(g.e.scenes().activeScene()->name(), "Rock1");
+  LogCapture capture;
+  g.host.RunFrame();
+  EXPECT_FALSE(g.e.scenes().loading());
+  EXPECT_EQ(capture.lines.size(), 1u);
+  EXPECT_EQ(g.log.Count("Rock2:Awake"), 0);
+  g.e.scenes().LoadScene("MainMenu");
+  g.host.RunFrame();
+  EXPECT_EQ(g.e.scenes().activeScene()->name(), "MainMenu");
+}
+
+TEST(SceneLoad, KeepingAChildTakesItOffItsParentWhereItStands) {
+  Game g;
+  g.e.scenes().Register("Nest", [](Scene& s) {
+    GameObject& parent = s.CreateObject(ObjectDef{.name = "Parent", .position = {1, 2, 3}});
+    s.CreateObject(ObjectDef{.name = "Child", .parent = &parent.transform(), .position = {1, 0, 0}});
+  });
+  g.e.scenes().LoadScene("Nest");
+  g.host.RunFrame();
+  GameObject* child = g.e.Find("Child");
+  g.e.DontDestroyOnLoad(*child);
+  EXPECT_EQ(child->transform().parent(), nullptr);
+  EXPECT_EQ(child->transform().position(), (Vec3{2, 2, 3}));
+  g.e.scenes().LoadScene("Rock1");
+  g.host.RunFrame();
+  EXPECT_EQ(g.e.Find("Child"), child);
+  EXPECT_EQ(g.e.Find("Parent"), nullptr);
+}
+
 TEST(SceneLoad, ObjectKeptFromABuilderRunsWithTheKeptObjects) {
   EventLog log;
   engine::HeadlessHost host;

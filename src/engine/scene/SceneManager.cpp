@@ -63,7 +63,18 @@ bool SceneManager::ProcessFrameBoundary() {
       build(*head.scene);
       head.op->progress_ = kBuiltProgress;
     }
-    if (!head.op->allowSceneActivation) break;
+    if (!head.op->allowSceneActivation) {
+      // Held back with nobody left holding the operation (its requester went with its scene):
+      // nothing can ever release it, and it would hold back every later load for good.
+      if (head.op.use_count() > 1) break;
+      log::Warning("Scene '" + head.op->sceneName_ + "' was held back and abandoned; dropped");
+      Pending dropped = std::move(head);
+      queue_.pop_front();
+      ObjectLife::Unload(*dropped.scene);
+      dropped.op->failed_ = true;
+      dropped.op->done_ = true;
+      continue;
+    }
     Pending next = std::move(head);
     queue_.pop_front();
     if (active_) Unload(std::move(active_));

@@ -22,6 +22,9 @@
 //   end-of-frame step); goes on while the time scale is 0.
 // - co_await another Task: runs it as a nested step; resumes when it has finished.
 // An exception escaping a coroutine ends it and passes on to whoever resumed it.
+// A coroutine lambda gets what it needs as parameters, never as captures: the lambda object is
+// gone once the call has returned the Task, its captures with it. Member functions are fine
+// (the component outlives its coroutines).
 
 #include <coroutine>
 #include <cstdint>

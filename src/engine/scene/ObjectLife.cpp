@@ -78,18 +78,23 @@ void ObjectLife::EndCoroutines(Component& c) {
   for (std::size_t i = 0; i < c.routines_.size(); ++i) EndCoroutine(*c.routines_[i]);
 }
 
-void ObjectLife::DestroyComponent(Component& c) {
-  if (c.destroyed_) return;
-  if (c.onEnabled_) {
-    c.onEnabled_ = false;
-    c.OnDisable();
+void ObjectLife::DisableThenDestroy(const std::vector<Component*>& components) {
+  for (Component* c : components) {
+    if (c->onEnabled_) {
+      c->onEnabled_ = false;
+      c->OnDisable();
+    }
   }
-  if (c.destroyed_) return;
-  c.destroyed_ = true;
-  if (c.awoken_) c.OnDestroy();
-  EndCoroutines(c);
-  Kill(c);
+  for (Component* c : components) {
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+    EndCoroutines(*c);  // including any a hook has just started
+    Kill(*c);
+  }
 }
+
+void ObjectLife::DestroyComponent(Component& c) { DisableThenDestroy({&c}); }
 
 void ObjectLife::DestroyObject(GameObject& object) {
   if (object.destroyed_) return;
@@ -102,19 +107,7 @@ void ObjectLife::DestroyObject(GameObject& object) {
     std::erase(parent->children_, &object.transform_);
     object.transform_.parent_ = nullptr;
   }
-  for (Component* c : components) {
-    if (c->onEnabled_) {
-      c->onEnabled_ = false;
-      c->OnDisable();
-    }
-  }
-  for (Component* c : components) {
-    if (c->destroyed_) continue;
-    c->destroyed_ = true;
-    if (c->awoken_) c->OnDestroy();
-    EndCoroutines(*c);
-    Kill(*c);
-  }
+  DisableThenDestroy(components);
   for (GameObject* o : objects) {
     Kill(o->transform_);
     Kill(*o);
@@ -128,19 +121,7 @@ void ObjectLife::Unload(Scene& scene) {
   AllComponents(scene, components);
   for (Component* c : components) EndCoroutines(*c);
   scene.state_ = Scene::State::Unloaded;
-  for (Component* c : components) {
-    if (c->onEnabled_) {
-      c->onEnabled_ = false;
-      c->OnDisable();
-    }
-  }
-  for (Component* c : components) {
-    if (c->destroyed_) continue;
-    c->destroyed_ = true;
-    if (c->awoken_) c->OnDestroy();
-    EndCoroutines(*c);  // in case a hook started one
-    Kill(*c);
-  }
+  DisableThenDestroy(components);
   for (const auto& o : scene.objects_) {
     o->destroyed_ = true;
     Kill(o->transform_);

@@ -27,6 +27,8 @@ class ObjectLife {
   static void ComponentsOf(const std::vector<GameObject*>& objects, std::vector<Component*>& out);
   static void AllComponents(const Scene& scene, std::vector<Component*>& out);
 
+  // Every OnDisable due, then every OnDestroy; coroutines end, Refs read as gone.
+  static void DisableThenDestroy(const std::vector<Component*>& components);
   static void DestroyObject(GameObject& object);
   static void DestroyComponent(Component& component);
   static void EndCoroutines(Component& component);

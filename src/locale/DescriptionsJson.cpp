@@ -1,5 +1,6 @@
 #include "locale/DescriptionsJson.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,41 +58,49 @@ void ReadItems(const nlohmann::json& items, const std::string& where, Descriptio
   }
 }
 
+std::optional<nlohmann::json> ParseJson(std::string_view text, Problems& problems) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    // The library's message names the line, column and cause (invalid UTF-8 included).
+    problems.Add(std::string("not valid JSON: ") + error.what());
+    return std::nullopt;
+  }
+}
+
+void ReadDocument(const nlohmann::json& doc, DescriptionsData& data, Problems& problems) {
+  if (!doc.is_object()) return problems.Add("the top level is not an object");
+  auto list = doc.find("descriptions");
+  if (list == doc.end() || !list->is_array()) return problems.Add("no \"descriptions\" array");
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const auto& entry = (*list)[i];
+    const std::string at = "descriptions[" + std::to_string(i) + "]";
+    if (!entry.is_object()) {
+      problems.Add(at + " is not an object");
+      continue;
+    }
+    const auto* code = StringField(entry, "descriptionCode");
+    if (!code) {
+      problems.Add(at + " lacks a \"descriptionCode\" string");
+      continue;
+    }
+    Description description{.descriptionCode = code->get<std::string>()};
+    const std::string where = "\"" + description.descriptionCode + "\"";
+    if (auto items = entry.find("descriptionItems"); items == entry.end() || !items->is_array()) {
+      problems.Add(where + " has no \"descriptionItems\" array");
+    } else {
+      ReadItems(*items, where, description, problems);
+    }
+    data.descriptions.push_back(std::move(description));
+  }
+}
+
 }  // namespace
 
 DescriptionsData ParseDescriptions(std::string_view jsonText, std::string_view source) {
   DescriptionsData data;
   Problems problems;
-  const auto doc = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    problems.Add("not valid JSON (or not UTF-8)");
-  } else if (!doc.is_object()) {
-    problems.Add("the top level is not an object");
-  } else if (auto list = doc.find("descriptions"); list == doc.end() || !list->is_array()) {
-    problems.Add("no \"descriptions\" array");
-  } else {
-    for (std::size_t i = 0; i < list->size(); ++i) {
-      const auto& entry = (*list)[i];
-      const std::string at = "descriptions[" + std::to_string(i) + "]";
-      if (!entry.is_object()) {
-        problems.Add(at + " is not an object");
-        continue;
-      }
-      const auto* code = StringField(entry, "descriptionCode");
-      if (!code) {
-        problems.Add(at + " lacks a \"descriptionCode\" string");
-        continue;
-      }
-      Description description{.descriptionCode = code->get<std::string>()};
-      const std::string where = "\"" + description.descriptionCode + "\"";
-      if (auto items = entry.find("descriptionItems"); items == entry.end() || !items->is_array()) {
-        problems.Add(where + " has no \"descriptionItems\" array");
-      } else {
-        ReadItems(*items, where, description, problems);
-      }
-      data.descriptions.push_back(std::move(description));
-    }
-  }
+  if (auto doc = ParseJson(jsonText, problems)) ReadDocument(*doc, data, problems);
   problems.Report(source, data.descriptions.size());
   return data;
 }

@@ -9,32 +9,43 @@
 namespace crux {
 namespace {
 
-std::vector<LocalizedLabel*>& Registry() {
-  static std::vector<LocalizedLabel*> labels;
+struct Entry {
+  LocalizedLabel* label;
+  unsigned long long serial;
+  friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+std::vector<Entry>& Registry() {
+  static std::vector<Entry> labels;
   return labels;
 }
 
-bool Registered(const LocalizedLabel* label) {
+unsigned long long NextSerial() {
+  static unsigned long long serial = 0;
+  return ++serial;
+}
+
+bool Registered(const Entry& entry) {
   const auto& labels = Registry();
-  return std::find(labels.begin(), labels.end(), label) != labels.end();
+  return std::find(labels.begin(), labels.end(), entry) != labels.end();
 }
 
 }  // namespace
 
-LocalizedLabel::LocalizedLabel() { Registry().push_back(this); }
+LocalizedLabel::LocalizedLabel() : serial_(NextSerial()) { Registry().push_back({this, serial_}); }
 
 LocalizedLabel::LocalizedLabel(const LocalizedLabel&) : LocalizedLabel() {}
 
 LocalizedLabel::~LocalizedLabel() {
   auto& labels = Registry();
-  labels.erase(std::remove(labels.begin(), labels.end(), this), labels.end());
+  labels.erase(std::remove(labels.begin(), labels.end(), Entry{this, serial_}), labels.end());
 }
 
 void LocalizedLabel::InitAll() {
   // A label's Init may create or destroy labels; walk a copy and re-check each one.
-  const std::vector<LocalizedLabel*> snapshot = Registry();
-  for (LocalizedLabel* label : snapshot) {
-    if (Registered(label)) label->Init();
+  const std::vector<Entry> snapshot = Registry();
+  for (const Entry& entry : snapshot) {
+    if (Registered(entry)) entry.label->Init();
   }
 }
 

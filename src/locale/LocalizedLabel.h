@@ -24,6 +24,10 @@ class LocalizedLabel {
   // pass is left for the next one; a label destroyed during it is skipped.
   static void InitAll();
   static std::size_t RegisteredCount();
+
+ private:
+  // Tells a label from a later one made at the same address during a refresh pass.
+  unsigned long long serial_;
 };
 
 // What a label shows for a code: `description` in the document's own case (the label keeps it

@@ -1,10 +1,9 @@
 #include "locale/DescriptionsJson.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "locale/TextResource.h"
 #include "platform/Log.h"

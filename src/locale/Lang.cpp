@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, 8> kCodes = {"RU", "EN", "DE", "FR", "IT"
 std::string_view LangCode(Lang lang) {
   const auto value = static_cast<int>(lang);
   return value >= 0 && value < static_cast<int>(kCodes.size()) ? kCodes[static_cast<std::size_t>(value)]
-                                                                : std::string_view();
+                                                               : std::string_view();
 }
 
 std::optional<Lang> LangFromCode(std::string_view code) {
@@ -24,14 +24,18 @@ std::optional<Lang> LangFromCode(std::string_view code) {
 
 int DropdownIndexFromLang(Lang lang) {
   switch (lang) {
-    case Lang::RU: return 1;
-    case Lang::EN: return 0;
+    case Lang::RU:
+      return 1;
+    case Lang::EN:
+      return 0;
     case Lang::DE:
     case Lang::FR:
     case Lang::IT:
     case Lang::ES:
-    case Lang::PT: return static_cast<int>(lang);
-    case Lang::CN: break;
+    case Lang::PT:
+      return static_cast<int>(lang);
+    case Lang::CN:
+      break;
   }
   return 7;
 }

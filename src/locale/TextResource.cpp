@@ -5,9 +5,7 @@
 
 namespace crux {
 
-std::string TextResourcePath(std::string_view name) {
-  return files::ContentPath() + "/" + std::string(name) + ".json";
-}
+std::string TextResourcePath(std::string_view name) { return files::ContentPath() + "/" + std::string(name) + ".json"; }
 
 std::optional<std::string> ReadTextResource(std::string_view name) {
   const std::string path = TextResourcePath(name);

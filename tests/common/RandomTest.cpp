@@ -1,5 +1,3 @@
-#include "common/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <set>
 #include <stdexcept>
 #include <vector>
+
+#include "common/Random.h"
 
 namespace crux {
 namespace {

@@ -1,10 +1,10 @@
-#include "common/Rounding.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <limits>
+
+#include "common/Rounding.h"
 
 namespace crux {
 namespace {
@@ -15,10 +15,25 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     int out;
   };
   const Case cases[] = {
-      {0.5f, 0},   {1.5f, 2},        {2.5f, 2},   {3.5f, 4},          {-0.5f, 0},  {-1.5f, -2},
-      {-2.5f, -2}, {4.5f, 4},        {37.5f, 38}, {34.5f, 34},        {0.49999997f, 0},
-      {0.50000006f, 1},              {2.4f, 2},   {2.6f, 3},          {-2.6f, -3}, {-0.0f, 0},
-      {8388607.5f, 8388608},         {8388606.5f, 8388606},            {16777217.0f, 16777216},
+      {0.5f, 0},
+      {1.5f, 2},
+      {2.5f, 2},
+      {3.5f, 4},
+      {-0.5f, 0},
+      {-1.5f, -2},
+      {-2.5f, -2},
+      {4.5f, 4},
+      {37.5f, 38},
+      {34.5f, 34},
+      {0.49999997f, 0},
+      {0.50000006f, 1},
+      {2.4f, 2},
+      {2.6f, 3},
+      {-2.6f, -3},
+      {-0.0f, 0},
+      {8388607.5f, 8388608},
+      {8388606.5f, 8388606},
+      {16777217.0f, 16777216},
       {2147483520.0f, 2147483520},
   };
   for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;

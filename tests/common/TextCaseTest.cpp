@@ -1,6 +1,6 @@
-#include "common/TextCase.h"
-
 #include <gtest/gtest.h>
+
+#include "common/TextCase.h"
 
 namespace crux {
 namespace {
@@ -29,11 +29,11 @@ TEST(TextCase, UpperCasesTheLettersOfEveryGameLanguage) {
 
 TEST(TextCase, BrokenUtf8PassesThroughUnchanged) {
   const std::string cases[] = {
-      std::string("a\xC3"),               // truncated sequence at the end
-      std::string("a\x80z"),              // stray continuation byte
-      std::string("\xC0\xAF"),            // overlong '/'
-      std::string("\xED\xA0\x80"),        // surrogate
-      std::string("\xF4\x90\x80\x80"),    // beyond U+10FFFF
+      std::string("a\xC3"),             // truncated sequence at the end
+      std::string("a\x80z"),            // stray continuation byte
+      std::string("\xC0\xAF"),          // overlong '/'
+      std::string("\xED\xA0\x80"),      // surrogate
+      std::string("\xF4\x90\x80\x80"),  // beyond U+10FFFF
       std::string("\xFF\xFEx"),
   };
   for (const std::string& in : cases) {

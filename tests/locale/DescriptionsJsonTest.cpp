@@ -1,5 +1,3 @@
-#include "locale/DescriptionsJson.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,7 @@
 
 #include "LocaleFixture.h"
 #include "LogCapture.h"
+#include "locale/DescriptionsJson.h"
 #include "locale/Lang.h"
 #include "locale/Locale.h"
 #include "locale/TextResource.h"

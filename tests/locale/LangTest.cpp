@@ -1,6 +1,6 @@
-#include "locale/Lang.h"
-
 #include <gtest/gtest.h>
+
+#include "locale/Lang.h"
 
 namespace crux {
 namespace {
@@ -26,7 +26,8 @@ TEST(Lang, CodesDropdownIndexesAndValuesAgree) {
 }
 
 TEST(Lang, AnythingElseIsNoLanguage) {
-  for (const char* code : {"en", "Ru", "", " EN", "EN ", "ENG", "ZH"}) EXPECT_EQ(LangFromCode(code), std::nullopt) << code;
+  for (const char* code : {"en", "Ru", "", " EN", "EN ", "ENG", "ZH"})
+    EXPECT_EQ(LangFromCode(code), std::nullopt) << code;
   for (int index : {-1, 8, 100}) EXPECT_EQ(LangFromDropdownIndex(index), std::nullopt) << index;
   EXPECT_EQ(LangCode(static_cast<Lang>(8)), "");
   EXPECT_EQ(LangCode(static_cast<Lang>(-1)), "");

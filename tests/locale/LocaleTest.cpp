@@ -1,5 +1,3 @@
-#include "locale/Locale.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "LocaleFixture.h"
 #include "LogCapture.h"
+#include "locale/Locale.h"
 #include "locale/LocalizedLabel.h"
 #include "platform/Preferences.h"
 
@@ -41,8 +40,8 @@ TEST_F(LocaleTest, InitAppliesOnlyAnExactLanguageCode) {
     Lang after;
   };
   const Case cases[] = {
-      {"EN", Lang::RU, Lang::EN}, {"DE", Lang::EN, Lang::DE}, {"CN", Lang::RU, Lang::CN},
-      {"RU", Lang::PT, Lang::RU}, {"en", Lang::RU, Lang::RU}, {"en", Lang::FR, Lang::FR},
+      {"EN", Lang::RU, Lang::EN},  {"DE", Lang::EN, Lang::DE},      {"CN", Lang::RU, Lang::CN},
+      {"RU", Lang::PT, Lang::RU},  {"en", Lang::RU, Lang::RU},      {"en", Lang::FR, Lang::FR},
       {" EN", Lang::IT, Lang::IT}, {"English", Lang::ES, Lang::ES}, {"ZH", Lang::DE, Lang::DE},
   };
   for (const Case& c : cases) {
@@ -68,11 +67,11 @@ TEST_F(LocaleTest, LookUpsFollowTheLanguageAndFallBackToTheCode) {
       {Lang::EN, "winHeader", "You win!"},
       {Lang::RU, "winHeader", "Победа!"},
       {Lang::CN, "winHeader", "你赢了!"},
-      {Lang::DE, "onlyEnRu", "onlyEnRu"},      // no item in the current language
-      {Lang::EN, "twice", "first"},            // the first of two items wins
+      {Lang::DE, "onlyEnRu", "onlyEnRu"},  // no item in the current language
+      {Lang::EN, "twice", "first"},        // the first of two items wins
       {Lang::DE, "rockName0", "Felsblock\nam Fluss"},
       {Lang::EN, "empty", "empty"},
-      {Lang::EN, "WinHeader", "WinHeader"},    // codes are case-sensitive
+      {Lang::EN, "WinHeader", "WinHeader"},  // codes are case-sensitive
       {Lang::EN, "missing", "missing"},
       {static_cast<Lang>(12), "winHeader", "winHeader"},
   };
@@ -93,10 +92,9 @@ TEST_F(LocaleTest, LoadingReplacesTheWholeTable) {
 TEST_F(LocaleTest, ARepeatedCodeKeepsItsFirstEntryAndIsLogged) {
   LogCapture log;
   Locale::SetLocale(Lang::EN);
-  Locale::LoadLocalDescriptionData({.descriptions = {{"a", {{"EN", "first a"}}},
-                                                     {"b", {{"EN", "b"}}},
-                                                     {"a", {{"EN", "second a"}}},
-                                                     {"c", {{"EN", "c"}}}}});
+  Locale::LoadLocalDescriptionData(
+      {.descriptions = {
+           {"a", {{"EN", "first a"}}}, {"b", {{"EN", "b"}}}, {"a", {{"EN", "second a"}}}, {"c", {{"EN", "c"}}}}});
   EXPECT_EQ(Locale::GetDescription("a"), "first a");
   EXPECT_EQ(Locale::GetDescription("b"), "b");
   EXPECT_EQ(Locale::GetDescription("c"), "c");

@@ -11,6 +11,16 @@
 namespace crux {
 namespace {
 
+// The published reference output of xoshiro128** from the state {1, 2, 3, 4}.
+TEST(Random, GeneratorMatchesTheReferenceAlgorithm) {
+  ASSERT_TRUE(Random::SetState({{1, 2, 3, 4}}));
+  const std::vector<std::uint32_t> expected = {11520u,      0u,          5927040u,    70819200u,   2031721883u,
+                                               1637235492u, 1287239034u, 3734860849u, 3729100597u, 4258142804u};
+  std::vector<std::uint32_t> got;
+  for (std::size_t i = 0; i < expected.size(); ++i) got.push_back(Random::NextBits());
+  EXPECT_EQ(got, expected);
+}
+
 // Replays depend on these values: a change here is a change of every recorded replay.
 TEST(Random, SeedOneGivesThePinnedSequence) {
   Random::Seed(1);

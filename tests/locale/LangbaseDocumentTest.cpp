@@ -256,27 +256,25 @@ TEST_F(LangbaseDocument, PlaceholdersAreWellFormedAndAgreeAcrossLanguages) {
   }
 }
 
-TEST_F(LangbaseDocument, ChineseTextsAreWrittenInChinese) {
-  for (const Text& t : Texts()) {
-    if (t.language != "CN") continue;
-    SCOPED_TRACE(t.code + ": " + t.text);
-    const std::u32string cps = DecodeUtf8(t.text).value_or(U"");
-    bool cjk = false;
-    for (char32_t c : cps) cjk = cjk || IsCjkIdeograph(c);
-    EXPECT_TRUE(cjk) << "no Chinese characters";
-    EXPECT_TRUE(StrayLatin(cps).empty()) << "Latin letters left";
-  }
-}
-
-TEST_F(LangbaseDocument, RussianTextsAreWrittenInCyrillic) {
-  for (const Text& t : Texts()) {
-    if (t.language != "RU") continue;
-    SCOPED_TRACE(t.code + ": " + t.text);
-    const std::u32string cps = DecodeUtf8(t.text).value_or(U"");
-    bool cyrillic = false;
-    for (char32_t c : cps) cyrillic = cyrillic || IsCyrillic(c);
-    EXPECT_TRUE(cyrillic) << "no Cyrillic letters";
-    EXPECT_TRUE(StrayLatin(cps).empty()) << "Latin letters left";
+// Chinese and Russian share no letters with English, so any Latin letter there is a text left
+// untranslated.
+TEST_F(LangbaseDocument, ChineseAndRussianTextsAreInTheirOwnScript) {
+  struct Script {
+    std::string language;
+    bool (*isLetter)(char32_t);
+    std::string name;
+  };
+  for (const Script& script :
+       {Script{"CN", IsCjkIdeograph, "Chinese characters"}, Script{"RU", IsCyrillic, "Cyrillic letters"}}) {
+    for (const Text& t : Texts()) {
+      if (t.language != script.language) continue;
+      SCOPED_TRACE(t.code + "/" + t.language + ": " + t.text);
+      const std::u32string cps = DecodeUtf8(t.text).value_or(U"");
+      bool own = false;
+      for (char32_t c : cps) own = own || script.isLetter(c);
+      EXPECT_TRUE(own) << "no " << script.name;
+      EXPECT_TRUE(StrayLatin(cps).empty()) << "Latin letters left";
+    }
   }
 }
 

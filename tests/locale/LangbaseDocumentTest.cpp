@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -17,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/TextCase.h"
 
 namespace crux {
 namespace {
@@ -162,13 +165,6 @@ std::u32string StrayLatin(const std::u32string& text) {
   return stray;
 }
 
-// Capital of a Latin-1 or Russian letter; the only scripts here with case.
-char32_t UpperCase(char32_t c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x430 && c <= 0x44F)) return c - 32;
-  if (c >= 0x450 && c <= 0x45F) return c - 80;
-  return c;
-}
-
 std::string Hex(char32_t c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
@@ -278,30 +274,27 @@ TEST_F(LangbaseDocument, ChineseAndRussianTextsAreInTheirOwnScript) {
   }
 }
 
-// Names and rock cards are shown in capitals, so both cases of every letter must have a glyph.
+// Names and rock cards are shown in capitals, so the upper-cased texts need glyphs as well.
 TEST_F(LangbaseDocument, EveryCharacterHasAGlyphInTheGameFont) {
   ASSERT_TRUE(FcInit());
   FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, kGameFontFamily, nullptr);
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_CHARSET, FC_FILE, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_CHARSET, nullptr);
+  const std::unique_ptr<FcFontSet, void (*)(FcFontSet*)> fonts(FcFontList(nullptr, pattern, objects), FcFontSetDestroy);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
   ASSERT_TRUE(fonts != nullptr && fonts->nfont > 0)
       << "font family \"" << kGameFontFamily << "\" is not installed (package fonts-wqy-microhei)";
-  FcCharSet* charset = nullptr;
+  FcCharSet* charset = nullptr;  // owned by the font set
   ASSERT_EQ(FcPatternGetCharSet(fonts->fonts[0], FC_CHARSET, 0, &charset), FcResultMatch);
 
   std::set<char32_t> missing;
   for (const Text& t : Texts()) {
-    for (char32_t c : DecodeUtf8(t.text).value_or(U"")) {
-      if (c == '\n') continue;
-      const char32_t upper = UpperCase(c);
-      for (char32_t g : {c, upper}) {
-        if (!FcCharSetHasChar(charset, static_cast<FcChar32>(g))) missing.insert(g);
+    for (const std::string& shown : {t.text, ToUpper(t.text)}) {
+      for (char32_t c : DecodeUtf8(shown).value_or(U"")) {
+        if (c != '\n' && !FcCharSetHasChar(charset, static_cast<FcChar32>(c))) missing.insert(c);
       }
     }
   }
-  FcFontSetDestroy(fonts);
   std::string list;
   for (char32_t c : missing) list += Hex(c) + " ";
   EXPECT_TRUE(missing.empty()) << "no glyph for: " << list;

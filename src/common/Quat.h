@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/Math.h"
 #include "common/Vec3.h"
 
 namespace crux {

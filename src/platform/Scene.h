@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Math.h"
 #include "common/Quat.h"
 #include "common/Vec3.h"
 #include "platform/GameObject.h"

@@ -58,7 +58,11 @@ std::optional<PreferenceValues> ParsePreferences(std::string_view text, std::str
   PreferenceValues values;
   for (auto& [key, entry] : doc.items()) {
     if (!entry.is_object() || entry.size() != 1) return fail("entry \"" + key + "\" is not a typed value");
-    auto& [type, value] = *entry.items().begin();
+    // Through a named iterator: a structured binding to *items().begin() refers into a
+    // temporary that is gone by the next line.
+    const auto first = entry.begin();
+    const std::string& type = first.key();
+    const nlohmann::json& value = first.value();
     if (type == "float" && value.is_number()) {
       double v = value.get<double>();
       if (!std::isfinite(v)) return fail("entry \"" + key + "\" is not a finite number");

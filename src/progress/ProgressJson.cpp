@@ -50,6 +50,16 @@ Json RocksToJson(const Rocks& r) {
               {"recordTime", ShortestDouble(r.recordTime)}};
 }
 
+// The float nearest to `d`, unless that is infinite. Decided before the cast, which is undefined
+// beyond float's range; the shortest text of the largest float ("3.4028235e+38") is just beyond it.
+std::optional<float> ToFiniteFloat(double d) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  constexpr double kOverflow = 0x1.ffffffp127;  // kMax plus half a step: from here on it rounds to infinity
+  if (!std::isfinite(d) || std::fabs(d) >= kOverflow) return std::nullopt;
+  if (std::fabs(d) > kMax) return static_cast<float>(std::copysign(kMax, d));
+  return static_cast<float>(d);
+}
+
 // Takes fields out of JSON objects, keeping the first problem met with the field's path.
 class Reader {
  public:
@@ -82,8 +92,7 @@ class Reader {
   void Float(const Json& object, const std::string& path, const char* key, float& out) {
     if (const Json* v = Field(object, path, key)) {
       const double d = v->is_number() ? v->get<double>() : std::nan("");
-      // Checked before the cast: a double beyond float's range does not convert.
-      if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) out = static_cast<float>(d);
+      if (auto f = ToFiniteFloat(d)) out = *f;
       else Fail(path + key + ": expected a finite number");
     }
   }

@@ -66,8 +66,8 @@ DateTime SystemNow() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-          std::min(local.tm_sec, 59)};  // a leap second is held at :59
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};  // a leap second is held at :59
 }
 
 WallClock& CurrentClock() {
@@ -79,8 +79,7 @@ WallClock& CurrentClock() {
 
 std::string FormatDateTime(const DateTime& t) {
   char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute,
-                t.second);
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
   return text;
 }
 
@@ -97,8 +96,7 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
              .second = Digits(text, 17, 2)};
   if (t.year < 1 || t.month < 1 || t.month > 12) return std::nullopt;
   if (t.day < 1 || t.day > DaysInMonth(t.year, t.month)) return std::nullopt;
-  if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59)
-    return std::nullopt;
+  if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59) return std::nullopt;
   return t;
 }
 
@@ -126,4 +124,3 @@ WallClock SetWallClock(WallClock clock) {
 }
 
 }  // namespace crux
-

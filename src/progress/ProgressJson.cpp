@@ -74,8 +74,10 @@ class Reader {
 
   void Bool(const Json& object, const std::string& path, const char* key, bool& out) {
     if (const Json* v = Field(object, path, key)) {
-      if (v->is_boolean()) out = v->get<bool>();
-      else Fail(path + key + ": expected true or false");
+      if (v->is_boolean())
+        out = v->get<bool>();
+      else
+        Fail(path + key + ": expected true or false");
     }
   }
 
@@ -92,15 +94,19 @@ class Reader {
   void Float(const Json& object, const std::string& path, const char* key, float& out) {
     if (const Json* v = Field(object, path, key)) {
       const double d = v->is_number() ? v->get<double>() : std::nan("");
-      if (auto f = ToFiniteFloat(d)) out = *f;
-      else Fail(path + key + ": expected a finite number");
+      if (auto f = ToFiniteFloat(d))
+        out = *f;
+      else
+        Fail(path + key + ": expected a finite number");
     }
   }
 
   void Text(const Json& object, const std::string& path, const char* key, std::string& out) {
     if (const Json* v = Field(object, path, key)) {
-      if (v->is_string()) out = v->get<std::string>();
-      else Fail(path + key + ": expected a string");
+      if (v->is_string())
+        out = v->get<std::string>();
+      else
+        Fail(path + key + ": expected a string");
     }
   }
 
@@ -114,8 +120,10 @@ class Reader {
     Word(*v, inner, "masked", form.masked);
     Word(*v, inner, "check", form.check);
     if (Failed()) return;
-    if (auto value = GuardedInt::FromForm(form)) out = *value;
-    else Fail(path + key + ": check does not match (edited or damaged)");
+    if (auto value = GuardedInt::FromForm(form))
+      out = *value;
+    else
+      Fail(path + key + ": check does not match (edited or damaged)");
   }
 
   void Fail(std::string message) {
@@ -136,8 +144,10 @@ class Reader {
 
   void Word(const Json& object, const std::string& path, const char* key, std::uint32_t& out) {
     if (const Json* v = Field(object, path, key)) {
-      if (auto n = WholeNumber(*v, 0, std::numeric_limits<std::uint32_t>::max())) out = static_cast<std::uint32_t>(*n);
-      else Fail(path + key + ": expected a whole number from 0 to 4294967295");
+      if (auto n = WholeNumber(*v, 0, std::numeric_limits<std::uint32_t>::max()))
+        out = static_cast<std::uint32_t>(*n);
+      else
+        Fail(path + key + ": expected a whole number from 0 to 4294967295");
     }
   }
 

@@ -15,7 +15,7 @@ struct People {
   int unlockCost = 0;
   float health = 0;
   float maxhealth = 0;
-  std::string hitTime;  // date-time text of the last hit that cost health; empty if never hit
+  std::string hitTime;     // date-time text of the last hit that cost health; empty if never hit
   bool LHandBone = false;  // true: that bone is cracked
   bool RHandBone = false;
   bool LFootBone = false;

@@ -43,8 +43,8 @@ void XML::ReloadData() {
 }
 
 void XML::NewPeople(int peopleID, bool unlocked, int unlockCost, float health, float maxhealth, std::string hitTime,
-                    bool LHandBone, bool RHandBone, bool LFootBone, bool RFootBone, int healthRating,
-                    int handsRating, int bonesRating) {
+                    bool LHandBone, bool RHandBone, bool LFootBone, bool RFootBone, int healthRating, int handsRating,
+                    int bonesRating) {
   Slot(rocksxml.people, peopleID, "climber") = People{.unlocked = unlocked,
                                                       .unlockCost = unlockCost,
                                                       .health = health,

@@ -88,9 +88,12 @@ TEST(ProgressCommand, DecryptSaysWhyItCannot) {
 
 TEST(ProgressCommand, BadArgumentsAreUsageErrors) {
   TempDataDir dir;
-  const std::vector<std::vector<std::string>> lines = {
-      {"progress"}, {"progress", "frob"}, {"progress", "decrypt"}, {"progress", "show", "extra"},
-      {"progress", "decrypt", "a", "b"}, {"progress", "show", "--verbose"}};
+  const std::vector<std::vector<std::string>> lines = {{"progress"},
+                                                       {"progress", "frob"},
+                                                       {"progress", "decrypt"},
+                                                       {"progress", "show", "extra"},
+                                                       {"progress", "decrypt", "a", "b"},
+                                                       {"progress", "show", "--verbose"}};
   for (const auto& line : lines) {
     Outcome run = Crux(line);
     EXPECT_EQ(run.code, 2) << ::testing::PrintToString(line);

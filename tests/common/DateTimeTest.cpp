@@ -1,6 +1,6 @@
-#include "common/DateTime.h"
-
 #include <gtest/gtest.h>
+
+#include "common/DateTime.h"
 
 namespace crux {
 namespace {
@@ -12,19 +12,18 @@ TEST(DateTime, FormatsWithLeadingZeros) {
 }
 
 TEST(DateTime, ParsesWhatItFormats) {
-  for (const DateTime& t : {DateTime{2020, 3, 2, 9, 5, 3}, DateTime{2024, 2, 29, 23, 59, 59}, kEarliestDateTime,
-                            kLatestDateTime}) {
+  for (const DateTime& t :
+       {DateTime{2020, 3, 2, 9, 5, 3}, DateTime{2024, 2, 29, 23, 59, 59}, kEarliestDateTime, kLatestDateTime}) {
     EXPECT_EQ(ParseDateTime(FormatDateTime(t)), t) << FormatDateTime(t);
   }
 }
 
 TEST(DateTime, RefusesTextsOutsideThePattern) {
-  for (const char* text : {"13/01/2020 00:00:00", "00/10/2020 00:00:00", "02/30/2020 00:00:00",
-                           "02/29/2019 12:00:00", "02/29/1900 12:00:00", "04/31/2020 00:00:00",
-                           "01/01/2020 24:00:00", "01/01/2020 23:60:00", "01/01/2020 23:59:60",
-                           "01/01/0000 00:00:00", "01/01/2020 00:00:00 ", "01/01/2020 00:00:00x",
-                           "1/01/2020 00:00:00", "01-01-2020 00:00:00", "01/01/2020T00:00:00",
-                           "+1/01/2020 00:00:00", "01/01/2020 0 :00:00", "", "garbage"}) {
+  for (const char* text : {"13/01/2020 00:00:00", "00/10/2020 00:00:00", "02/30/2020 00:00:00", "02/29/2019 12:00:00",
+                           "02/29/1900 12:00:00", "04/31/2020 00:00:00", "01/01/2020 24:00:00", "01/01/2020 23:60:00",
+                           "01/01/2020 23:59:60", "01/01/0000 00:00:00", "01/01/2020 00:00:00 ", "01/01/2020 00:00:00x",
+                           "1/01/2020 00:00:00", "01-01-2020 00:00:00", "01/01/2020T00:00:00", "+1/01/2020 00:00:00",
+                           "01/01/2020 0 :00:00", "", "garbage"}) {
     EXPECT_FALSE(ParseDateTime(text)) << '"' << text << '"';
   }
   EXPECT_TRUE(ParseDateTime("02/29/2000 12:00:00"));

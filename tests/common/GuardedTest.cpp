@@ -1,5 +1,3 @@
-#include "common/Guarded.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <limits>
 
 #include "LogCapture.h"
+#include "common/Guarded.h"
 
 namespace crux {
 namespace {

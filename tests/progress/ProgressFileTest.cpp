@@ -1,5 +1,3 @@
-#include "progress/ProgressFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 
 #include "ProgressTesting.h"
 #include "progress/ProgressCipher.h"
+#include "progress/ProgressFile.h"
 #include "progress/ProgressJson.h"
 #include "progress/XML.h"
 
@@ -107,10 +106,10 @@ TEST(ProgressJson, IsCompactUtf8WithKeysInDeclarationOrder) {
   const Json doc = Json::parse(text);
   EXPECT_EQ(Keys(doc), (std::vector<std::string>{"coins", "newCoinTime", "cracks", "people", "rocks"}));
   EXPECT_EQ(Keys(doc["coins"]), (std::vector<std::string>{"key", "masked", "check"}));
-  EXPECT_EQ(Keys(doc["people"][0]),
-            (std::vector<std::string>{"unlocked", "unlockCost", "health", "maxhealth", "hitTime", "LHandBone",
-                                      "RHandBone", "LFootBone", "RFootBone", "healthRating", "handsRating",
-                                      "bonesRating"}));
+  EXPECT_EQ(
+      Keys(doc["people"][0]),
+      (std::vector<std::string>{"unlocked", "unlockCost", "health", "maxhealth", "hitTime", "LHandBone", "RHandBone",
+                                "LFootBone", "RFootBone", "healthRating", "handsRating", "bonesRating"}));
   EXPECT_EQ(Keys(doc["rocks"][0]), (std::vector<std::string>{"unlocked", "unlockCost", "rockHeight", "newrecord",
                                                              "recordHeight", "recordTime"}));
 }

@@ -22,7 +22,9 @@ inline constexpr DateTime kTestNow{2019, 12, 31, 23, 30, 0};
 
 class ProgressDir {
  public:
-  ProgressDir() { previous_ = SetWallClock([] { return kTestNow; }); }
+  ProgressDir() {
+    previous_ = SetWallClock([] { return kTestNow; });
+  }
   ~ProgressDir() { SetWallClock(std::move(previous_)); }
 
   std::string File() const { return dir / "progress.7rx"; }

@@ -1,5 +1,3 @@
-#include "progress/XML.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "ProgressTesting.h"
 #include "progress/DefaultCatalogue.h"
 #include "progress/ProgressFile.h"
+#include "progress/XML.h"
 
 namespace crux {
 namespace {
@@ -168,8 +167,8 @@ TEST(XML, NewPeopleReplacesTheWholeEntry) {
   xml.NewPeople(3, true, 11, 10, 20, "03/02/2020 09:05:03", true, true, true, true, 4, 4, 4);
   xml.NewPeople(3, false, 0, 1, 2, "", false, false, false, false, 0, 0, 0);
   const People& p = xml.rocksxml.people[3];
-  EXPECT_EQ(std::tie(p.unlocked, p.unlockCost, p.health, p.maxhealth, p.hitTime, p.LHandBone, p.RHandBone,
-                     p.LFootBone, p.RFootBone, p.healthRating, p.handsRating, p.bonesRating),
+  EXPECT_EQ(std::tie(p.unlocked, p.unlockCost, p.health, p.maxhealth, p.hitTime, p.LHandBone, p.RHandBone, p.LFootBone,
+                     p.RFootBone, p.healthRating, p.handsRating, p.bonesRating),
             std::make_tuple(false, 0, 1.0f, 2.0f, std::string(), false, false, false, false, 0, 0, 0));
   xml.NewRock(6, true, 1, 5, true, 5, 9);
   xml.NewRock(6, false, 2, 8, false, 0, 0);
@@ -247,7 +246,8 @@ const Damage kDamages[] = {
     {"negative health", [](const std::string& p) { return Edited(p, [](Json& d) { d["people"][2]["health"] = -1; }); }},
     {"health above max",
      [](const std::string& p) { return Edited(p, [](Json& d) { d["people"][5]["health"] = 250.5; }); }},
-    {"zero maxhealth", [](const std::string& p) {
+    {"zero maxhealth",
+     [](const std::string& p) {
        return Edited(p, [](Json& d) { d["people"][5]["health"] = 0, d["people"][5]["maxhealth"] = 0; });
      }},
     {"rating 5", [](const std::string& p) { return Edited(p, [](Json& d) { d["people"][1]["handsRating"] = 5; }); }},

@@ -1,38 +1,16 @@
 // What one progress save costs: the game saves after every change, twice within one hard hit.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
-
-#include "platform/Files.h"
+#include "../tests/TempDataDir.h"
 #include "progress/ProgressFile.h"
 #include "progress/XML.h"
 
 namespace crux {
 namespace {
 
-// A private data directory for the run, so the player's own progress is never touched.
-class BenchDataDir {
- public:
-  BenchDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "crux-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    files::SetDataDirOverride(path_);
-  }
-  ~BenchDataDir() {
-    files::SetDataDirOverride({});
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::string path_;
-};
-
 void ProgressSave(benchmark::State& state, bool sync) {
-  BenchDataDir dir;
+  crux::testing::TempDataDir dir;  // never the player's own progress
   XML xml;
   xml.Load();
   for (auto _ : state) {
@@ -46,7 +24,7 @@ void BM_ProgressSaveSynced(benchmark::State& state) { ProgressSave(state, true);
 void BM_ProgressSaveUnsynced(benchmark::State& state) { ProgressSave(state, false); }
 
 void BM_ProgressLoad(benchmark::State& state) {
-  BenchDataDir dir;
+  crux::testing::TempDataDir dir;  // never the player's own progress
   XML first;
   first.Load();
   for (auto _ : state) {
@@ -58,7 +36,7 @@ void BM_ProgressLoad(benchmark::State& state) {
 
 // The file's bytes alone (JSON, encryption), without touching the disk.
 void BM_ProgressEncode(benchmark::State& state) {
-  BenchDataDir dir;
+  crux::testing::TempDataDir dir;  // never the player's own progress
   XML xml;
   xml.Load();
   for (auto _ : state) benchmark::DoNotOptimize(EncodeProgressFile(xml.rocksxml));

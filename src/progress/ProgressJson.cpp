@@ -10,6 +10,33 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The keys of each entry in file order, listed once for the writer and the reader alike.
+template <typename Entry, typename Visit>  // Entry: People or const People
+void PeopleFields(Entry& p, Visit&& field) {
+  field("unlocked", p.unlocked);
+  field("unlockCost", p.unlockCost);
+  field("health", p.health);
+  field("maxhealth", p.maxhealth);
+  field("hitTime", p.hitTime);
+  field("LHandBone", p.LHandBone);
+  field("RHandBone", p.RHandBone);
+  field("LFootBone", p.LFootBone);
+  field("RFootBone", p.RFootBone);
+  field("healthRating", p.healthRating);
+  field("handsRating", p.handsRating);
+  field("bonesRating", p.bonesRating);
+}
+
+template <typename Entry, typename Visit>
+void RocksFields(Entry& r, Visit&& field) {
+  field("unlocked", r.unlocked);
+  field("unlockCost", r.unlockCost);
+  field("rockHeight", r.rockHeight);
+  field("newrecord", r.newrecord);
+  field("recordHeight", r.recordHeight);
+  field("recordTime", r.recordTime);
+}
+
 // nlohmann prints doubles as the shortest text that reads back to the same double; storing the
 // double nearest to the float's own shortest text makes that text the float's.
 double ShortestDouble(float value) {
@@ -21,33 +48,24 @@ double ShortestDouble(float value) {
   return result;
 }
 
-Json GuardedToJson(const GuardedInt& value) {
+Json ToJson(bool value) { return value; }
+Json ToJson(int value) { return value; }
+Json ToJson(float value) { return ShortestDouble(value); }
+Json ToJson(const std::string& value) { return value; }
+Json ToJson(const GuardedInt& value) {
   const GuardedForm form = value.Form();
   return Json{{"key", form.key}, {"masked", form.masked}, {"check", form.check}};
 }
 
-Json PeopleToJson(const People& p) {
-  return Json{{"unlocked", p.unlocked},
-              {"unlockCost", p.unlockCost},
-              {"health", ShortestDouble(p.health)},
-              {"maxhealth", ShortestDouble(p.maxhealth)},
-              {"hitTime", p.hitTime},
-              {"LHandBone", p.LHandBone},
-              {"RHandBone", p.RHandBone},
-              {"LFootBone", p.LFootBone},
-              {"RFootBone", p.RFootBone},
-              {"healthRating", p.healthRating},
-              {"handsRating", p.handsRating},
-              {"bonesRating", p.bonesRating}};
-}
-
-Json RocksToJson(const Rocks& r) {
-  return Json{{"unlocked", r.unlocked},
-              {"unlockCost", r.unlockCost},
-              {"rockHeight", ShortestDouble(r.rockHeight)},
-              {"newrecord", r.newrecord},
-              {"recordHeight", ShortestDouble(r.recordHeight)},
-              {"recordTime", ShortestDouble(r.recordTime)}};
+template <typename Entry, typename Fields>
+Json EntriesToJson(const std::vector<Entry>& entries, Fields fields) {
+  Json array = Json::array();
+  for (const Entry& entry : entries) {
+    Json object = Json::object();
+    fields(entry, [&](const char* key, const auto& value) { object[key] = ToJson(value); });
+    array.push_back(std::move(object));
+  }
+  return array;
 }
 
 // The float nearest to `d`, unless that is infinite. Decided before the cast, which is undefined
@@ -60,152 +78,109 @@ std::optional<float> ToFiniteFloat(double d) {
   return static_cast<float>(d);
 }
 
-// Takes fields out of JSON objects, keeping the first problem met with the field's path.
+std::optional<long long> WholeNumber(const Json& v, long long lo, long long hi) {
+  if (v.is_number_unsigned()) {
+    const auto n = v.get<std::uint64_t>();
+    if (hi >= 0 && n <= static_cast<std::uint64_t>(hi)) return static_cast<long long>(n);
+  } else if (v.is_number_integer()) {
+    const auto n = v.get<std::int64_t>();
+    if (n >= lo && n <= hi) return n;
+  }
+  return std::nullopt;
+}
+
+// Takes the fields out of one JSON object; the first problem met is kept, with the field's path.
 class Reader {
  public:
-  bool Failed() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }
+  Reader(const Json& object, std::string path, std::string& error)
+      : object_(object), path_(std::move(path)), error_(error) {}
 
-  const Json* Field(const Json& object, const std::string& path, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end()) return Fail(path + key + ": missing"), nullptr;
-    return &*it;
-  }
-
-  void Bool(const Json& object, const std::string& path, const char* key, bool& out) {
-    if (const Json* v = Field(object, path, key)) {
-      if (v->is_boolean())
-        out = v->get<bool>();
-      else
-        Fail(path + key + ": expected true or false");
-    }
-  }
-
-  void Int(const Json& object, const std::string& path, const char* key, int& out) {
-    if (const Json* v = Field(object, path, key)) {
-      if (auto n = WholeNumber(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) {
-        out = static_cast<int>(*n);
-      } else {
-        Fail(path + key + ": expected a whole number in the range of int");
-      }
-    }
-  }
-
-  void Float(const Json& object, const std::string& path, const char* key, float& out) {
-    if (const Json* v = Field(object, path, key)) {
-      const double d = v->is_number() ? v->get<double>() : std::nan("");
-      if (auto f = ToFiniteFloat(d))
-        out = *f;
-      else
-        Fail(path + key + ": expected a finite number");
-    }
-  }
-
-  void Text(const Json& object, const std::string& path, const char* key, std::string& out) {
-    if (const Json* v = Field(object, path, key)) {
-      if (v->is_string())
-        out = v->get<std::string>();
-      else
-        Fail(path + key + ": expected a string");
-    }
-  }
-
-  void Guarded(const Json& object, const std::string& path, const char* key, GuardedInt& out) {
-    const Json* v = Field(object, path, key);
-    if (!v) return;
-    if (!v->is_object()) return Fail(path + key + ": expected an object");
-    GuardedForm form;
-    const std::string inner = path + key + ".";
-    Word(*v, inner, "key", form.key);
-    Word(*v, inner, "masked", form.masked);
-    Word(*v, inner, "check", form.check);
-    if (Failed()) return;
-    if (auto value = GuardedInt::FromForm(form))
-      out = *value;
-    else
-      Fail(path + key + ": check does not match (edited or damaged)");
-  }
-
-  void Fail(std::string message) {
-    if (error_.empty()) error_ = std::move(message);
+  template <typename T>
+  void operator()(const char* key, T& out) {
+    if (!error_.empty()) return;
+    auto it = object_.find(key);
+    if (it == object_.end()) return Fail(key, "missing");
+    Read(key, *it, out);
   }
 
  private:
-  static std::optional<long long> WholeNumber(const Json& v, long long lo, long long hi) {
-    if (v.is_number_unsigned()) {
-      const auto n = v.get<std::uint64_t>();
-      if (hi >= 0 && n <= static_cast<std::uint64_t>(hi)) return static_cast<long long>(n);
-    } else if (v.is_number_integer()) {
-      const auto n = v.get<std::int64_t>();
-      if (n >= lo && n <= hi) return n;
+  void Read(const char* key, const Json& v, bool& out) {
+    if (v.is_boolean())
+      out = v.get<bool>();
+    else
+      Fail(key, "expected true or false");
+  }
+  void Read(const char* key, const Json& v, int& out) {
+    if (auto n = WholeNumber(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+      out = static_cast<int>(*n);
+    else
+      Fail(key, "expected a whole number in the range of int");
+  }
+  void Read(const char* key, const Json& v, float& out) {
+    if (auto f = v.is_number() ? ToFiniteFloat(v.get<double>()) : std::nullopt)
+      out = *f;
+    else
+      Fail(key, "expected a finite number");
+  }
+  void Read(const char* key, const Json& v, std::string& out) {
+    if (v.is_string())
+      out = v.get<std::string>();
+    else
+      Fail(key, "expected a string");
+  }
+  void Read(const char* key, const Json& v, std::uint32_t& out) {
+    if (auto n = WholeNumber(v, 0, std::numeric_limits<std::uint32_t>::max()))
+      out = static_cast<std::uint32_t>(*n);
+    else
+      Fail(key, "expected a whole number from 0 to 4294967295");
+  }
+  void Read(const char* key, const Json& v, GuardedInt& out) {
+    if (!v.is_object()) return Fail(key, "expected an object");
+    GuardedForm form;
+    Reader words(v, path_ + key + ".", error_);
+    words("key", form.key);
+    words("masked", form.masked);
+    words("check", form.check);
+    if (!error_.empty()) return;
+    if (auto value = GuardedInt::FromForm(form))
+      out = *value;
+    else
+      Fail(key, "check does not match (edited or damaged)");
+  }
+  template <typename Entry, typename Fields>
+  void ReadEntries(const char* key, const Json& v, std::vector<Entry>& out, Fields fields) {
+    if (!v.is_array()) return Fail(key, "expected an array");
+    for (std::size_t i = 0; i < v.size() && error_.empty(); ++i) {
+      const std::string at = path_ + key + "[" + std::to_string(i) + "]";
+      if (!v[i].is_object()) return void(error_ = at + ": expected an object");
+      fields(out.emplace_back(), Reader(v[i], at + ".", error_));
     }
-    return std::nullopt;
+  }
+  void Read(const char* key, const Json& v, std::vector<People>& out) {
+    ReadEntries(key, v, out, [](People& p, Reader in) { PeopleFields(p, in); });
+  }
+  void Read(const char* key, const Json& v, std::vector<Rocks>& out) {
+    ReadEntries(key, v, out, [](Rocks& r, Reader in) { RocksFields(r, in); });
   }
 
-  void Word(const Json& object, const std::string& path, const char* key, std::uint32_t& out) {
-    if (const Json* v = Field(object, path, key)) {
-      if (auto n = WholeNumber(*v, 0, std::numeric_limits<std::uint32_t>::max()))
-        out = static_cast<std::uint32_t>(*n);
-      else
-        Fail(path + key + ": expected a whole number from 0 to 4294967295");
-    }
-  }
+  void Fail(const char* key, const char* why) { error_ = path_ + key + ": " + why; }
 
-  std::string error_;
+  const Json& object_;
+  std::string path_;
+  std::string& error_;
 };
-
-People ReadPeople(Reader& in, const Json& j, const std::string& path) {
-  People p;
-  if (!j.is_object()) return in.Fail(path.substr(0, path.size() - 1) + ": expected an object"), p;
-  in.Bool(j, path, "unlocked", p.unlocked);
-  in.Int(j, path, "unlockCost", p.unlockCost);
-  in.Float(j, path, "health", p.health);
-  in.Float(j, path, "maxhealth", p.maxhealth);
-  in.Text(j, path, "hitTime", p.hitTime);
-  in.Bool(j, path, "LHandBone", p.LHandBone);
-  in.Bool(j, path, "RHandBone", p.RHandBone);
-  in.Bool(j, path, "LFootBone", p.LFootBone);
-  in.Bool(j, path, "RFootBone", p.RFootBone);
-  in.Int(j, path, "healthRating", p.healthRating);
-  in.Int(j, path, "handsRating", p.handsRating);
-  in.Int(j, path, "bonesRating", p.bonesRating);
-  return p;
-}
-
-Rocks ReadRocks(Reader& in, const Json& j, const std::string& path) {
-  Rocks r;
-  if (!j.is_object()) return in.Fail(path.substr(0, path.size() - 1) + ": expected an object"), r;
-  in.Bool(j, path, "unlocked", r.unlocked);
-  in.Int(j, path, "unlockCost", r.unlockCost);
-  in.Float(j, path, "rockHeight", r.rockHeight);
-  in.Bool(j, path, "newrecord", r.newrecord);
-  in.Float(j, path, "recordHeight", r.recordHeight);
-  in.Float(j, path, "recordTime", r.recordTime);
-  return r;
-}
-
-template <typename Entry, typename ReadEntry>
-void ReadArray(Reader& in, const Json& root, const char* key, std::vector<Entry>& out, ReadEntry read) {
-  const Json* array = in.Field(root, "", key);
-  if (!array) return;
-  if (!array->is_array()) return in.Fail(std::string(key) + ": expected an array");
-  for (std::size_t i = 0; i < array->size() && !in.Failed(); ++i)
-    out.push_back(read(in, (*array)[i], std::string(key) + "[" + std::to_string(i) + "]."));
-}
 
 }  // namespace
 
 std::string RecordToJson(const RocksXML& record, JsonStyle style) {
-  Json people = Json::array();
-  for (const People& p : record.people) people.push_back(PeopleToJson(p));
-  Json rocks = Json::array();
-  for (const Rocks& r : record.rocks) rocks.push_back(RocksToJson(r));
   const bool display = style == JsonStyle::Display;
-  Json root{{"coins", display ? Json(record.coins.Value()) : GuardedToJson(record.coins)},
+  auto people = [](const People& p, auto&& field) { PeopleFields(p, field); };
+  auto rocks = [](const Rocks& r, auto&& field) { RocksFields(r, field); };
+  Json root{{"coins", display ? Json(record.coins.Value()) : ToJson(record.coins)},
             {"newCoinTime", record.newCoinTime},
             {"cracks", record.cracks},
-            {"people", std::move(people)},
-            {"rocks", std::move(rocks)}};
+            {"people", EntriesToJson(record.people, people)},
+            {"rocks", EntriesToJson(record.rocks, rocks)}};
   // Replace, not throw, should a text ever hold invalid UTF-8: a save must not fail on it.
   return root.dump(display ? 2 : -1, ' ', false, Json::error_handler_t::replace);
 }
@@ -214,14 +189,15 @@ ParsedRecord RecordFromJson(std::string_view text) {
   Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) return {.error = "not valid JSON"};
   if (!root.is_object()) return {.error = "not a JSON object"};
-  Reader in;
+  std::string error;
   RocksXML record;
-  in.Guarded(root, "", "coins", record.coins);
-  in.Text(root, "", "newCoinTime", record.newCoinTime);
-  in.Int(root, "", "cracks", record.cracks);
-  ReadArray(in, root, "people", record.people, ReadPeople);
-  ReadArray(in, root, "rocks", record.rocks, ReadRocks);
-  if (in.Failed()) return {.error = in.Error()};
+  Reader in(root, "", error);
+  in("coins", record.coins);
+  in("newCoinTime", record.newCoinTime);
+  in("cracks", record.cracks);
+  in("people", record.people);
+  in("rocks", record.rocks);
+  if (!error.empty()) return {.error = error};
   return {.record = std::move(record)};
 }
 

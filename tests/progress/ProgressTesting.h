@@ -2,6 +2,7 @@
 // Shared by the progress tests: a temporary data directory with a fixed wall clock, and ways to
 // write progress files by hand.
 
+#include <gtest/gtest.h>
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
@@ -15,6 +16,7 @@
 #include "platform/Files.h"
 #include "progress/ProgressCipher.h"
 #include "progress/ProgressJson.h"
+#include "progress/XML.h"
 
 namespace crux::testing {
 
@@ -29,6 +31,14 @@ class ProgressDir {
 
   std::string File() const { return dir / "progress.7rx"; }
   std::string Legacy() const { return dir / "progress.7r"; }
+
+  // A player who has played a while: the catalogue with another coin balance, saved.
+  void SavePlayed(int coins) const {
+    XML played;
+    played.Load();
+    played.rocksxml.coins = coins;
+    ASSERT_TRUE(played.Save());
+  }
 
   void Write(const std::vector<std::uint8_t>& bytes) const { ASSERT_TRUE(files::WriteAtomic(File(), bytes)); }
   void WritePlain(const std::string& text) const { Write(EncryptProgress(text)); }

@@ -84,13 +84,7 @@ TEST(XML, FirstStartWritesTheDefaultCatalogue) {
 
 TEST(XML, LegacyFileIsDeletedAndTheCatalogueReplacesTheProgress) {
   ProgressDir dir;
-  {
-    XML played;
-    played.Load();
-    played.rocksxml.coins = 5000;
-    played.rocksxml.rocks[3].unlocked = true;
-    ASSERT_TRUE(played.Save());
-  }
+  dir.SavePlayed(5000);
   ASSERT_TRUE(files::WriteAtomic(dir.Legacy(), std::string_view("<RocksXML>old</RocksXML>")));
   XML xml;
   xml.Load();
@@ -101,12 +95,7 @@ TEST(XML, LegacyFileIsDeletedAndTheCatalogueReplacesTheProgress) {
 
 TEST(XML, UndeletableLegacyFileDoesNotWipeTheProgressAtEveryStart) {
   ProgressDir dir;
-  {
-    XML played;
-    played.Load();
-    played.rocksxml.coins = 5000;
-    ASSERT_TRUE(played.Save());
-  }
+  dir.SavePlayed(5000);
   // A non-empty directory under the legacy name cannot be deleted, even by root.
   std::filesystem::create_directories(dir.Legacy() + "/inside");
   LogCapture log;
@@ -321,10 +310,9 @@ TEST(XML, ByteOrderMarkedFileLoadsAsItIs) {
 
 TEST(XML, SaveThatFailsPartWayLeavesThePreviousSaveLoadable) {
   ProgressDir dir;
+  dir.SavePlayed(777);
   XML xml;
   xml.Load();
-  xml.rocksxml.coins = 777;
-  ASSERT_TRUE(xml.Save());
   xml.rocksxml.coins = 5;
   LogCapture log;
   {

@@ -172,6 +172,22 @@ TEST(SceneLoad, KeptCarrierSurvivesLoadsAndReloadsAndTheMenusOwnCopyStaysInactiv
   EXPECT_EQ(g.e.FindObjectsOfType<Carrier>().size(), 2u);
 }
 
+TEST(SceneLoad, CoroutineOnAKeptObjectGoesOnAcrossLoads) {
+  Game g;
+  g.e.scenes().LoadScene("MainMenu");
+  g.host.RunFrame();
+  int ticks = 0;
+  g.carrier()->StartCoroutine([](int& n) -> Task {
+    for (;;) {
+      co_await WaitForNextFrame();
+      ++n;
+    }
+  }(ticks));
+  g.e.scenes().LoadScene("Rock1");
+  g.host.RunFrames(3);
+  EXPECT_EQ(ticks, 3);
+}
+
 TEST(SceneLoad, UnknownSceneWritesALogLineAndChangesNothing) {
   Game g;
   g.e.scenes().LoadScene("MainMenu");

@@ -138,9 +138,9 @@ TEST(SceneLoad, OldSceneIsDisabledThenDestroyedBeforeTheNewOneIsCreated) {
   log.Clear();
   host.engine().scenes().LoadScene("New");
   host.RunFrame();
-  EXPECT_THAT(log.events, ElementsAre("Old:OnSceneUnload", "a:OnDisable", "b:OnDisable", "a:OnDestroy", "b:OnDestroy",
-                                      "c-off:OnDestroy", "n:Awake", "n:OnEnable", "New:OnSceneLoaded", "n:Start",
-                                      "n:Update"));
+  EXPECT_THAT(log.events,
+              ElementsAre("Old:OnSceneUnload", "a:OnDisable", "b:OnDisable", "a:OnDestroy", "b:OnDestroy",
+                          "c-off:OnDestroy", "n:Awake", "n:OnEnable", "New:OnSceneLoaded", "n:Start", "n:Update"));
   EXPECT_FALSE(old);
 }
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "SceneTestKit.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/TestRagdollScene.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 
@@ -201,6 +203,36 @@ TEST(PhysicsSystem, HingeSpringDrivesTheLimbAndGoesLimp) {
   hinge->SetUseSpring(true);
   w.Seconds(2);
   EXPECT_NEAR(hinge->angle(), -44.4f, 1);
+}
+
+// The ragdoll built from components lands on its rock, lies there, and does so the same way each
+// time, bit for bit.
+std::vector<float> RagdollSceneRun() {
+  World w;
+  physics::TestRagdollObjects doll;
+  w.Load([&](Scene& s) { doll = physics::BuildTestRagdollScene(s, {0, 2.5f, 0}); });
+  Rigidbody* spine = doll.parts[static_cast<int>(physics::RagdollPart::Spine)]->GetComponent<Rigidbody>();
+  for (int frame = 0; frame < 90; ++frame) {
+    if (frame % 20 == 0) spine->AddForce({1, 3, 0.5f}, ForceMode::Impulse);
+    w.host.RunFrame();
+  }
+  std::vector<float> state;
+  for (GameObject* part : doll.parts) {
+    const Vec3 p = part->transform().position();
+    const Quat q = part->transform().rotation();
+    state.insert(state.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+  }
+  return state;
+}
+
+TEST(PhysicsSystem, RagdollSceneLiesOnItsRockTheSameWayEachRun) {
+  const std::vector<float> first = RagdollSceneRun();
+  const std::vector<float> second = RagdollSceneRun();
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+  const float pelvisY = first[1];
+  EXPECT_GT(pelvisY, 0.4f);
+  EXPECT_LT(pelvisY, 1.6f);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ void PhysicsSystem::ShapeChanged(Collider& collider) {
   // The body holding it is made again at the next sync.
   links_.ForEach([&](LinkId, BodyLink& link) {
     for (const Ref<Collider>& c : link.colliders)
-      if (c.Get() == &collider) link.colliders.clear();
+      if (c.Get() == &collider || !c) link.stale = true;
   });
   structureDirty_ = true;
 }
@@ -204,7 +204,7 @@ void PhysicsSystem::Rebuild() {
       const bool same = link->colliders.size() == w.colliders.size() &&
                         std::equal(w.colliders.begin(), w.colliders.end(), link->colliders.begin(),
                                    [](Collider* a, const Ref<Collider>& b) { return a == b.Get(); });
-      if (same && link->rigidbody.Get() == w.rigidbody) {
+      if (same && !link->stale && link->rigidbody.Get() == w.rigidbody) {
         keep.push_back(id);
         continue;
       }

@@ -37,7 +37,8 @@ void BM_RagdollFixedStep(benchmark::State& state) {
   }
 }
 // Rock as convex pieces or as a triangle mesh; limbs swept or not.
-BENCHMARK(BM_RagdollFixedStep)->ArgNames({"mesh", "swept"})->ArgsProduct({{0, 1}, {0, 1}});
+// Every run simulates the same 6 s from the same start, so that runs and benchmarks compare.
+BENCHMARK(BM_RagdollFixedStep)->ArgNames({"mesh", "swept"})->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1200);
 
 // One 1/30 s frame at fixed rates of 120, 200 and 240 Hz.
 void BM_RagdollFrame(benchmark::State& state) {
@@ -55,7 +56,7 @@ void BM_RagdollFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.world.TakeContactEvents());
   }
 }
-BENCHMARK(BM_RagdollFrame)->ArgName("hz")->Arg(120)->Arg(200)->Arg(240);
+BENCHMARK(BM_RagdollFrame)->ArgName("hz")->Arg(120)->Arg(200)->Arg(240)->Iterations(180);
 
 // The same ragdoll as scene objects with physics components, one whole headless 1/30 s frame:
 // the physics steps plus moving the objects and the engine's own frame work.
@@ -73,7 +74,7 @@ void BM_RagdollSceneFrame(benchmark::State& state) {
     host.RunFrame();
   }
 }
-BENCHMARK(BM_RagdollSceneFrame);
+BENCHMARK(BM_RagdollSceneFrame)->Iterations(180);
 
 }  // namespace
 }  // namespace crux::physics

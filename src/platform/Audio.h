@@ -118,10 +118,10 @@ class AudioMixer {
 // Plays clips. Unbound (no output) it plays nothing and never reports playing.
 class AudioSource {
  public:
-  AudioClip clip;  // what `Play` plays
-  bool loop = false;  // whether `Play`'s clip repeats; one-shots never do
-  float volume = 1.0f;  // scales everything this source plays, one-shots included
-  float pitch = 1.0f;  // playback speed (and pitch), > 0
+  AudioClip clip;           // what `Play` plays
+  bool loop = false;        // whether `Play`'s clip repeats; one-shots never do
+  float volume = 1.0f;      // scales everything this source plays, one-shots included
+  float pitch = 1.0f;       // playback speed (and pitch), > 0
   bool playOnAwake = true;  // the scene starts `Play` when the source wakes up
   AudioMixerGroup outputAudioMixerGroup;
 

@@ -92,7 +92,8 @@ TEST(AudioMixer, GroupLevelInDecibelsScalesOnlyItsSources) {
   struct Case {
     float decibels;
     float level;  // of a 0.25 clip
-  } cases[] = {{0.0f, 0.25f}, {-6.0206f, 0.125f}, {-12.0412f, 0.0625f}, {6.0206f, 0.5f}, {-80.0f, 0.0f}, {-120.0f, 0.0f}};
+  } cases[] = {{0.0f, 0.25f},   {-6.0206f, 0.125f}, {-12.0412f, 0.0625f},
+               {6.0206f, 0.5f}, {-80.0f, 0.0f},     {-120.0f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.decibels);
     AudioEngine engine(Manual());

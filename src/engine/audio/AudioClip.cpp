@@ -132,11 +132,16 @@ struct MemoryReader {
 
 std::string VorbisError(long code) {
   switch (code) {
-    case OV_ENOTVORBIS: return "is not Vorbis audio";
-    case OV_EBADHEADER: return "has a damaged Vorbis header";
-    case OV_EVERSION: return "has an unknown Vorbis version";
-    case OV_EREAD: return "cannot be read";
-    default: return "is a damaged OGG file (" + std::to_string(code) + ")";
+    case OV_ENOTVORBIS:
+      return "is not Vorbis audio";
+    case OV_EBADHEADER:
+      return "has a damaged Vorbis header";
+    case OV_EVERSION:
+      return "has an unknown Vorbis version";
+    case OV_EREAD:
+      return "cannot be read";
+    default:
+      return "is a damaged OGG file (" + std::to_string(code) + ")";
   }
 }
 
@@ -144,7 +149,8 @@ std::shared_ptr<AudioClipData> DecodeOgg(std::string name, std::span<const std::
   MemoryReader reader{bytes};
   const ov_callbacks callbacks{&MemoryReader::Read, &MemoryReader::Seek, nullptr, &MemoryReader::Tell};
   OggVorbis_File file;
-  if (const int code = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks); code < 0) throw Failure{VorbisError(code)};
+  if (const int code = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks); code < 0)
+    throw Failure{VorbisError(code)};
   struct Closer {
     OggVorbis_File* file;
     ~Closer() { ov_clear(file); }

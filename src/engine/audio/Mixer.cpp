@@ -81,8 +81,8 @@ void Mixer::Apply(const MixCommand& command) {
       if (command.main)
         for (Voice& voice : voices_)
           if (voice.state == Voice::State::Playing && voice.main && voice.source == command.source) Retire(voice);
-      auto free = std::find_if(voices_.begin(), voices_.end(),
-                               [](const Voice& v) { return v.state == Voice::State::Free; });
+      auto free =
+          std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.state == Voice::State::Free; });
       if (!command.clip || command.clip->Frames() == 0 || free == voices_.end()) {
         if (command.clip && command.clip->Frames() > 0) dropped_.fetch_add(1, std::memory_order_relaxed);
         retired_.Push({command.clip, command.source, command.serial});
@@ -116,7 +116,8 @@ bool Mixer::Render(Voice& voice, const SourceState& source, float* bus, int fram
         if (!loop) break;
         index = 0;
       }
-      const int n = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(frames - done), length - index));
+      const int n =
+          static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(frames - done), length - index));
       float* o = bus + 2 * done;
       if (stereo) {
         const float* s = data + 2 * index;

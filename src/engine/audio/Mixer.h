@@ -27,8 +27,8 @@ namespace crux::engine::audio {
 struct MixerLimits {
   int voices = 64;  // voices sounding at once; a one-shot beyond that is dropped
   int sources = 256;
-  int groups = 3;  // group 0 goes straight to the output; the named mixers follow
-  int commands = 1024;  // power of two
+  int groups = 3;          // group 0 goes straight to the output; the named mixers follow
+  int commands = 1024;     // power of two
   int blockFrames = 1024;  // the largest piece mixed in one go (bigger pulls are split)
 };
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSystem.h"
 #include "platform/Audio.h"
 
 namespace {
@@ -30,7 +30,7 @@ AudioClip Noise(int channels, unsigned seed) {
 }
 
 void MixVoices(benchmark::State& state, float pitch) {
-  AudioEngine engine({.backend = Backend::Manual});
+  AudioSystem engine({.backend = Backend::Manual});
   AudioMixer nature(engine, "nature"), effects(engine, "effects");
   effects.SetFloat("Vol", -6.0f);
   std::vector<std::unique_ptr<AudioSource>> sources;

@@ -5,7 +5,7 @@
 // A source plays any number of overlapping one-shots plus one main clip (optionally looping),
 // and answers whether anything of it is still audible. Sources route into a mixer group; every
 // group has one exposed parameter, "Vol", its gain in decibels. The engine's audio system
-// (engine/audio/AudioEngine.h) implements `AudioOutput`; game code only holds sources, clips and
+// (engine/audio/AudioSystem.h) implements `AudioOutput`; game code only holds sources, clips and
 // mixers.
 
 #include <cmath>
@@ -14,6 +14,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
 
 namespace crux {
 
@@ -115,21 +118,31 @@ class AudioMixer {
   AudioMixerGroup group_;
 };
 
-// Plays clips. Unbound (no output) it plays nothing and never reports playing.
-class AudioSource {
+// Plays clips: a component on a scene object. When it wakes up it binds to the engine's audio
+// system (none: it stays silent and never reports playing); with `playOnAwake` it starts `Play`
+// whenever it is enabled, and being disabled or destroyed stops it. Outside a scene (tests,
+// tools) a source can be bound to an output by hand.
+class AudioSource : public Behaviour<AudioSource> {
  public:
-  AudioClip clip;           // what `Play` plays
-  bool loop = false;        // whether `Play`'s clip repeats; one-shots never do
-  float volume = 1.0f;      // scales everything this source plays, one-shots included
-  float pitch = 1.0f;       // playback speed (and pitch), > 0
-  bool playOnAwake = true;  // the scene starts `Play` when the source wakes up
-  AudioMixerGroup outputAudioMixerGroup;
+  AudioClip clip;                         // what `Play` plays
+  bool loop = false;                      // whether `Play`'s clip repeats; one-shots never do
+  float volume = 1.0f;                    // scales everything this source plays, one-shots included
+  float pitch = 1.0f;                     // playback speed (and pitch), > 0
+  bool playOnAwake = true;                // `Play` when enabled
+  AudioMixerGroup outputAudioMixerGroup;  // zero: straight to the output
 
   AudioSource() = default;
   explicit AudioSource(AudioOutput& output) { Bind(&output); }
-  ~AudioSource() { Bind(nullptr); }
-  AudioSource(const AudioSource&) = delete;
-  AudioSource& operator=(const AudioSource&) = delete;
+  // A copy (of a template) takes the settings; it binds when it wakes up.
+  AudioSource(const AudioSource& other)
+      : Behaviour<AudioSource>(other),
+        clip(other.clip),
+        loop(other.loop),
+        volume(other.volume),
+        pitch(other.pitch),
+        playOnAwake(other.playOnAwake),
+        outputAudioMixerGroup(other.outputAudioMixerGroup) {}
+  ~AudioSource() override { Bind(nullptr); }
 
   // Attaches to an output, or detaches with nullptr (which stops everything the source plays).
   void Bind(AudioOutput* output) {
@@ -162,10 +175,23 @@ class AudioSource {
   AudioSourceId Id() const { return id_; }
   AudioOutput* Output() const { return output_; }
 
+ protected:
+  void Awake() override;
+  void OnEnable() override {
+    if (playOnAwake) Play();
+  }
+  void OnDisable() override { Stop(); }
+  void OnDestroy() override { Bind(nullptr); }
+
  private:
   AudioOutput* output_ = nullptr;
   AudioSourceId id_;
 };
+
+// The engine's audio system is an AudioOutput among its systems.
+inline void AudioSource::Awake() {
+  if (!output_) Bind(engine().GetSystem<AudioOutput>());
+}
 
 // Decibels below which a mixer is silent, and the level the volume sliders give at 0.
 inline constexpr float kSilentDecibels = -80.0f;

@@ -10,7 +10,7 @@
 #include "AudioTestSupport.h"
 #include "LogCapture.h"
 #include "TempDataDir.h"
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipData.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
@@ -110,7 +110,7 @@ TEST(AudioClip, BrokenFileGivesOneLineAndASilentClip) {
       {"header-only.ogg", oggHeaderOnly},
       {"garbage.ogg", oggGarbage},
   };
-  AudioEngine engine({.backend = Backend::Manual});
+  AudioSystem engine({.backend = Backend::Manual});
   AudioSource source(engine);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

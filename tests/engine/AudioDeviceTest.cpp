@@ -10,7 +10,7 @@
 
 #include "AudioTestSupport.h"
 #include "LogCapture.h"
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSystem.h"
 #include "platform/Audio.h"
 
 namespace crux::engine::audio {
@@ -41,7 +41,7 @@ class ScopedEnv {
 
 // Runs game frames until the source falls quiet, with a generous bound on the wall clock so a
 // stuck device fails the test instead of hanging it. Returns whether it fell quiet.
-bool FramesUntilQuiet(AudioEngine& engine, const AudioSource& source) {
+bool FramesUntilQuiet(AudioSystem& engine, const AudioSource& source) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (source.IsPlaying()) {
     if (std::chrono::steady_clock::now() > giveUp) return false;
@@ -54,7 +54,7 @@ bool FramesUntilQuiet(AudioEngine& engine, const AudioSource& source) {
 TEST(AudioDevice, DummyDriverPlaysOneShotsToTheirEnd) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   LogCapture log;
-  AudioEngine engine;
+  AudioSystem engine;
   ASSERT_TRUE(engine.HasDevice());
   EXPECT_TRUE(log.lines.empty());
   AudioSource source(engine);
@@ -74,7 +74,7 @@ TEST(AudioDevice, DummyDriverPlaysOneShotsToTheirEnd) {
 TEST(AudioDevice, NoDeviceMeansSilentButTimedSounds) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   LogCapture log;
-  AudioEngine engine;
+  AudioSystem engine;
   EXPECT_FALSE(engine.HasDevice());
   EXPECT_EQ(log.lines.size(), 1u);
   AudioSource source(engine);
@@ -86,7 +86,7 @@ TEST(AudioDevice, NoDeviceMeansSilentButTimedSounds) {
 TEST(AudioDevice, OpensAgainAfterClosing) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   for (int i = 0; i < 3; ++i) {
-    AudioEngine engine;
+    AudioSystem engine;
     EXPECT_TRUE(engine.HasDevice());
   }
 }

@@ -8,7 +8,7 @@
 
 #include "AudioTestSupport.h"
 #include "LogCapture.h"
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipData.h"
 #include "platform/Audio.h"
 
@@ -19,7 +19,7 @@ using crux::testing::ConstantClip;
 using crux::testing::LogCapture;
 using crux::testing::Pull;
 
-AudioEngineDef Manual(MixerLimits limits = {}) { return {.backend = Backend::Manual, .limits = limits}; }
+AudioSystemDef Manual(MixerLimits limits = {}) { return {.backend = Backend::Manual, .limits = limits}; }
 
 // Every frame of `mix` from `from` on (both channels) equals `level`.
 void ExpectLevel(const std::vector<float>& mix, float level, std::size_t fromFrame = 0) {
@@ -47,7 +47,7 @@ TEST(AudioDecibels, LevelToGain) {
 }
 
 TEST(AudioMixer, OneShotPlaysUntilItsLengthHasBeenMixed) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   const AudioClip clip = ConstantClip(4800, 0.25f);
   EXPECT_FALSE(source.IsPlaying());
@@ -64,7 +64,7 @@ TEST(AudioMixer, OneShotPlaysUntilItsLengthHasBeenMixed) {
 }
 
 TEST(AudioMixer, OverlappingOneShotsAddUpAndPlayUntilTheLastEnds) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   source.volume = 0.5f;
   source.PlayOneShot(ConstantClip(4800, 0.2f));
@@ -79,7 +79,7 @@ TEST(AudioMixer, OverlappingOneShotsAddUpAndPlayUntilTheLastEnds) {
 }
 
 TEST(AudioMixer, SourcesAreIndependent) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource voice(engine), thud(engine);
   voice.PlayOneShot(ConstantClip(100, 0.1f));
   thud.PlayOneShot(ConstantClip(1000, 0.3f));
@@ -96,7 +96,7 @@ TEST(AudioMixer, GroupLevelInDecibelsScalesOnlyItsSources) {
                {6.0206f, 0.5f}, {-80.0f, 0.0f},     {-120.0f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.decibels);
-    AudioEngine engine(Manual());
+    AudioSystem engine(Manual());
     AudioMixer effects(engine, "effects"), nature(engine, "nature");
     AudioSource sfx(engine), ambient(engine), dry(engine);
     sfx.outputAudioMixerGroup = effects.Group();
@@ -118,7 +118,7 @@ TEST(AudioMixer, GroupLevelInDecibelsScalesOnlyItsSources) {
 }
 
 TEST(AudioMixer, LevelChangesGlideInsteadOfJumping) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioMixer effects(engine, "effects");
   AudioSource source(engine);
   source.outputAudioMixerGroup = effects.Group();
@@ -134,7 +134,7 @@ TEST(AudioMixer, LevelChangesGlideInsteadOfJumping) {
 }
 
 TEST(AudioMixer, MixerParameters) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioMixer effects(engine, "effects");
   LogCapture log;
   float value = 1.0f;
@@ -159,7 +159,7 @@ TEST(AudioMixer, MixerParameters) {
 }
 
 TEST(AudioMixer, LoopingClipRepeatsSeamlesslyUntilStopped) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   std::vector<float> ramp(1000);
   for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 1000.0f;
@@ -177,7 +177,7 @@ TEST(AudioMixer, LoopingClipRepeatsSeamlesslyUntilStopped) {
 }
 
 TEST(AudioMixer, PlayRestartsTheMainClipButKeepsOneShots) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   source.clip = ConstantClip(1000, 0.1f);
   source.PlayOneShot(ConstantClip(3000, 0.2f));
@@ -192,7 +192,7 @@ TEST(AudioMixer, PlayRestartsTheMainClipButKeepsOneShots) {
 }
 
 TEST(AudioMixer, StopSilencesOneShotsAndLaterPlaysCountAgain) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   source.PlayOneShot(ConstantClip(4800, 0.2f));
   source.PlayOneShot(ConstantClip(4800, 0.2f));
@@ -207,7 +207,7 @@ TEST(AudioMixer, StopSilencesOneShotsAndLaterPlaysCountAgain) {
 }
 
 TEST(AudioMixer, PitchChangesSpeed) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   source.pitch = 2.0f;
   source.PlayOneShot(ConstantClip(4800, 0.25f));
@@ -218,7 +218,7 @@ TEST(AudioMixer, PitchChangesSpeed) {
 }
 
 TEST(AudioMixer, SourceChangesReachTheMixOnTheNextFrame) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   source.clip = ConstantClip(100, 0.5f);
   source.loop = true;
@@ -234,7 +234,7 @@ TEST(AudioMixer, SourceChangesReachTheMixOnTheNextFrame) {
 }
 
 TEST(AudioMixer, EmptyClipPlaysNothing) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   source.PlayOneShot(AudioClip());
   source.Play();  // no clip set
@@ -243,7 +243,7 @@ TEST(AudioMixer, EmptyClipPlaysNothing) {
 }
 
 TEST(AudioMixer, ClipLivesWhileAVoicePlaysItAndNoLonger) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   std::weak_ptr<const AudioClipData> watch;
   {
@@ -259,7 +259,7 @@ TEST(AudioMixer, ClipLivesWhileAVoicePlaysItAndNoLonger) {
 }
 
 TEST(AudioMixer, DestroyedSourceFallsSilent) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   {
     AudioSource source(engine);
     source.clip = ConstantClip(100, 0.25f);
@@ -275,7 +275,7 @@ TEST(AudioMixer, DestroyedSourceFallsSilent) {
 TEST(AudioMixer, SourcesOutlivingTheEngineBecomeUnbound) {
   AudioSource source;
   {
-    AudioEngine engine(Manual());
+    AudioSystem engine(Manual());
     source.Bind(&engine);
     source.PlayOneShot(ConstantClip(100, 0.25f));
   }
@@ -285,7 +285,7 @@ TEST(AudioMixer, SourcesOutlivingTheEngineBecomeUnbound) {
 }
 
 TEST(AudioMixer, MoreOneShotsThanVoicesDropTheRest) {
-  AudioEngine engine(Manual({.voices = 2}));
+  AudioSystem engine(Manual({.voices = 2}));
   AudioSource source(engine);
   LogCapture log;
   for (int i = 0; i < 3; ++i) source.PlayOneShot(ConstantClip(500, 0.1f));
@@ -297,7 +297,7 @@ TEST(AudioMixer, MoreOneShotsThanVoicesDropTheRest) {
 }
 
 TEST(AudioMixer, CommandsBeyondTheQueueWaitTheirTurn) {
-  AudioEngine engine(Manual({.commands = 4}));
+  AudioSystem engine(Manual({.commands = 4}));
   AudioSource source(engine);
   for (int i = 0; i < 10; ++i) source.PlayOneShot(ConstantClip(100, 0.05f));
   ExpectLevel(Pull(engine, 100), 0.5f);
@@ -305,7 +305,7 @@ TEST(AudioMixer, CommandsBeyondTheQueueWaitTheirTurn) {
 }
 
 TEST(AudioMixer, FullScaleIsTheCeiling) {
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   for (int i = 0; i < 4; ++i) source.PlayOneShot(ConstantClip(64, 0.5f));
   for (int i = 0; i < 4; ++i) source.PlayOneShot(ConstantClip(64, -0.5f));
@@ -318,7 +318,7 @@ TEST(AudioMixer, FullScaleIsTheCeiling) {
 TEST(AudioMixer, HeadlessFramesAdvanceSoundsByGameTime) {
   // No device: each game frame mixes its own length away, so a one-shot ends after the same
   // number of frames on every run.
-  AudioEngine engine(Manual());
+  AudioSystem engine(Manual());
   AudioSource source(engine);
   source.PlayOneShot(ConstantClip(kMixRate / 4, 0.25f));  // 0.25 s
   int frames = 0;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSystem.h"
 #include "platform/Audio.h"
 
 namespace crux::testing {
@@ -78,7 +78,7 @@ inline std::vector<std::uint8_t> MakeWav(const std::vector<float>& samples, int 
 }
 
 // Mixes the next `frames` stereo frames of a manual engine.
-inline std::vector<float> Pull(engine::audio::AudioEngine& engine, int frames) {
+inline std::vector<float> Pull(engine::audio::AudioSystem& engine, int frames) {
   std::vector<float> out(static_cast<std::size_t>(frames) * 2);
   engine.Pull(out);
   return out;

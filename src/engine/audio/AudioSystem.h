@@ -1,5 +1,9 @@
 #pragma once
-// The audio system's game-thread half: sources, mixer groups and the back end that pulls the mix.
+// The audio system: the engine system that owns the mixer, the game-thread half of it (sources,
+// mixer groups) and the back end that pulls the mix. Added to the Engine once at start (which
+// opens the device); AudioSource components find it there when they wake up. Once per frame it
+// passes source changes on and takes finished voices back; when a scene unloads, its sources
+// stop before any of its components goes.
 //
 // Two back ends share every line of mixing code:
 // - Device: an SDL audio device pulls the mix from its own thread in real time. With
@@ -20,6 +24,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "platform/Audio.h"
+#include "platform/EngineSystem.h"
 
 namespace crux::engine::audio {
 
@@ -27,19 +32,19 @@ class SdlAudioDevice;
 
 enum class Backend { Device, Manual };
 
-struct AudioEngineDef {
+struct AudioSystemDef {
   Backend backend = Backend::Device;
   // The mixer groups, each with an exposed "Vol" in decibels, in the order of their indexes 1..n.
   std::vector<std::string> groups = {"nature", "effects"};
   MixerLimits limits = {};
 };
 
-class AudioEngine final : public AudioOutput {
+class AudioSystem final : public EngineSystem, public AudioOutput {
  public:
-  explicit AudioEngine(const AudioEngineDef& def = {});
-  ~AudioEngine() override;
-  AudioEngine(const AudioEngine&) = delete;
-  AudioEngine& operator=(const AudioEngine&) = delete;
+  explicit AudioSystem(const AudioSystemDef& def = {});
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
 
   // True while an SDL device pulls the mix.
   bool HasDevice() const { return device_ != nullptr; }
@@ -50,6 +55,11 @@ class AudioEngine final : public AudioOutput {
   // Without a device: mixes the next frames into `out` (interleaved stereo). A programming error
   // while a device runs.
   void Pull(std::span<float> out);
+
+  // EngineSystem: Update with the frame's real (unscaled) length; pausing the game by time
+  // scale does not pause sound.
+  void OnFrameEnd() override;
+  void OnSceneUnload(Scene& scene) override;
 
   // AudioOutput
   AudioSourceId AttachSource(AudioSource& source) override;

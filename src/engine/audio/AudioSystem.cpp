@@ -1,10 +1,11 @@
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/audio/SdlAudioDevice.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace crux::engine::audio {
@@ -22,7 +23,7 @@ MixerLimits WithGroups(MixerLimits limits, std::size_t groups) {
 
 }  // namespace
 
-AudioEngine::AudioEngine(const AudioEngineDef& def)
+AudioSystem::AudioSystem(const AudioSystemDef& def)
     : mixer_(std::make_unique<Mixer>(WithGroups(def.limits, def.groups.size()))),
       slots_(static_cast<std::size_t>(def.limits.sources)),
       scratch_(static_cast<std::size_t>(def.limits.blockFrames) * kMixChannels) {
@@ -32,20 +33,20 @@ AudioEngine::AudioEngine(const AudioEngineDef& def)
   if (def.backend == Backend::Device) device_ = SdlAudioDevice::Open(*mixer_);
 }
 
-AudioEngine::~AudioEngine() {
+AudioSystem::~AudioSystem() {
   // The device's thread reads clips and the mixer: stop it before either goes.
   device_.reset();
   for (Slot& slot : slots_)
     if (slot.owner) slot.owner->OutputGone();
 }
 
-AudioEngine::Slot* AudioEngine::Find(AudioSourceId id) {
+AudioSystem::Slot* AudioSystem::Find(AudioSourceId id) {
   if (id.index == 0 || id.index > slots_.size()) return nullptr;
   Slot& slot = slots_[id.index - 1];
   return slot.owner && slot.generation == id.generation ? &slot : nullptr;
 }
 
-AudioSourceId AudioEngine::AttachSource(AudioSource& source) {
+AudioSourceId AudioSystem::AttachSource(AudioSource& source) {
   if (freeSlots_.empty()) {
     log::Warning("audio: more than " + std::to_string(slots_.size()) + " sources; this one stays silent");
     return {};
@@ -60,7 +61,7 @@ AudioSourceId AudioEngine::AttachSource(AudioSource& source) {
   return {index + 1, slot.generation};
 }
 
-void AudioEngine::DetachSource(AudioSourceId id) {
+void AudioSystem::DetachSource(AudioSourceId id) {
   Slot* slot = Find(id);
   if (!slot) return;
   Stop(id);
@@ -69,7 +70,7 @@ void AudioEngine::DetachSource(AudioSourceId id) {
   freeSlots_.push_back(id.index - 1);
 }
 
-void AudioEngine::Play(AudioSourceId id, const AudioClip& clip, float volumeScale, bool main) {
+void AudioSystem::Play(AudioSourceId id, const AudioClip& clip, float volumeScale, bool main) {
   Slot* slot = Find(id);
   if (!slot || clip.Empty()) return;
   const std::uint32_t index = id.index - 1;
@@ -86,7 +87,7 @@ void AudioEngine::Play(AudioSourceId id, const AudioClip& clip, float volumeScal
   ++slot->sounding;
 }
 
-void AudioEngine::Stop(AudioSourceId id) {
+void AudioSystem::Stop(AudioSourceId id) {
   Slot* slot = Find(id);
   if (!slot) return;
   Send({.kind = MixCommand::Kind::Stop, .source = id.index - 1, .serial = slot->serial});
@@ -95,13 +96,13 @@ void AudioEngine::Stop(AudioSourceId id) {
   slot->sounding = 0;
 }
 
-bool AudioEngine::IsPlaying(AudioSourceId id) {
+bool AudioSystem::IsPlaying(AudioSourceId id) {
   TakeRetired();
   const Slot* slot = Find(id);
   return slot && slot->sounding > 0;
 }
 
-void AudioEngine::SyncSource(std::uint32_t index, Slot& slot, bool force) {
+void AudioSystem::SyncSource(std::uint32_t index, Slot& slot, bool force) {
   const AudioSource& source = *slot.owner;
   const std::uint32_t group =
       source.outputAudioMixerGroup.index < groups_.size() ? source.outputAudioMixerGroup.index : 0;
@@ -121,7 +122,7 @@ void AudioEngine::SyncSource(std::uint32_t index, Slot& slot, bool force) {
         .group = slot.group});
 }
 
-void AudioEngine::Send(const MixCommand& command) {
+void AudioSystem::Send(const MixCommand& command) {
   // Emptying the retired ring before every submit is what keeps it from ever filling.
   TakeRetired();
   while (!backlog_.empty() && mixer_->Submit(backlog_.front())) backlog_.pop_front();
@@ -129,7 +130,7 @@ void AudioEngine::Send(const MixCommand& command) {
   backlog_.push_back(command);
 }
 
-void AudioEngine::FlushBacklog() {
+void AudioSystem::FlushBacklog() {
   while (!backlog_.empty()) {
     if (mixer_->Submit(backlog_.front())) {
       backlog_.pop_front();
@@ -143,7 +144,7 @@ void AudioEngine::FlushBacklog() {
   }
 }
 
-void AudioEngine::TakeRetired() {
+void AudioSystem::TakeRetired() {
   RetiredVoice voice;
   while (mixer_->TakeRetired(voice)) {
     if (auto it = holds_.find(voice.clip); it != holds_.end() && --it->second.voices == 0) holds_.erase(it);
@@ -152,7 +153,7 @@ void AudioEngine::TakeRetired() {
   }
 }
 
-void AudioEngine::Update(double seconds) {
+void AudioSystem::Update(double seconds) {
   for (std::uint32_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].owner) SyncSource(i, slots_[i], false);
   TakeRetired();
@@ -165,7 +166,13 @@ void AudioEngine::Update(double seconds) {
   }
 }
 
-void AudioEngine::MixAway(double seconds) {
+void AudioSystem::OnFrameEnd() { Update(engine().time().unscaledDeltaTime()); }
+
+void AudioSystem::OnSceneUnload(Scene& scene) {
+  for (AudioSource* source : scene.FindObjectsOfType<AudioSource>()) source->Stop();
+}
+
+void AudioSystem::MixAway(double seconds) {
   if (!(seconds > 0.0)) return;
   owedFrames_ += std::min(seconds, kMaxUpdateSeconds) * kMixRate;
   auto frames = static_cast<std::int64_t>(std::floor(owedFrames_));
@@ -179,20 +186,20 @@ void AudioEngine::MixAway(double seconds) {
   TakeRetired();
 }
 
-void AudioEngine::Pull(std::span<float> out) {
-  if (device_) throw std::logic_error("AudioEngine::Pull while a device pulls the mix");
+void AudioSystem::Pull(std::span<float> out) {
+  if (device_) throw std::logic_error("AudioSystem::Pull while a device pulls the mix");
   FlushBacklog();
   mixer_->Mix(out.data(), static_cast<int>(out.size() / kMixChannels));
   TakeRetired();
 }
 
-AudioMixerGroup AudioEngine::FindGroup(std::string_view name) {
+AudioMixerGroup AudioSystem::FindGroup(std::string_view name) {
   for (std::uint32_t i = 1; i < groups_.size(); ++i)
     if (groups_[i].name == name) return {i};
   return {};
 }
 
-bool AudioEngine::SetGroupFloat(AudioMixerGroup group, std::string_view parameter, float value) {
+bool AudioSystem::SetGroupFloat(AudioMixerGroup group, std::string_view parameter, float value) {
   if (group.index == 0 || group.index >= groups_.size()) return false;
   if (parameter != "Vol") {
     log::Warning("audio: mixer '" + groups_[group.index].name + "' has no parameter '" + std::string(parameter) + "'");
@@ -208,7 +215,7 @@ bool AudioEngine::SetGroupFloat(AudioMixerGroup group, std::string_view paramete
   return true;
 }
 
-bool AudioEngine::GetGroupFloat(AudioMixerGroup group, std::string_view parameter, float& value) {
+bool AudioSystem::GetGroupFloat(AudioMixerGroup group, std::string_view parameter, float& value) {
   if (group.index == 0 || group.index >= groups_.size() || parameter != "Vol") return false;
   value = groups_[group.index].decibels;
   return true;

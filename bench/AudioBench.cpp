@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -56,5 +58,22 @@ void BM_Mix32PitchedVoices10ms(benchmark::State& state) { MixVoices(state, 1.07f
 
 BENCHMARK(BM_Mix32Voices10ms);
 BENCHMARK(BM_Mix32PitchedVoices10ms);
+
+}  // namespace
+
+namespace {
+
+// Decoding at scene load: the 24-second stereo nature loop, and a short voice.
+void LoadClip(benchmark::State& state, const char* name) {
+  const std::string path = crux::files::ContentPath() + "/sounds/" + name + ".ogg";
+  for (auto _ : state) {
+    AudioClip clip = AudioClip::Load(path);
+    benchmark::DoNotOptimize(clip.Frames());
+  }
+}
+void BM_LoadNatureLoop(benchmark::State& state) { LoadClip(state, "nature"); }
+void BM_LoadFallVoice(benchmark::State& state) { LoadClip(state, "fallvoices_1"); }
+BENCHMARK(BM_LoadNatureLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFallVoice)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,12 +22,15 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"footsteps", 4, 0.05f, 0.4f},  {"bonescracks", 3, 0.1f, 0.6f}, {"droppedstones", 3, 0.2f, 1.2f},
-    {"bodyfalls", 3, 0.2f, 1.0f},   {"jumps", 3, 0.15f, 0.6f},      {"jumpsW", 3, 0.15f, 0.6f},
-    {"jumpsZ", 3, 0.15f, 0.6f},     {"hitvoices", 3, 0.15f, 0.7f},  {"hitvoicesW", 3, 0.15f, 0.7f},
-    {"hitvoicesZ", 3, 0.15f, 0.7f}, {"fallvoices", 3, 0.6f, 2.0f},  {"fallvoicesW", 3, 0.6f, 2.0f},
-    {"fallvoicesZ", 3, 0.6f, 2.0f}, {"waterIn", 0, 0.5f, 2.0f},     {"waterOut", 0, 0.4f, 2.0f},
-    {"click", 0, 0.01f, 0.15f},     {"nature", 0, 20.0f, 30.0f},
+    {"footsteps", 4, 0.05f, 0.4f},   {"bonescracks", 3, 0.1f, 0.6f},   {"droppedstones", 3, 0.2f, 1.2f},
+    {"bodyfalls", 3, 0.2f, 1.0f},    {"jumps", 3, 0.15f, 0.6f},        {"jumpsW", 3, 0.15f, 0.6f},
+    {"jumpsZ", 3, 0.15f, 0.6f},      {"hitvoices", 3, 0.15f, 0.7f},    {"hitvoicesW", 3, 0.15f, 0.7f},
+    {"hitvoicesZ", 3, 0.15f, 0.7f},  {"fallvoices", 3, 0.6f, 2.0f},    {"fallvoicesW", 3, 0.6f, 2.0f},
+    {"fallvoicesZ", 3, 0.6f, 2.0f},  {"waterIn", 0, 0.5f, 2.0f},       {"waterOut", 0, 0.4f, 2.0f},
+    {"click", 0, 0.01f, 0.15f},      {"nature", 0, 20.0f, 30.0f},      {"swipe", 0, 0.1f, 0.6f},
+    {"bing", 0, 0.2f, 1.5f},         {"finish", 0, 0.3f, 2.0f},        {"winClip", 0, 0.8f, 3.0f},
+    {"loseClip", 0, 0.5f, 3.0f},     {"dieClip", 0, 0.5f, 3.0f},       {"makePhoto", 0, 0.05f, 0.5f},
+    {"getcoinSound", 0, 0.2f, 1.5f}, {"havecoinSound", 0, 0.2f, 1.5f},
 };
 
 std::string SoundPath(const std::string& name) { return files::ContentPath() + "/sounds/" + name + ".ogg"; }

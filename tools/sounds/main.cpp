@@ -13,6 +13,7 @@
 
 #include "Dsp.h"
 #include "Impacts.h"
+#include "Interface.h"
 #include "Nature.h"
 #include "OggWriter.h"
 #include "Voices.h"
@@ -70,6 +71,15 @@ int main(int argc, char** argv) {
   WriteOne(dir, "waterIn", WaterIn);
   WriteOne(dir, "waterOut", WaterOut);
   WriteOne(dir, "click", Click);
+  WriteOne(dir, "swipe", Swipe);
+  WriteOne(dir, "bing", Bing);
+  WriteOne(dir, "finish", Finish);
+  WriteOne(dir, "winClip", WinJingle);
+  WriteOne(dir, "loseClip", LoseJingle);
+  WriteOne(dir, "dieClip", DieJingle);
+  WriteOne(dir, "makePhoto", Shutter);
+  WriteOne(dir, "getcoinSound", CoinsReceived);
+  WriteOne(dir, "havecoinSound", CoinsReady);
 
   SeedFor("nature");
   const StereoBuffer nature = NatureLoop(24.0);

@@ -148,6 +148,7 @@ void AudioSystem::TakeRetired() {
   RetiredVoice voice;
   while (mixer_->TakeRetired(voice)) {
     if (auto it = holds_.find(voice.clip); it != holds_.end() && --it->second.voices == 0) holds_.erase(it);
+    if (voice.source >= slots_.size()) continue;
     Slot& slot = slots_[voice.source];
     if (voice.serial == slot.serial && slot.sounding > 0) --slot.sounding;
   }

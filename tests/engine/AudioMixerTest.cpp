@@ -217,6 +217,34 @@ TEST(AudioMixer, PitchChangesSpeed) {
   EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST(AudioMixer, OffSpeedLoopsWrapAtAnyLength) {
+  struct Case {
+    int frames;
+    float pitch;
+  } cases[] = {{1000, 2.0f}, {1000, 0.5f}, {3, 1.5f}, {1, 16.0f}, {2, 7.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.frames << " frames at pitch " << c.pitch);
+    AudioSystem engine(Manual());
+    AudioSource source(engine);
+    std::vector<float> ramp(static_cast<std::size_t>(c.frames));
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.5f + static_cast<float>(i) / 4096.0f;
+    source.clip = AudioClip::FromSamples("ramp", crux::testing::kRate, 1, ramp);
+    source.loop = true;
+    source.pitch = c.pitch;
+    source.Play();
+    const std::vector<float> mix = Pull(engine, 4000);
+    for (std::size_t i = 0; i < 4000; ++i) {
+      // Where the voice is in the clip, and the frame after it (the first again at the end).
+      const double at = std::fmod(static_cast<double>(i) * c.pitch, c.frames);
+      const auto k = static_cast<std::size_t>(at);
+      const double t = at - static_cast<double>(k);
+      const double expected = ramp[k] + (ramp[(k + 1) % ramp.size()] - ramp[k]) * t;
+      ASSERT_NEAR(mix[2 * i], expected, 1e-4) << "frame " << i;
+    }
+    EXPECT_TRUE(source.IsPlaying());
+  }
+}
+
 TEST(AudioMixer, SourceChangesReachTheMixOnTheNextFrame) {
   AudioSystem engine(Manual());
   AudioSource source(engine);

@@ -157,6 +157,11 @@ void AudioSystem::TakeRetired() {
 void AudioSystem::Update(double seconds) {
   for (std::uint32_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].owner) SyncSource(i, slots_[i], false);
+  if (device_ && device_->Lost()) {
+    // Nothing pulls the mix any more; game time takes over, so sounds still end.
+    log::Warning("audio: the audio device was lost; the game carries on silent");
+    device_.reset();
+  }
   TakeRetired();
   FlushBacklog();
   if (!device_) MixAway(seconds);

@@ -8,8 +8,9 @@
 // Two back ends share every line of mixing code:
 // - Device: an SDL audio device pulls the mix from its own thread in real time. With
 //   SDL_AUDIODRIVER=dummy it opens and consumes audio at the real rate without sound. When no
-//   device opens at all, the engine logs one line and carries on as the manual back end, driven
-//   by `Update`, so sounds still end on time and the game never notices.
+//   device opens at all, or the device is lost later, the system logs one line and carries on as
+//   the manual back end, driven by `Update`, so sounds still end on time and the game never
+//   notices.
 // - Manual: nothing pulls by itself. Tests pull exact numbers of frames with `Pull`; headless
 //   runs let `Update(frame seconds)` mix and discard the frames of each game frame, so when a
 //   one-shot ends depends only on game time and the run stays reproducible.

@@ -138,33 +138,53 @@ bool Mixer::Render(Voice& voice, const SourceState& source, float* bus, int fram
   }
 
   // Off-speed: linear interpolation between neighbouring frames.
+  const std::uint64_t end = length << 32;
   std::uint64_t position = voice.position;
-  for (int i = 0; i < frames; ++i) {
-    std::uint64_t index = position >> 32;
-    if (index >= length) {
+  int i = 0;
+  while (i < frames) {
+    if (position >= end) {
       if (!loop) break;
-      position -= length << 32;
-      index = position >> 32;
+      position %= end;  // a step may be longer than a whole tiny clip
     }
+    const std::uint64_t index = position >> 32;
+    if (index + 1 < length) {
+      // The stretch whose frames all have their right-hand neighbour inside the clip.
+      const std::uint64_t lastInside = (length - 1) << 32;
+      const auto n = static_cast<int>(
+          std::min<std::uint64_t>(static_cast<std::uint64_t>(frames - i), (lastInside - position + step - 1) / step));
+      float* o = bus + 2 * i;
+      if (stereo) {
+        for (int k = 0; k < n; ++k, position += step) {
+          const float* s = data + 2 * (position >> 32);
+          const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
+          o[2 * k] += (s[0] + (s[2] - s[0]) * t) * gain;
+          o[2 * k + 1] += (s[1] + (s[3] - s[1]) * t) * gain;
+        }
+      } else {
+        for (int k = 0; k < n; ++k, position += step) {
+          const float* s = data + (position >> 32);
+          const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
+          const float v = (s[0] + (s[1] - s[0]) * t) * gain;
+          o[2 * k] += v;
+          o[2 * k + 1] += v;
+        }
+      }
+      i += n;
+      continue;
+    }
+    // The last frame leans towards the first again when looping, else towards silence.
     const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
-    const std::uint64_t next = index + 1 < length ? index + 1 : (loop ? 0 : length);
-    if (stereo) {
-      const float l0 = data[2 * index], r0 = data[2 * index + 1];
-      const float l1 = next < length ? data[2 * next] : 0.0f;
-      const float r1 = next < length ? data[2 * next + 1] : 0.0f;
-      bus[2 * i] += (l0 + (l1 - l0) * t) * gain;
-      bus[2 * i + 1] += (r0 + (r1 - r0) * t) * gain;
-    } else {
-      const float s0 = data[index];
-      const float s1 = next < length ? data[next] : 0.0f;
-      const float v = (s0 + (s1 - s0) * t) * gain;
-      bus[2 * i] += v;
-      bus[2 * i + 1] += v;
+    for (int c = 0; c < 2; ++c) {
+      const std::uint64_t channel = stereo ? static_cast<std::uint64_t>(c) : 0;
+      const float s0 = data[(stereo ? 2 : 1) * index + channel];
+      const float s1 = loop ? data[channel] : 0.0f;
+      bus[2 * i + c] += (s0 + (s1 - s0) * t) * gain;
     }
+    ++i;
     position += step;
   }
   voice.position = position;
-  return (position >> 32) < length || loop;
+  return position < end || loop;
 }
 
 void Mixer::ApplyCommands() {

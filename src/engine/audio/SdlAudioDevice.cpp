@@ -44,6 +44,8 @@ SdlAudioDevice::~SdlAudioDevice() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool SdlAudioDevice::Lost() const { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
+
 void SdlAudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
   auto* device = static_cast<SdlAudioDevice*>(self);
   device->mixer_->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * kMixChannels));

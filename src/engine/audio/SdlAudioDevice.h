@@ -1,6 +1,7 @@
 #pragma once
 // The SDL back end: an audio device whose callback pulls the mixer, float32 stereo at 48 kHz.
-// SDL converts to whatever the hardware wants.
+// SDL converts to whatever the hardware wants. It initialises and quits SDL's audio subsystem
+// itself (SDL counts), so it must go before a host's SDL_Quit.
 
 #include <memory>
 
@@ -14,6 +15,8 @@ class SdlAudioDevice {
   // device can be opened.
   static std::unique_ptr<SdlAudioDevice> Open(Mixer& mixer);
   ~SdlAudioDevice();
+  // The device went away (unplugged, or the sound server quit): SDL stops calling back.
+  bool Lost() const;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/Math.h"
+
 namespace crux {
-namespace {
-
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-
-}  // namespace
+namespace {}  // namespace
 
 ExtrudedMesh CreateMesh(std::span<const Point2> poly, float frontDistance, float backDistance) {
   const float front = std::min(frontDistance, 0.0f);

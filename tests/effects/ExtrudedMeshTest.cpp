@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Math.h"
 #include "effects/ExtrudedMesh.h"
 
 namespace crux {
@@ -29,8 +30,6 @@ std::vector<Point2> Lumpy(int count) {
   }
   return points;
 }
-
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
 Vec3 FaceNormal(const ExtrudedMesh& m, std::size_t k) {
   const Vec3 a = m.vertices[m.indices[k]], b = m.vertices[m.indices[k + 1]], c = m.vertices[m.indices[k + 2]];

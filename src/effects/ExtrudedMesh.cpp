@@ -6,7 +6,6 @@
 #include "common/Math.h"
 
 namespace crux {
-namespace {}  // namespace
 
 ExtrudedMesh CreateMesh(std::span<const Point2> poly, float frontDistance, float backDistance) {
   const float front = std::min(frontDistance, 0.0f);

@@ -33,7 +33,7 @@ void main() {
 
   float lum = dot(col, vec3(0.299, 0.587, 0.114));
   vec3 sepia = lum * vec3(1.08, 0.88, 0.64);
-  col = mix(col, sepia, 0.22) * vec3(1.04, 1.0, 0.93);
+  col = mix(col, sepia, 0.18) * vec3(1.05, 1.0, 0.91);
 
   float vignette = 1.0 - 0.5 * smoothstep(0.25, 0.75, sqrt(r2));
   col *= vignette;

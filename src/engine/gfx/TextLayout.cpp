@@ -26,6 +26,7 @@ bool IsSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000 || 
 struct Line {
   std::size_t begin, end;  // [begin, end) into the text, trailing spaces excluded
   float width;
+  bool splitWord = false;  // ends inside a word that was wider than the line
 };
 
 // Greedy line filling at one size. `maxWidth` < 0 means no wrapping.
@@ -59,7 +60,7 @@ std::vector<Line> BreakLines(const std::u32string& text, float scale, float maxW
       float a = advance(i);
       if (maxWidth >= 0 && !IsSpace(c) && width + a > maxWidth + 0.01f && i > lineBegin) {
         bool atBreak = breakAt != std::u32string::npos;
-        lines.push_back({lineBegin, atBreak ? breakInkEnd : inkEnd, atBreak ? breakInk : inkWidth});
+        lines.push_back({lineBegin, atBreak ? breakInkEnd : inkEnd, atBreak ? breakInk : inkWidth, !atBreak});
         std::size_t next = atBreak ? breakAt : i;
         while (next < end && IsSpace(text[next])) ++next;  // spaces at a wrap vanish
         lineBegin = next;
@@ -83,8 +84,9 @@ std::vector<Line> BreakLines(const std::u32string& text, float scale, float maxW
   return lines;
 }
 
-bool Fits(const std::vector<Line>& lines, float lineHeight, const TextRect& rect) {
+bool Fits(const std::vector<Line>& lines, float lineHeight, const TextRect& rect, bool wholeWords) {
   if (lines.size() * lineHeight > rect.height + 0.01f) return false;
+  if (wholeWords && std::any_of(lines.begin(), lines.end(), [](const Line& l) { return l.splitWord; })) return false;
   return std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return l.width <= rect.width + 0.01f; });
 }
 
@@ -115,7 +117,8 @@ TextLayout LayoutText(const std::u32string& raw, const TextStyle& style, const T
     size = lo;
     while (lo <= hi) {
       int mid = (lo + hi) / 2;
-      if (Fits(linesAt(mid), lineHeightAt(mid), rect)) {
+      // Shrinking is better than splitting a word.
+      if (Fits(linesAt(mid), lineHeightAt(mid), rect, true)) {
         size = mid;
         lo = mid + 1;
       } else {
@@ -129,7 +132,7 @@ TextLayout LayoutText(const std::u32string& raw, const TextStyle& style, const T
   TextLayout out;
   out.fontSize = size;
   out.lineCount = static_cast<int>(lines.size());
-  out.fits = Fits(lines, lineHeight, rect);
+  out.fits = Fits(lines, lineHeight, rect, false);
   out.height = lineHeight * static_cast<float>(lines.size());
   for (const Line& l : lines) out.width = std::max(out.width, l.width);
 

@@ -4,23 +4,20 @@
 
 #include <cmath>
 
+#include "common/Vec3.h"
+
 namespace crux::gfx {
 
 struct Vec2 {
   float x = 0, y = 0;
 };
 
-struct Vec3 {
-  float x = 0, y = 0, z = 0;
-  friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-  friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-  friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-  friend Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
-};
+// The game's own vector; the renderer adds what it needs on top.
+using Vec3 = crux::Vec3;
+using crux::Dot;
+using crux::Length;
 
-inline float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline float Length(Vec3 a) { return std::sqrt(Dot(a, a)); }
 inline Vec3 Normalized(Vec3 a) {
   float l = Length(a);
   return l > 0 ? a * (1.0f / l) : Vec3{};

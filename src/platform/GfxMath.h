@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "common/Math.h"
+#include "common/Quat.h"
 #include "common/Vec3.h"
 
 namespace crux::gfx {
@@ -12,16 +14,13 @@ struct Vec2 {
   float x = 0, y = 0;
 };
 
-// The game's own vector; the renderer adds what it needs on top.
+// The game's own vector and rotation; the renderer adds matrices on top.
 using Vec3 = crux::Vec3;
+using Quat = crux::Quat;
+using crux::Cross;
 using crux::Dot;
 using crux::Length;
-
-inline Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline Vec3 Normalized(Vec3 a) {
-  float l = Length(a);
-  return l > 0 ? a * (1.0f / l) : Vec3{};
-}
+using crux::Normalized;
 
 struct Vec4 {
   float x = 0, y = 0, z = 0, w = 0;
@@ -31,20 +30,6 @@ struct Vec4 {
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(const Color&, const Color&) = default;
-};
-
-// Rotation as a unit quaternion (x, y, z, w).
-struct Quat {
-  float x = 0, y = 0, z = 0, w = 1;
-  static Quat AxisAngle(Vec3 axis, float radians) {
-    Vec3 n = Normalized(axis);
-    float s = std::sin(radians * 0.5f);
-    return {n.x * s, n.y * s, n.z * s, std::cos(radians * 0.5f)};
-  }
-  friend Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-  }
 };
 
 struct Mat4 {

@@ -173,7 +173,8 @@ ClimberBody BuildClimberBody(const ClimberLook& look) {
     Vec3 dir = length > 0 ? axis * (1 / length) : Vec3{0, 1, 0};
     Vec3 side = Cross({0, 1, 0}, dir);
     float sin = Length(side), cos = Dot(Vec3{0, 1, 0}, dir);
-    Quat q = sin > 1e-5f ? Quat::AxisAngle(side, std::atan2(sin, cos)) : (cos < 0 ? Quat::AxisAngle({0, 0, 1}, kPi) : Quat{});
+    Quat q = sin > 1e-5f ? Quat::AngleAxis(std::atan2(sin, cos) * 180 / kPi, side)
+                         : (cos < 0 ? Quat::AngleAxis(180, {0, 0, 1}) : Quat{});
     Mat4 pose = Mat4::TRS((part.from + part.to) * 0.5f, q, {1, 1, 1});
     body.restPose.push_back(pose);
     body.mesh.bindposes.push_back(pose.RigidInverse());

@@ -113,6 +113,8 @@ crux::gfx::TextureSize Window::WindowSize() const {
 void Window::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     log::Warning(std::string("cannot change fullscreen: ") + SDL_GetError());
+  else
+    log::Info(on ? "fullscreen" : "windowed");
 }
 
 bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }

@@ -202,6 +202,18 @@ class ShowcaseHud : public Behaviour<ShowcaseHud>, public Overlay {
   MaterialRef panel_;
 };
 
+// Textures made for the scene go with it.
+class ShowcaseAssets : public Behaviour<ShowcaseAssets> {
+ public:
+  std::vector<TextureId> textures;
+
+ protected:
+  void OnDestroy() override {
+    if (Graphics* graphics = GetGraphics(engine()))
+      for (TextureId t : textures) graphics->DestroyTexture(t);
+  }
+};
+
 }  // namespace
 
 ShowcaseTexts LocalizedShowcaseTexts() {
@@ -239,12 +251,14 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   meshObject("Hills", Hills(80, 2.2f, 30, {0.45f, 0.53f, 0.68f, 1}), backdrop);
 
   // 36 x 70 quads: about 5000 triangles, cells near square on the face.
+  auto& assets = scene.CreateObject("Assets").AddComponent<ShowcaseAssets>();
   auto rock = std::make_shared<Material>(shader("lit"));
   if (graphics) {
     Image grain = engine::gfx::BuildRockTexture(256, 5);
-    rock->set_mainTexture(graphics->CreateTexture(
+    assets.textures.push_back(graphics->CreateTexture(
         {.width = grain.width, .height = grain.height, .filter = TextureFilter::Mipmapped, .wrap = TextureWrap::Repeat},
         grain.rgba));
+    rock->set_mainTexture(assets.textures.back());
   }
   meshObject("Rock",
              engine::gfx::BuildRockFace({.width = 4.8f, .height = 12, .columns = 36, .rows = 70, .relief = 0.4f, .seed = 7}),

@@ -47,9 +47,10 @@ void BuildScene(Scene& s) {
     Transform* parent = &s.CreateObject(ObjectDef{.name = "Group", .position = {float(g), 0, 0}}).transform();
     nodes.push_back(parent);
     for (int i = 0; i < 4; ++i) {
-      parent = &s.CreateObject(ObjectDef{.name = "Part", .parent = parent, .position = {0, 1, 0},
-                                         .rotation = Quat::Euler(0, 10, 0)})
-                    .transform();
+      parent =
+          &s.CreateObject(
+                ObjectDef{.name = "Part", .parent = parent, .position = {0, 1, 0}, .rotation = Quat::Euler(0, 10, 0)})
+               .transform();
       nodes.push_back(parent);
     }
   }

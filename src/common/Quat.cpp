@@ -71,8 +71,7 @@ Quat Slerp(const Quat& a, const Quat& b0, float t) {
     d = -d;
   }
   if (d > 0.9995f) {
-    return Normalized(Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                           a.w + (b.w - a.w) * t});
+    return Normalized(Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
   }
   float theta = std::acos(d);
   float s = std::sin(theta);

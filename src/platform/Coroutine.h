@@ -53,8 +53,8 @@ class Task {
   };
 
   struct promise_type {
-    detail::Routine* routine = nullptr;     // the started coroutine this step belongs to
-    std::coroutine_handle<> continuation;   // the Task awaiting this one, if nested
+    detail::Routine* routine = nullptr;    // the started coroutine this step belongs to
+    std::coroutine_handle<> continuation;  // the Task awaiting this one, if nested
     std::exception_ptr exception;
 
     Task get_return_object() noexcept { return Task(Handle::from_promise(*this)); }
@@ -150,11 +150,11 @@ struct Routine {
   Task root;
   std::coroutine_handle<> leaf;  // the innermost step, suspended on a wait
   WaitKind wait = WaitKind::None;
-  double resumeAt = 0;           // game time, for WaitForSeconds
-  std::int64_t frame = 0;        // frame in which the wait began
-  std::uint64_t ticket = 0;      // order in which waits began
-  bool running = false;          // inside a resume right now
-  bool ended = false;            // finished or stopped; its frames go at the next sweep
+  double resumeAt = 0;       // game time, for WaitForSeconds
+  std::int64_t frame = 0;    // frame in which the wait began
+  std::uint64_t ticket = 0;  // order in which waits began
+  bool running = false;      // inside a resume right now
+  bool ended = false;        // finished or stopped; its frames go at the next sweep
 
   bool finished() const { return root.done(); }
   std::exception_ptr exception() const { return root.handle_ ? root.handle_.promise().exception : nullptr; }

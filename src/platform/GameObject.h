@@ -11,6 +11,8 @@
 // - OnEnable runs whenever a created component becomes enabled and active in the hierarchy,
 //   OnDisable whenever it stops being so, and before it is destroyed.
 // - Start runs once, in the frame's start step, before the component's first Update.
+// - Switching an object (or a parent) off ends its components' coroutines; switching a component
+//   off does not.
 // - Destroy is immediate: OnDisable, OnDestroy, its timed waits end, Refs read as gone, lookups
 //   stop finding it. The memory is released at the end of the frame, so code still running on a
 //   destroyed thing (an Update that destroys its own object) stays safe.

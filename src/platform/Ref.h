@@ -69,8 +69,7 @@ class Ref : public RefBase {
   Ref(T* p) : RefBase(AsObject(p)) {}
   Ref(T& p) : RefBase(AsObject(&p)) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : RefBase(AsObject(static_cast<T*>(other.Get()))) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : RefBase(AsObject(static_cast<T*>(other.Get()))) {}
 
   // The target, or nullptr when none or gone.
   T* Get() const { return static_cast<T*>(GetObject()); }

@@ -28,9 +28,9 @@ TEST(SceneLifecycle, EveryAwakeOfTheSceneRunsBeforeAnyStart) {
   // The builder runs hooks for nothing.
   EXPECT_TRUE(log.events.empty());
   host.RunFrame();
-  EXPECT_THAT(log.events, ElementsAre("a1:Awake", "a2:Awake", "b:Awake", "c-off:Awake", "a1:OnEnable", "a2:OnEnable",
-                                      "b:OnEnable", "a1:Start", "a2:Start", "b:Start", "a1:Update", "a2:Update",
-                                      "b:Update"));
+  EXPECT_THAT(log.events,
+              ElementsAre("a1:Awake", "a2:Awake", "b:Awake", "c-off:Awake", "a1:OnEnable", "a2:OnEnable", "b:OnEnable",
+                          "a1:Start", "a2:Start", "b:Start", "a1:Update", "a2:Update", "b:Update"));
 }
 
 TEST(SceneLifecycle, StartRunsOnceBeforeTheFirstUpdate) {

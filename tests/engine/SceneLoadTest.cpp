@@ -138,9 +138,9 @@ TEST(SceneLoad, OldSceneIsDisabledThenDestroyedBeforeTheNewOneIsCreated) {
   log.Clear();
   host.engine().scenes().LoadScene("New");
   host.RunFrame();
-  EXPECT_THAT(log.events, ElementsAre("Old:OnSceneUnload", "a:OnDisable", "b:OnDisable", "a:OnDestroy", "b:OnDestroy",
-                                      "c-off:OnDestroy", "n:Awake", "n:OnEnable", "New:OnSceneLoaded", "n:Start",
-                                      "n:Update"));
+  EXPECT_THAT(log.events,
+              ElementsAre("Old:OnSceneUnload", "a:OnDisable", "b:OnDisable", "a:OnDestroy", "b:OnDestroy",
+                          "c-off:OnDestroy", "n:Awake", "n:OnEnable", "New:OnSceneLoaded", "n:Start", "n:Update"));
   EXPECT_FALSE(old);
 }
 
@@ -170,6 +170,22 @@ TEST(SceneLoad, KeptCarrierSurvivesLoadsAndReloadsAndTheMenusOwnCopyStaysInactiv
   // The second menu's own carrier was left inactive: one active carrier in all.
   EXPECT_EQ(g.e.FindObjectsOfType<Carrier>(/*includeInactive=*/false).size(), 1u);
   EXPECT_EQ(g.e.FindObjectsOfType<Carrier>().size(), 2u);
+}
+
+TEST(SceneLoad, CoroutineOnAKeptObjectGoesOnAcrossLoads) {
+  Game g;
+  g.e.scenes().LoadScene("MainMenu");
+  g.host.RunFrame();
+  int ticks = 0;
+  g.carrier()->StartCoroutine([](int& n) -> Task {
+    for (;;) {
+      co_await WaitForNextFrame();
+      ++n;
+    }
+  }(ticks));
+  g.e.scenes().LoadScene("Rock1");
+  g.host.RunFrames(3);
+  EXPECT_EQ(ticks, 3);
 }
 
 TEST(SceneLoad, UnknownSceneWritesALogLineAndChangesNothing) {

@@ -92,8 +92,8 @@ TEST(SceneObjects, TemplateCopyPointsItsReferencesIntoTheCopy) {
   LoadTestScene(host, [&](Scene& s) {
     menu = &s.CreateObject("Menu").AddComponent<Probe>("menu", log);
     content = &s.CreateObject(ObjectDef{.name = "Content", .position = {100, 0, 0}});
-    templ = &s.CreateObject(ObjectDef{.name = "Card", .tag = "CardTag", .layer = 5, .active = false,
-                                      .position = {1, 2, 3}});
+    templ = &s.CreateObject(
+        ObjectDef{.name = "Card", .tag = "CardTag", .layer = 5, .active = false, .position = {1, 2, 3}});
     GameObject& icon = s.CreateObject(ObjectDef{.name = "Icon", .parent = &templ->transform()});
     Card& card = templ->AddComponent<Card>();
     card.id = 7;
@@ -275,6 +275,7 @@ class NoticeSender : public EngineSystem {
 class JointListener : public Behaviour<JointListener> {
  public:
   std::vector<float> breaks;
+
  protected:
   void OnJointBreak(float force) override { breaks.push_back(force); }
 };
@@ -336,9 +337,9 @@ TEST(SceneObjects, OneFrameRunsItsStepsInOrder) {
   log.Clear();
   host.engine().mainThread().Post([&] { log.Add("queue:Drain"); });
   host.RunFrame();
-  EXPECT_THAT(log.events, ElementsAre("sys:OnFrameBegin", "queue:Drain", "cam:Update", "wait:Timed", "sys:FixedStep",
-                                      "sys:FixedStep", "wait:EndOfFrame", "sys:Render", "cam:OnPostRender",
-                                      "sys:OnFrameEnd"));
+  EXPECT_THAT(log.events,
+              ElementsAre("sys:OnFrameBegin", "queue:Drain", "cam:Update", "wait:Timed", "sys:FixedStep",
+                          "sys:FixedStep", "wait:EndOfFrame", "sys:Render", "cam:OnPostRender", "sys:OnFrameEnd"));
 }
 
 TEST(SceneObjects, MainThreadQueueRunsWorkPostedFromAnotherThreadAndWhatItPostsInTheSameFrame) {
@@ -375,8 +376,8 @@ TEST(SceneObjects, SetPositionKeepsTheObjectUnderItsParent) {
   LoadTestScene(host, [&](Scene& s) {
     for (const TransformCase& c : cases) {
       SCOPED_TRACE(c.what);
-      GameObject& parent = s.CreateObject(ObjectDef{.name = "P", .position = c.parentPos,
-                                                    .rotation = Quat::Euler(c.parentEuler), .scale = c.parentScale});
+      GameObject& parent = s.CreateObject(ObjectDef{
+          .name = "P", .position = c.parentPos, .rotation = Quat::Euler(c.parentEuler), .scale = c.parentScale});
       GameObject& child = s.CreateObject("C", &parent.transform());
       child.transform().SetPosition(c.worldTarget);
       EXPECT_EQ(child.transform().parent(), &parent.transform());

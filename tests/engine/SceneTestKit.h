@@ -20,7 +20,8 @@ struct EventLog {
     std::vector<std::string> out;
     std::string suffix = ":" + hook;
     for (const auto& e : events)
-      if (e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(e);
+      if (e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0)
+        out.push_back(e);
     return out;
   }
   int Count(const std::string& event) const {

@@ -34,7 +34,7 @@ std::unique_ptr<Component> Component::Clone() const {
 
 CoroutineHandle Component::StartCoroutine(Task task) {
   if (!task.valid()) throw std::logic_error("StartCoroutine: empty task");
-  if (destroyed_ || !owner_ || !owner_->scene().isRunning() || !owner_->activeInHierarchy()) {
+  if (destroyed_ || !owner_ || owner_->destroyed() || !owner_->scene().isRunning() || !owner_->activeInHierarchy()) {
     log::Warning("StartCoroutine refused on '" + (owner_ ? owner_->name() : std::string("?")) +
                  "': the component is destroyed or its object is not running");
     return {};

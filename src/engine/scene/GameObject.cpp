@@ -56,9 +56,9 @@ void Send(GameObject& o, F&& call) {
 }  // namespace
 
 // Hooks are protected; the GameObject delivers them on the systems' behalf.
-#define CRUX_SEND(HOOK, ARG)                        \
-  Send(*this, [&](Component& c) {                   \
-    if (!c.destroyed_ && c.awoken_) c.HOOK(ARG);    \
+#define CRUX_SEND(HOOK, ARG)                     \
+  Send(*this, [&](Component& c) {                \
+    if (!c.destroyed_ && c.awoken_) c.HOOK(ARG); \
   })
 
 void GameObject::SendCollisionEnter(const Collision& collision) { CRUX_SEND(OnCollisionEnter, collision); }

@@ -32,9 +32,7 @@ Vec3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(
 
 void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
 
-void Transform::SetRotation(Quat q) {
-  localRotation_ = parent_ ? Normalized(Conjugate(parent_->rotation()) * q) : q;
-}
+void Transform::SetRotation(Quat q) { localRotation_ = parent_ ? Normalized(Conjugate(parent_->rotation()) * q) : q; }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
 
 namespace crux {
 namespace {
@@ -52,9 +53,17 @@ void Extruder::Extrude() {
     collider.AddComponent<MeshCollider>().SetSharedMesh(mesh);
     collider.AddComponent<Rigidbody>().SetIsKinematic(true);
   } else {
-    self.scene().CreateObject(ObjectDef{.name = name + "_sprite", .parent = &self.transform()});
-    // The picture moves to the child with the renderer's sprite component; until then the
-    // object's own look is left as it is.
+    GameObject& child = self.scene().CreateObject(ObjectDef{.name = name + "_sprite", .parent = &self.transform()});
+    if (SpriteRenderer* picture = self.GetComponent<SpriteRenderer>()) {
+      auto& copy = child.AddComponent<SpriteRenderer>();
+      copy.sprite = picture->sprite;
+      copy.color = picture->color;
+      copy.flipX = picture->flipX;
+      copy.flipY = picture->flipY;
+      copy.sharedMaterial = picture->sharedMaterial;
+      copy.sortingOrder = picture->sortingOrder;
+      engine().Destroy(*picture);
+    }
     engine().Destroy(*outlineComponent);
     self.AddComponent<MeshCollider>().SetSharedMesh(mesh);
   }

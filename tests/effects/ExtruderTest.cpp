@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/SpriteRenderer.h"
 
 namespace crux {
 namespace {
@@ -87,7 +88,16 @@ TEST(Extruder, SplineShapeGetsAKinematicRockColliderOfItsOwn) {
 TEST(Extruder, PlainSpriteBecomesTheColliderWithItsPictureOnAChild) {
   World w;
   GameObject* sprite = nullptr;
-  w.Load([&](Scene& s) { sprite = &Prepared(s, "Boulder", {0, 0, 0}, false); });
+  auto material = std::make_shared<gfx::Material>();
+  w.Load([&](Scene& s) {
+    sprite = &Prepared(s, "Boulder", {0, 0, 0}, false);
+    auto& picture = sprite->AddComponent<SpriteRenderer>();
+    picture.sprite = gfx::Sprite{.texture = gfx::TextureId{7}, .x = 1, .y = 2, .width = 30, .height = 40};
+    picture.color = {0.5f, 0.6f, 0.7f, 0.8f};
+    picture.flipX = true;
+    picture.sharedMaterial = material;
+    picture.sortingOrder = 3;
+  });
   sprite->GetComponent<Extruder>()->Extrude();
 
   EXPECT_EQ(sprite->GetComponent<Extruder>(), nullptr);
@@ -101,6 +111,18 @@ TEST(Extruder, PlainSpriteBecomesTheColliderWithItsPictureOnAChild) {
   EXPECT_EQ(child.localPosition(), Vec3{});
   EXPECT_EQ(child.localRotation(), Quat{});
   EXPECT_EQ(child.localScale(), (Vec3{1, 1, 1}));
+  // The same picture, now drawn by the child.
+  EXPECT_EQ(sprite->GetComponent<SpriteRenderer>(), nullptr);
+  const SpriteRenderer* picture = child.gameObject().GetComponent<SpriteRenderer>();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->sprite.texture, gfx::TextureId{7});
+  EXPECT_EQ(picture->sprite.width, 30);
+  EXPECT_EQ(picture->sprite.height, 40);
+  EXPECT_EQ(picture->color, (gfx::Color{0.5f, 0.6f, 0.7f, 0.8f}));
+  EXPECT_TRUE(picture->flipX);
+  EXPECT_FALSE(picture->flipY);
+  EXPECT_EQ(picture->sharedMaterial, material);
+  EXPECT_EQ(picture->sortingOrder, 3);
   EXPECT_EQ(w.scene().Find("Boulder_mesh"), nullptr);
 }
 

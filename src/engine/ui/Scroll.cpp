@@ -96,7 +96,8 @@ void ScrollRect::OnBeginDrag(const PointerEvent& event) {
   velocity_ = 0;
   springVelocity_ = 0;
   pendingDrag_ = 0;
-  pointerStart_ = view().ScreenToLocal(event.position).x;
+  // From the press, so the content stays under the finger past the drag threshold.
+  pointerStart_ = view().ScreenToLocal(event.pressPosition).x;
   contentStart_ = b.contentMin;
 }
 

@@ -1,12 +1,10 @@
 #include "locale/DescriptionLoader.h"
 
-#include "platform/UIElement.h"
-
 namespace crux {
 
 void DescriptionLoader::FindOwnLabel() {
-  if (currentText) return;
-  if (ui::Text* own = element().Get<ui::Text>()) currentText = ui::RefOf(*own);
+  if (currentText || destroyed()) return;
+  if (ui::Text* own = GetComponent<ui::Text>()) currentText = own;
 }
 
 void DescriptionLoader::Init() {

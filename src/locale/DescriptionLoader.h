@@ -5,15 +5,16 @@
 #include <string>
 
 #include "locale/LocalizedLabel.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
 #include "platform/UIGraphic.h"
-#include "platform/UIWidget.h"
 
 namespace crux {
 
-class DescriptionLoader : public ui::Widget, public LocalizedLabel {
+class DescriptionLoader : public Behaviour<DescriptionLoader>, public LocalizedLabel {
  public:
-  // The label it drives; when unset, the text label on its own element.
-  ui::UIRef<ui::Text> currentText;
+  // The label it drives; when unset, the text label on its own object.
+  Ref<ui::Text> currentText;
   std::string descriptionCode;
   bool upper = false;
 
@@ -22,6 +23,8 @@ class DescriptionLoader : public ui::Widget, public LocalizedLabel {
 
   // Looks the text up and shows it.
   void Init() override;
+
+  void VisitRefs(RefVisitor& v) override { v(currentText); }
 
  protected:
   void Awake() override { FindOwnLabel(); }

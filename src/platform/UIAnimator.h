@@ -4,31 +4,32 @@
 //
 // A trigger stays set until a transition from the current state uses it (or ResetTrigger clears
 // it), so a trigger the current state does not answer waits for a state that does. Triggers are
-// looked at in each Update, before the clip advances. The controller runs on game time, or on
-// the wall clock (`updateMode`) for screens that animate while the game is paused.
+// looked at in each frame step, before the clip advances. The controller runs on game time, or
+// on the wall clock (`updateMode`) for screens that animate while the game is paused.
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/UIElement.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/UIEvent.h"
 #include "platform/UIGeometry.h"
-#include "platform/UIWidget.h"
+#include "platform/UIRectTransform.h"
 
 namespace crux::ui {
 
 enum class Ease { Linear, InOut };
 
-// One property of one element, from a value to another over a span of the clip's time. Before
-// its start a tween leaves the property alone; after its end it holds the end value.
+// One property of one object, from a value to another over a span of the clip's time. Before its
+// start a tween leaves the property alone; after its end it holds the end value.
 struct Tween {
   enum class Property { Position, Scale, Alpha, Color };
-  UIRef<Element> target;
+  Ref<RectTransform> target;
   Property property = Property::Position;
   float start = 0.0f;     // seconds into the clip
   float duration = 0.0f;  // 0 jumps to `to` at `start`
-  // Position: anchoredPosition (x, y); Scale: localScale (x, y); Alpha: the element's alpha in
-  // r; Color: the colour of the element's first graphic.
+  // Position: the anchored position (x, y); Scale: the scale (x, y); Alpha: the rectangle's
+  // alpha in x; Color: the colour of the object's first graphic.
   Color from{};
   Color to{};
   Ease ease = Ease::Linear;
@@ -36,7 +37,7 @@ struct Tween {
 
 struct AnimationEvent {
   float time = 0.0f;
-  std::function<void()> handler;
+  UIEvent<> handler;
 };
 
 struct AnimationClip {
@@ -54,7 +55,7 @@ struct AnimatorTransition {
   std::string to;
 };
 
-class Animator : public Widget {
+class Animator : public Behaviour<Animator> {
  public:
   enum class UpdateMode { Normal, UnscaledTime };
   UpdateMode updateMode = UpdateMode::Normal;
@@ -69,12 +70,13 @@ class Animator : public Widget {
 
   const std::string& currentState() const;
   float stateTime() const { return stateTime_; }
-  // Advances by `seconds` now, as an Update of that length would (tests, and hosts that drive
-  // a controller themselves).
+  // Advances by `seconds` now, as a frame step of that length would.
   void Advance(float seconds);
 
+  void VisitRefs(RefVisitor& v) override;
+
  protected:
-  void Update(const FrameTime& time) override;
+  void Update() override;
 
  private:
   struct State {

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/UIElement.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/UIEvent.h"
 #include "platform/UIGraphic.h"
-#include "platform/UIWidget.h"
+#include "platform/UIPointerEvent.h"
+#include "platform/UIRectTransform.h"
 
 namespace crux::ui {
 
@@ -19,11 +22,11 @@ struct ColorBlock {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-class Selectable : public Widget {
+class Selectable : public Component, public PointerHandler {
  public:
   ColorBlock colors;
-  // The graphic tinted by state; when unset, the first graphic on the control's own element.
-  UIRef<Graphic> targetGraphic;
+  // The graphic tinted by state; when unset, the first graphic on the control's own object.
+  Ref<Graphic> targetGraphic;
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool interactable);
@@ -35,9 +38,16 @@ class Selectable : public Widget {
   void OnPointerUp(const PointerEvent& event) override;
   void OnPointerEnter(const PointerEvent& event) override;
   void OnPointerExit(const PointerEvent& event) override;
+  void VisitRefs(RefVisitor& v) override { v(targetGraphic); }
 
  protected:
-  void Awake() override;
+  Selectable() = default;
+  // A copy starts idle: not pressed, not hovered.
+  Selectable(const Selectable& other)
+      : Component(other), PointerHandler(other), colors(other.colors), targetGraphic(other.targetGraphic),
+        interactable_(other.interactable_) {}
+  void Awake() override { ApplyTint(); }
+  void OnDisable() override;
   void ApplyTint();
 
  private:
@@ -47,16 +57,20 @@ class Selectable : public Widget {
   int hoverCount_ = 0;
 };
 
-class Button : public Selectable {
+class Button : public Derived<Button, Selectable> {
  public:
   UIEvent<> onClick;
   void OnPointerClick(const PointerEvent& event) override;
+  void VisitRefs(RefVisitor& v) override {
+    Selectable::VisitRefs(v);
+    onClick.VisitRefs(v);
+  }
 };
 
 // A value between minValue and maxValue shown by a fill and a handle, set from code or by
 // pressing and dragging along its track (the handle's parent, else the fill's parent, else the
-// slider's own element).
-class Slider : public Selectable {
+// slider's own rectangle).
+class Slider : public Derived<Slider, Selectable> {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -64,8 +78,8 @@ class Slider : public Selectable {
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;
-  UIRef<Element> fillRect;
-  UIRef<Element> handleRect;
+  Ref<RectTransform> fillRect;
+  Ref<RectTransform> handleRect;
   // Runs whenever the value changes, from code or the pointer; not when it is set to what it is.
   UIEvent<float> onValueChanged;
 
@@ -80,6 +94,11 @@ class Slider : public Selectable {
   float DragThreshold() const override { return 0.0f; }
   void OnPointerDown(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
+  void VisitRefs(RefVisitor& v) override {
+    Selectable::VisitRefs(v);
+    v(fillRect, handleRect);
+    onValueChanged.VisitRefs(v);
+  }
 
  protected:
   void Awake() override;
@@ -88,18 +107,18 @@ class Slider : public Selectable {
   bool Set(float value, bool notify);
   void UpdateVisuals();
   void MoveTo(Vec2 screen);
-  Element& track() const;
+  RectTransform* track() const;
 
   float value_ = 0.0f;
 };
 
 // A choice among option texts. Pressed, it opens a list of the options over everything on its
 // canvas; picking one sets the value and closes the list, pressing beside the list closes it.
-class Dropdown : public Selectable {
+class Dropdown : public Derived<Dropdown, Selectable> {
  public:
   std::vector<std::string> options;
   // The label that shows the chosen option's text.
-  UIRef<Text> captionText;
+  Ref<Text> captionText;
   // Look of the opened list, in canvas units.
   float itemHeight = 60.0f;
   int itemFontSize = 30;
@@ -107,6 +126,10 @@ class Dropdown : public Selectable {
   Color itemTextColor{0.2f, 0.2f, 0.2f, 1};
   Sprite listSprite;
   UIEvent<int> onValueChanged;
+
+  Dropdown() = default;
+  // A copy starts closed.
+  Dropdown(const Dropdown& other);
 
   int value() const { return value_; }
   // Kept within the options (0 when there are none); runs onValueChanged only on a change.
@@ -117,20 +140,25 @@ class Dropdown : public Selectable {
   bool isExpanded() const { return static_cast<bool>(list_); }
   void Show();
   void Hide();
-  // The element of the open list's item `index`, or nullptr when the list is closed.
-  Element* ListItem(int index) const;
+  // The rectangle of the open list's item `index`, or nullptr when the list is closed.
+  RectTransform* ListItem(int index) const;
 
   void OnPointerClick(const PointerEvent& event) override;
+  void VisitRefs(RefVisitor& v) override {
+    Selectable::VisitRefs(v);
+    v(captionText);
+    onValueChanged.VisitRefs(v);
+  }
 
  protected:
-  void Start() override;
-  void OnDestroy() override;
+  void Start() override { RefreshShownValue(); }
+  void OnDisable() override;
 
  private:
   bool Set(int value, bool notify);
   int value_ = 0;
-  UIRef<Element> blocker_;
-  UIRef<Element> list_;
+  Ref<GameObject> blocker_;
+  Ref<GameObject> list_;
 };
 
 }  // namespace crux::ui

@@ -13,7 +13,7 @@
 
 namespace crux::ui {
 
-class Element;
+class RectTransform;
 
 struct UIVertex {
   Vec2 position;  // screen pixels (world units for a world-space canvas)
@@ -46,12 +46,12 @@ struct UIDrawCommand {
   Rect clip;  // screen pixels, when clipped
   bool worldSpace = false;
   float worldZ = 0.0f;
-  const Element* source = nullptr;  // for tests and debugging; valid only while building
+  const RectTransform* source = nullptr;  // for tests and debugging; valid only while building
 };
 
 // The place a graphic draws in, handed to Graphic::Populate.
 struct DrawContext {
-  const Element* element = nullptr;
+  const RectTransform* element = nullptr;
   Rect rect;        // the element's rectangle in its own space
   Affine2 toScreen; // its space to screen pixels
   float alpha = 1.0f;

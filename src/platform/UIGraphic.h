@@ -1,12 +1,13 @@
 #pragma once
-// Widgets that draw: text labels and images. Each catches the pointer unless told not to, so a
-// picture over a button keeps presses from it.
+// Components that draw: text labels and images. Each catches the pointer unless told not to, so
+// a picture over a button keeps presses from it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/Component.h"
 #include "platform/UIGeometry.h"
-#include "platform/UIWidget.h"
 
 namespace crux::ui {
 
@@ -25,12 +26,19 @@ struct TextureRef {
 struct Sprite {
   TextureRef texture;
   Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
-  // Size in pixels of the picture (for images that take their picture's size).
+  // Size in pixels of the picture.
   Vec2 pixelSize{};
   explicit operator bool() const { return static_cast<bool>(texture); }
 };
 
-class Graphic : public Widget {
+// Supplies Clone for interface components that derive from another interface class.
+template <class Self, class Base>
+class Derived : public Base {
+ public:
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
+};
+
+class Graphic : public Component {
  public:
   Color color{};
   // False lets the pointer through this graphic.
@@ -40,7 +48,7 @@ class Graphic : public Widget {
   Color tint() const { return tint_; }
   void SetTint(Color tint) { tint_ = tint; }
 
-  // Appends the graphic's draw in its element's place.
+  // Appends the graphic's draw in its object's place.
   virtual void Populate(const DrawContext& context, UIDrawList& list) const = 0;
 
  private:
@@ -55,7 +63,7 @@ enum class TextAnchor {
 
 // A text label. Best fit picks the largest font size between the two bounds at which the text
 // fits the rectangle; the renderer measures and decides, the label only asks.
-class Text : public Graphic {
+class Text : public Derived<Text, Graphic> {
  public:
   std::string text;
   int fontSize = 14;
@@ -69,9 +77,9 @@ class Text : public Graphic {
   void Populate(const DrawContext& context, UIDrawList& list) const override;
 };
 
-// An image: a sprite (or a plain rectangle of colour) filling its element, optionally only a
+// An image: a sprite (or a plain rectangle of colour) filling its rectangle, optionally only a
 // fraction of it, for meters and bars.
-class Image : public Graphic {
+class Image : public Derived<Image, Graphic> {
  public:
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };

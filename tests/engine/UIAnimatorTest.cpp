@@ -13,10 +13,10 @@ using ui::Vec2;
 class AnimatorTest : public UITest {
  protected:
   AnimatorTest() {
-    menu = &Box(canvas.root(), "menu", {0, 0}, {600, 800});
-    menu->Add<ui::Image>().color = {1, 1, 1, 1};
-    anim = &canvas.root().Add<ui::Animator>();
-    const ui::UIRef<ui::Element> target = ui::RefOf(*menu);
+    menu = &ui::RectOf(Box(*root, "menu", {0, 0}, {600, 800}));
+    menu->gameObject().AddComponent<ui::Image>().color = {1, 1, 1, 1};
+    anim = &root->AddComponent<ui::Animator>();
+    const Ref<ui::RectTransform> target = menu;
     anim->AddState("Idle");
     anim->AddState("Closed", {.tweens = {{.target = target,
                                           .property = ui::Tween::Property::Position,
@@ -29,7 +29,7 @@ class AnimatorTest : public UITest {
                                           .duration = 0.25f,
                                           .from = {1},
                                           .to = {0}}},
-                              .events = {{.time = 0.2f, .handler = [this] { ++swipes; }}}});
+                              .events = {Event(0.2f, [this] { ++swipes; })}});
     anim->AddState("Opened", {.tweens = {{.target = target,
                                           .property = ui::Tween::Property::Position,
                                           .duration = 0.5f,
@@ -38,11 +38,14 @@ class AnimatorTest : public UITest {
     anim->AddTransition({.trigger = "Close", .to = "Closed"});
     anim->AddTransition({.from = "Closed", .trigger = "Open", .to = "Opened"});
   }
-  void Frames(int n, float dt) {
-    for (int i = 0; i < n; ++i) Frame(dt, dt);
+  static ui::AnimationEvent Event(float time, std::function<void()> handler) {
+    ui::AnimationEvent event{.time = time};
+    event.handler.AddListener(std::move(handler));
+    return event;
   }
+  float X() const { return menu->anchoredPosition().x; }
 
-  ui::Element* menu = nullptr;
+  ui::RectTransform* menu = nullptr;
   ui::Animator* anim = nullptr;
   int swipes = 0;
 };
@@ -54,11 +57,11 @@ TEST_F(AnimatorTest, ATriggerPlaysItsTweenAndFiresItsEventOnce) {
   Frames(3, 0.1f);  // 0.3 s in
   EXPECT_EQ(anim->currentState(), "Closed");
   EXPECT_FALSE(anim->IsTriggerSet("Close"));
-  EXPECT_NEAR(menu->rect.anchoredPosition.x, -600, 1e-3f);
+  EXPECT_NEAR(X(), -600, 1e-3f);
   EXPECT_NEAR(menu->alpha, 0.8f, 1e-4f);
   EXPECT_EQ(swipes, 1);
   Frames(10, 0.1f);  // past the end: holds the end values, the event stays fired
-  EXPECT_NEAR(menu->rect.anchoredPosition.x, -1000, 1e-3f);
+  EXPECT_NEAR(X(), -1000, 1e-3f);
   EXPECT_EQ(menu->alpha, 0.0f);
   EXPECT_EQ(swipes, 1);
 }
@@ -70,51 +73,52 @@ TEST_F(AnimatorTest, ATriggerTheStateDoesNotAnswerWaits) {
   EXPECT_EQ(anim->currentState(), "Idle");
   EXPECT_TRUE(anim->IsTriggerSet("Open"));
   anim->SetTrigger("Close");
-  Frame(0.1f, 0.1f);
+  Frame(0.1f);
   EXPECT_EQ(anim->currentState(), "Closed");
-  Frame(0.1f, 0.1f);
+  Frame(0.1f);
   EXPECT_EQ(anim->currentState(), "Opened") << "the waiting trigger took the next way out";
 
   // Cleared before it is used, a trigger does nothing.
   anim->SetTrigger("Close");
   anim->ResetTrigger("Close");
-  Frame(0.1f, 0.1f);
+  Frame(0.1f);
   EXPECT_EQ(anim->currentState(), "Opened");
 }
 
 TEST_F(AnimatorTest, GameTimeOrWallClockPerController) {
   anim->SetTrigger("Close");
-  Frames(5, 0);  // paused: game time stands still, but the trigger is taken
+  engine().time().SetTimeScale(0);
+  Frames(5);  // paused: game time stands still, but the trigger is taken
   EXPECT_EQ(anim->currentState(), "Closed");
   EXPECT_EQ(anim->stateTime(), 0.0f);
-  EXPECT_EQ(menu->rect.anchoredPosition.x, 0.0f);
+  EXPECT_EQ(X(), 0.0f);
 
   anim->updateMode = ui::Animator::UpdateMode::UnscaledTime;
-  for (int i = 0; i < 3; ++i) Frame(0, 0.1f);
-  EXPECT_NEAR(menu->rect.anchoredPosition.x, -600, 1e-3f);
+  Frames(3, 0.1f);
+  EXPECT_NEAR(X(), -600, 1e-3f);
   EXPECT_EQ(swipes, 1);
 }
 
 TEST_F(AnimatorTest, LoopingClipsFireTheirEventsEveryPass) {
   int beats = 0;
-  anim->AddState("Pulse", {.tweens = {{.target = ui::RefOf(*menu),
+  anim->AddState("Pulse", {.tweens = {{.target = menu,
                                       .property = ui::Tween::Property::Scale,
                                       .duration = 1,
                                       .from = {1, 1},
                                       .to = {2, 2}}},
-                           .events = {{.time = 0.5f, .handler = [&] { ++beats; }}},
+                           .events = {Event(0.5f, [&] { ++beats; })},
                            .loop = true});
   anim->AddTransition({.trigger = "HaveCoins", .to = "Pulse"});
   anim->SetTrigger("HaveCoins");
   anim->Advance(2.75f);  // one long frame covers two and three quarter passes
   EXPECT_EQ(beats, 3);
-  EXPECT_NEAR(menu->rect.localScale.x, 1.75f, 1e-4f);
+  EXPECT_NEAR(menu->localScale().x, 1.75f, 1e-4f);
 }
 
 TEST_F(AnimatorTest, ColourTweensTintTheGraphicAndGoneTargetsAreSkipped) {
-  ui::Element& badge = Box(canvas.root(), "badge", {0, 0}, {50, 50});
-  ui::Image& image = badge.Add<ui::Image>();
-  anim->AddState("Red", {.tweens = {{.target = ui::RefOf(badge),
+  GameObject& badge = Box(*root, "badge", {0, 0}, {50, 50});
+  ui::Image& image = badge.AddComponent<ui::Image>();
+  anim->AddState("Red", {.tweens = {{.target = ui::RectOf(badge),
                                      .property = ui::Tween::Property::Color,
                                      .duration = 1,
                                      .from = {1, 1, 1, 1},
@@ -123,7 +127,7 @@ TEST_F(AnimatorTest, ColourTweensTintTheGraphicAndGoneTargetsAreSkipped) {
   anim->SetTrigger("Red");
   anim->Advance(0.5f);
   EXPECT_NEAR(image.color.g, 0.5f, 1e-5f);
-  badge.Destroy();
+  engine().Destroy(badge);
   anim->Advance(0.25f);  // must not touch the destroyed badge
   EXPECT_NEAR(anim->stateTime(), 0.75f, 1e-5f);
 }

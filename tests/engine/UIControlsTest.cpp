@@ -9,6 +9,7 @@
 namespace crux::testing {
 namespace {
 
+using ui::RectOf;
 using ui::Vec2;
 
 constexpr Vec2 kCentre{540, 960};
@@ -18,18 +19,18 @@ constexpr Vec2 kCentre{540, 960};
 class SliderTest : public UITest {
  protected:
   SliderTest() {
-    ui::Element& e = Box(canvas.root(), "slider", {0, 0}, {600, 60});
-    e.Add<ui::Image>();
-    ui::Element& fillArea = e.AddChild("Fill Area", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, 0}});
-    ui::Element& fill = fillArea.AddChild("Fill", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .sizeDelta = {0, 0}});
-    fill.Add<ui::Image>();
-    ui::Element& handleArea =
-        e.AddChild("Handle Slide Area", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, 0}});
-    ui::Element& handle = handleArea.AddChild("Handle", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .sizeDelta = {40, 0}});
-    handle.Add<ui::Image>();
-    slider = &e.Add<ui::Slider>();
-    slider->fillRect = ui::RefOf(fill);
-    slider->handleRect = ui::RefOf(handle);
+    GameObject& e = Box(*root, "slider", {0, 0}, {600, 60});
+    e.AddComponent<ui::Image>();
+    GameObject& fillArea = ui::AddElement(e, "Fill Area", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, 0}});
+    GameObject& fill = ui::AddElement(fillArea, "Fill", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .sizeDelta = {0, 0}});
+    fill.AddComponent<ui::Image>();
+    GameObject& handleArea =
+        ui::AddElement(e, "Handle Slide Area", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, 0}});
+    GameObject& handle = ui::AddElement(handleArea, "Handle", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .sizeDelta = {40, 0}});
+    handle.AddComponent<ui::Image>();
+    slider = &e.AddComponent<ui::Slider>();
+    slider->fillRect = RectOf(fill);
+    slider->handleRect = RectOf(handle);
     slider->onValueChanged.AddListener([this](float v) { changes.push_back(v); });
   }
   // Screen x of a fraction of the track.
@@ -55,11 +56,12 @@ TEST_F(SliderTest, CodeChangesRaiseTheEventOnlyWhenTheValueChanges) {
 
 TEST_F(SliderTest, FillAndHandleFollowTheValue) {
   slider->SetValue(0.25f);
-  const ui::Element* fill = slider->fillRect.Get();
-  const ui::Element* handle = slider->handleRect.Get();
-  EXPECT_FLOAT_EQ(fill->rect.anchorMax.x, 0.25f);
-  EXPECT_FLOAT_EQ(fill->rect.anchorMin.x, 0.0f);
-  EXPECT_NEAR(handle->position().x, TrackX(0.25f), 1e-3f);
+  const ui::RectTransform* fill = slider->fillRect.Get();
+  const ui::RectTransform* handle = slider->handleRect.Get();
+  EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.25f);
+  EXPECT_FLOAT_EQ(fill->anchorMin.x, 0.0f);
+  EXPECT_NEAR(ScreenRect(fill->gameObject()).width, 560 * 0.25f, 1e-3f);
+  EXPECT_NEAR(handle->screenPosition().x, TrackX(0.25f), 1e-3f);
 }
 
 TEST_F(SliderTest, PressAndDragAlongTheTrack) {
@@ -82,7 +84,7 @@ TEST_F(SliderTest, ReversedAndWholeNumberSliders) {
   Press({TrackX(0.25f), 960});
   Lift({TrackX(0.25f), 960});
   EXPECT_NEAR(slider->value(), 0.75f, 1e-5f);
-  EXPECT_NEAR(slider->fillRect->rect.anchorMin.x, 0.25f, 1e-5f);
+  EXPECT_NEAR(slider->fillRect->anchorMin.x, 0.25f, 1e-5f);
 
   slider->direction = ui::Slider::Direction::LeftToRight;
   slider->minValue = 0;
@@ -103,18 +105,18 @@ TEST_F(SliderTest, NotInteractableIgnoresThePointer) {
 class DropdownTest : public UITest {
  protected:
   DropdownTest() {
-    ui::Element& e = Box(canvas.root(), "langDrop", {0, 300}, {400, 60});
-    e.Add<ui::Image>();
-    ui::Element& label = e.AddChild("Label", ui::RectSpec::Stretch());
-    caption = &label.Add<ui::Text>();
-    dropdown = &e.Add<ui::Dropdown>();
+    GameObject& e = Box(*root, "langDrop", {0, 300}, {400, 60});
+    e.AddComponent<ui::Image>();
+    GameObject& label = ui::AddElement(e, "Label", ui::RectSpec::Stretch());
+    caption = &label.AddComponent<ui::Text>();
+    dropdown = &e.AddComponent<ui::Dropdown>();
     dropdown->options = {"English", "Русский", "Deutsch", "Français", "Italiano", "Español", "Português", "中文"};
-    dropdown->captionText = ui::RefOf(*caption);
+    dropdown->captionText = caption;
     dropdown->onValueChanged.AddListener([this](int v) { changes.push_back(v); });
     Frame();
   }
   Vec2 ItemCentre(int index) const {
-    const ui::Element* item = dropdown->ListItem(index);
+    const ui::RectTransform* item = dropdown->ListItem(index);
     return item->LocalToScreen(item->localRect().center());
   }
 
@@ -154,12 +156,11 @@ TEST_F(DropdownTest, OpensAListAndPicksAnOption) {
   EXPECT_FALSE(dropdown->isExpanded());
   EXPECT_EQ(changes.size(), 1u);
   Frame();  // the closed list is released
-  EXPECT_EQ(canvas.root().childCount(), 1u);
+  EXPECT_EQ(root->transform().childCount(), 1u);
 }
 
 TEST_F(DropdownTest, APressBesideTheOpenListClosesItAndPressesNothingElse) {
-  PointerLog& behind = Target(canvas.root(), "behind", {0, -700}, {400, 100});
-  dropdown->element().SetAsLastSibling();
+  PointerLog& behind = Target(*root, "behind", {0, -700}, {400, 100});
   Tap(kCentre + Vec2{0, 300});
   ASSERT_TRUE(dropdown->isExpanded());
   Tap(kCentre + Vec2{0, -700});
@@ -169,7 +170,7 @@ TEST_F(DropdownTest, APressBesideTheOpenListClosesItAndPressesNothingElse) {
 }
 
 TEST_F(DropdownTest, NearTheBottomTheListOpensAbove) {
-  dropdown->element().rect.anchoredPosition = {0, -900};
+  RectOf(dropdown->gameObject()).SetAnchoredPosition({0, -900});
   Tap(kCentre + Vec2{0, -900});
   ASSERT_TRUE(dropdown->isExpanded());
   EXPECT_GT(ItemCentre(7).y, kCentre.y - 900);

@@ -9,6 +9,7 @@
 namespace crux::testing {
 namespace {
 
+using ui::RectOf;
 using ui::UIDrawCommand;
 using ui::Vec2;
 
@@ -16,7 +17,7 @@ class DrawListTest : public UITest {
  protected:
   ui::UIDrawList Build() {
     ui::UIDrawList list;
-    canvas.BuildDrawList(list);
+    ui->BuildDrawList(list);
     return list;
   }
   // Area covered by a command's triangles, in square pixels.
@@ -33,24 +34,24 @@ class DrawListTest : public UITest {
 };
 
 TEST_F(DrawListTest, DrawsBackToFrontAndSkipsHiddenPanels) {
-  ui::Element& panel = Box(canvas.root(), "panel", {0, 0}, {400, 400});
-  panel.Add<ui::Image>();
-  ui::Element& label = Box(panel, "label", {0, 0}, {300, 100});
-  label.Add<ui::Text>().text = "12.50m";
-  ui::Element& hidden = Box(canvas.root(), "hidden", {0, 0}, {100, 100});
-  hidden.Add<ui::Image>();
+  GameObject& panel = Box(*root, "panel", {0, 0}, {400, 400});
+  panel.AddComponent<ui::Image>();
+  GameObject& label = Box(panel, "label", {0, 0}, {300, 100});
+  label.AddComponent<ui::Text>().text = "12.50m";
+  GameObject& hidden = Box(*root, "hidden", {0, 0}, {100, 100});
+  hidden.AddComponent<ui::Image>();
   hidden.SetActive(false);
   const ui::UIDrawList list = Build();
   ASSERT_EQ(list.commands.size(), 2u);
   EXPECT_EQ(list.commands[0].kind, UIDrawCommand::Kind::Triangles);
-  EXPECT_EQ(list.commands[0].source, &panel);
+  EXPECT_EQ(list.commands[0].source, &RectOf(panel));
   EXPECT_EQ(list.commands[1].kind, UIDrawCommand::Kind::Text);
   EXPECT_EQ(list.commands[1].text.text, "12.50m");
 }
 
 TEST_F(DrawListTest, TextRunsCarryTheLabelsRequestThrough) {
-  ui::Element& e = Box(canvas.root(), "tutorial", {0, 0}, {800, 600});
-  ui::Text& text = e.Add<ui::Text>();
+  GameObject& e = Box(*root, "tutorial", {0, 0}, {800, 600});
+  ui::Text& text = e.AddComponent<ui::Text>();
   text.text = "Hold the stick\r\nand let go";
   text.resizeTextForBestFit = true;
   text.resizeTextMinSize = 12;
@@ -58,7 +59,7 @@ TEST_F(DrawListTest, TextRunsCarryTheLabelsRequestThrough) {
   text.fontSize = 20;
   text.alignment = ui::TextAnchor::MiddleCenter;
   text.color = {1, 0.5f, 0, 1};
-  e.alpha = 0.5f;
+  RectOf(e).alpha = 0.5f;
   ui::UIDrawList list = Build();
   ASSERT_EQ(list.commands.size(), 1u);
   const ui::TextRun& run = list.commands[0].text;
@@ -93,8 +94,8 @@ TEST_F(DrawListTest, FilledImagesCoverTheirFraction) {
       {ui::Image::FillMethod::Radial360, 2, 0.6f, 12000},   {ui::Image::FillMethod::Radial360, 3, 0.125f, 2500},
       {ui::Image::FillMethod::Horizontal, 0, 1.0f, 20000},  {ui::Image::FillMethod::Radial360, 0, 0.0f, 0},
   };
-  ui::Element& e = Box(canvas.root(), "meter", {0, 0}, {200, 100});
-  ui::Image& image = e.Add<ui::Image>();
+  GameObject& e = Box(*root, "meter", {0, 0}, {200, 100});
+  ui::Image& image = e.AddComponent<ui::Image>();
   image.type = ui::Image::Type::Filled;
   for (const Case& c : cases) {
     image.fillMethod = c.method;
@@ -115,8 +116,8 @@ TEST_F(DrawListTest, FilledImagesCoverTheirFraction) {
 }
 
 TEST_F(DrawListTest, HorizontalFillFromTheLeftShowsTheLeftOfThePicture) {
-  ui::Element& e = Box(canvas.root(), "grip", {0, 0}, {200, 100});
-  ui::Image& image = e.Add<ui::Image>();
+  GameObject& e = Box(*root, "grip", {0, 0}, {200, 100});
+  ui::Image& image = e.AddComponent<ui::Image>();
   image.sprite = {.texture = {7}};
   image.type = ui::Image::Type::Filled;
   image.SetFillAmount(0.5f);
@@ -134,7 +135,7 @@ TEST_F(DrawListTest, HorizontalFillFromTheLeftShowsTheLeftOfThePicture) {
 }
 
 TEST_F(DrawListTest, FillAmountIsKeptInRange) {
-  ui::Image& image = Box(canvas.root(), "bar", {0, 0}, {10, 10}).Add<ui::Image>();
+  ui::Image& image = Box(*root, "bar", {0, 0}, {10, 10}).AddComponent<ui::Image>();
   image.SetFillAmount(1.7f);
   EXPECT_EQ(image.fillAmount(), 1.0f);
   image.SetFillAmount(-2);
@@ -144,11 +145,11 @@ TEST_F(DrawListTest, FillAmountIsKeptInRange) {
 }
 
 TEST_F(DrawListTest, ClippingViewportsClipTheirContent) {
-  ui::Element& view = Box(canvas.root(), "view", {0, 0}, {400, 200});
-  view.clipsChildren = true;
-  Box(view, "card", {300, 0}, {300, 200}).Add<ui::Image>();
-  ui::Element& outside = Box(canvas.root(), "outside", {0, 0}, {10, 10});
-  outside.Add<ui::Image>();
+  GameObject& view = Box(*root, "view", {0, 0}, {400, 200});
+  RectOf(view).clipsChildren = true;
+  Box(view, "card", {300, 0}, {300, 200}).AddComponent<ui::Image>();
+  GameObject& outside = Box(*root, "outside", {0, 0}, {10, 10});
+  outside.AddComponent<ui::Image>();
   const ui::UIDrawList list = Build();
   ASSERT_EQ(list.commands.size(), 2u);
   EXPECT_TRUE(list.commands[0].clipped);
@@ -157,21 +158,24 @@ TEST_F(DrawListTest, ClippingViewportsClipTheirContent) {
 }
 
 TEST_F(DrawListTest, TintsFadesAndWorldSpaceCanvases) {
-  ui::Element& e = Box(canvas.root(), "button", {0, 0}, {100, 100});
-  ui::Image& image = e.Add<ui::Image>();
+  GameObject& e = Box(*root, "button", {0, 0}, {100, 100});
+  ui::Image& image = e.AddComponent<ui::Image>();
   image.color = {1, 1, 1, 1};
   image.SetTint({0.5f, 0.5f, 0.5f, 1});
-  canvas.root().alpha = 0.5f;
+  RectOf(*root).alpha = 0.5f;
   ui::UIDrawList list = Build();
   EXPECT_EQ(list.commands[0].vertices[0].color, (ui::Color{0.5f, 0.5f, 0.5f, 0.5f}));
-  canvas.root().alpha = 0;  // fully faded: nothing drawn
+  RectOf(*root).alpha = 0;  // fully faded: nothing drawn
   EXPECT_TRUE(Build().commands.empty());
 
-  ui::Canvas overlay{{.renderMode = ui::RenderMode::WorldSpace, .worldZ = -6}};
-  overlay.root().rect = {.anchoredPosition = {2, 3}, .sizeDelta = {1, 1}, .localScale = {0.01f, 0.01f}};
-  overlay.root().AddChild("arrow", {.pivot = {0.5f, 0}, .sizeDelta = {25, 100}}).Add<ui::Image>();
-  list.Clear();
-  overlay.BuildDrawList(list);
+  root->SetActive(false);
+  // The aiming overlay: a world-space canvas on the climber, 100 canvas units to a scene unit.
+  GameObject& overlay =
+      engine().CreateObject({.name = "jumpCanvas", .position = {2, 3, -6}, .scale = {0.01f, 0.01f, 1}});
+  overlay.AddComponent<ui::Canvas>(ui::RenderMode::WorldSpace);
+  RectOf(overlay).sizeDelta = {1, 1};
+  ui::AddElement(overlay, "arrow", {.pivot = {0.5f, 0}, .sizeDelta = {25, 100}}).AddComponent<ui::Image>();
+  list = Build();
   ASSERT_EQ(list.commands.size(), 1u);
   EXPECT_TRUE(list.commands[0].worldSpace);
   EXPECT_EQ(list.commands[0].worldZ, -6);

@@ -6,28 +6,27 @@
 namespace crux::testing {
 namespace {
 
+using ui::RectOf;
 using ui::Vec2;
 
 // Canvas units equal pixels here; the canvas centre is (540, 960) on screen.
 constexpr Vec2 kCentre{540, 960};
 
 TEST_F(UITest, PressGoesToTheTopmostOfOverlappingWidgets) {
-  PointerLog& below = Target(canvas.root(), "below", {0, 0}, {400, 400});
-  PointerLog& above = Target(canvas.root(), "above", {100, 0}, {400, 400});
+  PointerLog& below = Target(*root, "below", {0, 0}, {400, 400});
+  PointerLog& above = Target(*root, "above", {100, 0}, {400, 400});
   Tap(kCentre + Vec2{-50, 0});  // both cover it: the later sibling is on top
   EXPECT_EQ(above.heard, Heard({"down", "up", "click"}));
   EXPECT_TRUE(below.heard.empty());
   Tap(kCentre + Vec2{-180, 0});  // only the lower one is there
   EXPECT_EQ(below.heard, Heard({"down", "up", "click"}));
   Tap(kCentre + Vec2{500, 500});  // nothing there
-  EXPECT_EQ(router.pressedCount(), 0u);
+  EXPECT_EQ(ui->router().pressedCount(), 0u);
 }
 
 TEST_F(UITest, HiddenPanelsGetNothing) {
-  ui::Element& panel = Box(canvas.root(), "panel", {0, 0}, {600, 600});
-  PointerLog& behind = Target(canvas.root(), "behind", {0, 0}, {800, 800});
-  behind.element().SetAsLastSibling();
-  panel.SetAsLastSibling();
+  PointerLog& behind = Target(*root, "behind", {0, 0}, {800, 800});
+  GameObject& panel = Box(*root, "panel", {0, 0}, {600, 600});
   PointerLog& button = Target(panel, "button", {0, 0}, {200, 200});
   panel.SetActive(false);
   Tap(kCentre);
@@ -39,9 +38,9 @@ TEST_F(UITest, HiddenPanelsGetNothing) {
 }
 
 TEST_F(UITest, APictureOverAButtonBlocksItUnlessItLetsThePointerThrough) {
-  PointerLog& button = Target(canvas.root(), "button", {0, 0}, {200, 200});
-  ui::Element& cover = Box(canvas.root(), "cover", {0, 0}, {600, 600});
-  ui::Image& picture = cover.Add<ui::Image>();
+  PointerLog& button = Target(*root, "button", {0, 0}, {200, 200});
+  GameObject& cover = Box(*root, "cover", {0, 0}, {600, 600});
+  ui::Image& picture = cover.AddComponent<ui::Image>();
   Tap(kCentre);
   EXPECT_TRUE(button.heard.empty()) << "the picture catches the press and nobody takes it";
 
@@ -51,25 +50,25 @@ TEST_F(UITest, APictureOverAButtonBlocksItUnlessItLetsThePointerThrough) {
 
   // A whole subtree can pass the pointer too.
   picture.raycastTarget = true;
-  cover.blocksPointer = false;
+  RectOf(cover).blocksPointer = false;
   button.heard.clear();
   Tap(kCentre);
   EXPECT_EQ(button.heard, Heard({"down", "up", "click"}));
 }
 
 TEST_F(UITest, PressBubblesToTheNearestHandlerAbove) {
-  PointerLog& card = Target(canvas.root(), "card", {0, 0}, {400, 400});
-  ui::Element& icon = Box(card.element(), "icon", {0, 0}, {100, 100});
-  icon.Add<ui::Image>();
+  PointerLog& card = Target(*root, "card", {0, 0}, {400, 400});
+  GameObject& icon = Box(card.gameObject(), "icon", {0, 0}, {100, 100});
+  icon.AddComponent<ui::Image>();
   Tap(kCentre);
   EXPECT_EQ(card.heard, Heard({"down", "up", "click"}));
 }
 
 TEST_F(UITest, DragAndReleaseGoToThePressedWidgetEvenOutsideIt) {
-  PointerLog& stick = Target(canvas.root(), "stick", {0, 0}, {200, 200});
+  PointerLog& stick = Target(*root, "stick", {0, 0}, {200, 200});
   stick.drag = true;
   stick.threshold = 0;
-  PointerLog& other = Target(canvas.root(), "other", {400, 0}, {200, 200});
+  PointerLog& other = Target(*root, "other", {400, 0}, {200, 200});
   Press(kCentre);
   Move(kCentre + Vec2{400, 0});  // over the other widget
   EXPECT_EQ(stick.lastPosition, (kCentre + Vec2{400, 0}));
@@ -81,10 +80,10 @@ TEST_F(UITest, DragAndReleaseGoToThePressedWidgetEvenOutsideIt) {
 
 TEST_F(UITest, ADragTakenByAParentEndsThePressWithoutAClick) {
   // A card's button inside a scroll view: a swipe scrolls and does not press the button.
-  PointerLog& scroller = Target(canvas.root(), "scroller", {0, 0}, {1000, 600});
+  PointerLog& scroller = Target(*root, "scroller", {0, 0}, {1000, 600});
   scroller.press = false;
   scroller.drag = true;
-  PointerLog& button = Target(scroller.element(), "button", {0, 0}, {200, 200});
+  PointerLog& button = Target(scroller.gameObject(), "button", {0, 0}, {200, 200});
   Press(kCentre);
   Move(kCentre + Vec2{5, 0});  // under the threshold: still a press
   EXPECT_EQ(scroller.heard, Heard({}));
@@ -95,41 +94,41 @@ TEST_F(UITest, ADragTakenByAParentEndsThePressWithoutAClick) {
 }
 
 TEST_F(UITest, EachFingerIsRoutedOnItsOwn) {
-  PointerLog& left = Target(canvas.root(), "left", {-300, 0}, {200, 200});
-  PointerLog& right = Target(canvas.root(), "right", {300, 0}, {200, 200});
+  PointerLog& left = Target(*root, "left", {-300, 0}, {200, 200});
+  PointerLog& right = Target(*root, "right", {300, 0}, {200, 200});
   left.drag = right.drag = true;
   left.threshold = right.threshold = 0;
   Press(kCentre + Vec2{-300, 0}, 0);
   Press(kCentre + Vec2{300, 0}, 1);
-  EXPECT_EQ(router.pressedCount(), 2u);
+  EXPECT_EQ(ui->router().pressedCount(), 2u);
   Move(kCentre + Vec2{-250, 0}, 0);
   Lift(kCentre + Vec2{300, 0}, 1);
   EXPECT_EQ(left.heard, Heard({"down", "begin", "drag"}));
   EXPECT_EQ(right.heard, Heard({"down", "up", "click"}));
-  EXPECT_EQ(router.pressedCount(), 1u);
+  EXPECT_EQ(ui->router().pressedCount(), 1u);
 }
 
 TEST_F(UITest, AWidgetHiddenOrDestroyedMidPressHearsNoMore) {
-  PointerLog& a = Target(canvas.root(), "a", {0, 0}, {200, 200});
+  PointerLog& a = Target(*root, "a", {0, 0}, {200, 200});
   a.drag = true;
   a.threshold = 0;
   Press(kCentre);
-  a.element().SetActive(false);
+  a.gameObject().SetActive(false);
   Move(kCentre + Vec2{20, 0});
   Lift(kCentre + Vec2{20, 0});
   EXPECT_EQ(a.heard, Heard({"down"}));
 
-  PointerLog& b = Target(canvas.root(), "b", {0, 0}, {200, 200});
+  PointerLog& b = Target(*root, "b", {0, 0}, {200, 200});
   Press(kCentre);
-  b.element().Destroy();
+  engine().Destroy(b.gameObject());
   Lift(kCentre);  // must not touch the destroyed widget
   Frame();        // releases it
-  EXPECT_EQ(router.pressedCount(), 0u);
+  EXPECT_EQ(ui->router().pressedCount(), 0u);
 }
 
 TEST_F(UITest, ClippingParentsHideWhatLiesOutsideThem) {
-  ui::Element& viewport = Box(canvas.root(), "viewport", {0, 0}, {400, 400});
-  viewport.clipsChildren = true;
+  GameObject& viewport = Box(*root, "viewport", {0, 0}, {400, 400});
+  RectOf(viewport).clipsChildren = true;
   PointerLog& card = Target(viewport, "card", {300, 0}, {400, 400});  // half outside
   Tap(kCentre + Vec2{350, 0});
   EXPECT_TRUE(card.heard.empty());
@@ -138,35 +137,38 @@ TEST_F(UITest, ClippingParentsHideWhatLiesOutsideThem) {
 }
 
 TEST_F(UITest, HigherSortingOrderCanvasIsOnTop) {
-  ui::Canvas overlay{{.screenSize = {1080, 1920}, .sortingOrder = 5}};
-  PointerLog& top = Target(overlay.root(), "top", {0, 0}, {200, 200});
-  PointerLog& bottom = Target(canvas.root(), "bottom", {0, 0}, {200, 200});
-  std::array<ui::Canvas*, 2> both{&overlay, &canvas};
-  router.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Down, .position = kCentre}, both);
-  router.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Up, .position = kCentre}, both);
+  GameObject& overlay = engine().CreateObject({.name = "Overlay"});
+  overlay.AddComponent<ui::Canvas>().sortingOrder = 5;
+  PointerLog& top = Target(overlay, "top", {0, 0}, {200, 200});
+  PointerLog& bottom = Target(*root, "bottom", {0, 0}, {200, 200});
+  Tap(kCentre);
   EXPECT_EQ(top.heard, Heard({"down", "up", "click"}));
   EXPECT_TRUE(bottom.heard.empty());
+  // A hidden canvas catches nothing.
+  overlay.SetActive(false);
+  Tap(kCentre);
+  EXPECT_EQ(bottom.heard, Heard({"down", "up", "click"}));
 }
 
 TEST_F(UITest, RotatedAndScaledWidgetsAreHitWhereTheyAreDrawn) {
   // A 400 x 40 bar turned upright: tall and thin on screen.
-  PointerLog& bar = Target(canvas.root(), "bar", {0, 0}, {400, 40});
-  bar.element().rect.rotation = 90;
+  PointerLog& bar = Target(*root, "bar", {0, 0}, {400, 40});
+  RectOf(bar.gameObject()).SetRotation(90);
   Tap(kCentre + Vec2{150, 0});
   EXPECT_TRUE(bar.heard.empty());
   Tap(kCentre + Vec2{0, 150});
   EXPECT_EQ(bar.heard, Heard({"down", "up", "click"}));
   // A collapsed widget is hit nowhere.
-  bar.element().rect.localScale = {0, 1};
+  RectOf(bar.gameObject()).SetLocalScale({0, 1});
   bar.heard.clear();
   Tap(kCentre);
   EXPECT_TRUE(bar.heard.empty());
 }
 
 TEST_F(UITest, ButtonClicksAndTintsByState) {
-  ui::Element& e = Box(canvas.root(), "button", {0, 0}, {200, 100});
-  ui::Image& image = e.Add<ui::Image>();
-  ui::Button& button = e.Add<ui::Button>();
+  GameObject& e = Box(*root, "button", {0, 0}, {200, 100});
+  ui::Image& image = e.AddComponent<ui::Image>();
+  ui::Button& button = e.AddComponent<ui::Button>();
   int clicks = 0;
   button.onClick.AddListener([&] { ++clicks; });
   Press(kCentre);
@@ -176,11 +178,9 @@ TEST_F(UITest, ButtonClicksAndTintsByState) {
   EXPECT_EQ(image.tint(), button.colors.normalColor);
 
   // The mouse hovers.
-  router.Feed({.pointerId = ui::kMousePointerId, .phase = ui::PointerInput::Phase::Move, .position = kCentre},
-              canvases());
+  ui->Feed({.pointerId = ui::kMousePointerId, .phase = ui::PointerInput::Phase::Move, .position = kCentre});
   EXPECT_EQ(image.tint(), button.colors.highlightedColor);
-  router.Feed({.pointerId = ui::kMousePointerId, .phase = ui::PointerInput::Phase::Move, .position = {0, 0}},
-              canvases());
+  ui->Feed({.pointerId = ui::kMousePointerId, .phase = ui::PointerInput::Phase::Move, .position = {0, 0}});
   EXPECT_EQ(image.tint(), button.colors.normalColor);
 
   // Not interactable: still catches the press, does nothing.
@@ -197,11 +197,11 @@ TEST_F(UITest, ButtonClicksAndTintsByState) {
 }
 
 TEST_F(UITest, CancelAllEndsPressesWithoutClicks) {
-  PointerLog& a = Target(canvas.root(), "a", {0, 0}, {200, 200});
+  PointerLog& a = Target(*root, "a", {0, 0}, {200, 200});
   Press(kCentre, 3);
-  router.CancelAll();
+  ui->router().CancelAll();
   EXPECT_EQ(a.heard, Heard({"down", "up"}));
-  EXPECT_EQ(router.pressedCount(), 0u);
+  EXPECT_EQ(ui->router().pressedCount(), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 namespace crux::testing {
 namespace {
 
+using ui::RectOf;
 using ui::Vec2;
 
 constexpr Vec2 kCentre{540, 960};
@@ -15,23 +16,20 @@ constexpr Vec2 kCentre{540, 960};
 class ScrollTest : public UITest {
  protected:
   ScrollTest() {
-    ui::Element& view = Box(canvas.root(), "peopleScroll", {0, 0}, {1000, 600});
-    view.Add<ui::Image>();
-    view.clipsChildren = true;
-    ui::Element& content = view.AddChild(
-        "Content", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f}, .sizeDelta = {0, 0}});
-    content.Add<ui::HorizontalLayout>();
-    for (int i = 0; i < 10; ++i) content.AddChild("card", {.sizeDelta = {300, 600}});
-    scroll = &view.Add<ui::ScrollRect>();
-    scroll->content = ui::RefOf(content);
-    canvas.RefreshLayout();
+    GameObject& view = Box(*root, "peopleScroll", {0, 0}, {1000, 600});
+    view.AddComponent<ui::Image>();
+    RectOf(view).clipsChildren = true;
+    GameObject& content = ui::AddElement(
+        view, "Content", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f}, .sizeDelta = {0, 0}});
+    content.AddComponent<ui::HorizontalLayout>();
+    for (int i = 0; i < 10; ++i) ui::AddElement(content, "card", {.sizeDelta = {300, 600}});
+    scroll = &view.AddComponent<ui::ScrollRect>();
+    scroll->content = RectOf(content);
+    ui->Refresh();
   }
   float ContentLeft() const {
-    const ui::Element* c = scroll->content.Get();
+    const ui::RectTransform* c = scroll->content.Get();
     return c->LocalToScreen(c->localRect().min()).x;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame(0, 1.0f / 30);
   }
 
   ui::ScrollRect* scroll = nullptr;
@@ -66,7 +64,8 @@ TEST_F(ScrollTest, StepsOfATenthFromTheLeftEnd) {
 }
 
 TEST_F(ScrollTest, ContentNoWiderThanTheViewportStaysPut) {
-  for (int i = 0; i < 7; ++i) scroll->content->GetChild(0)->Destroy();
+  const std::vector<Transform*> cards = scroll->content->transform().children();
+  for (int i = 0; i < 7; ++i) engine().Destroy(cards[i]->gameObject());
   Frame();
   scroll->SetHorizontalNormalizedPosition(0.7f);
   EXPECT_EQ(scroll->horizontalNormalizedPosition(), 0.0f);
@@ -77,11 +76,11 @@ TEST_F(ScrollTest, DragMovesTheContentAndGlidesAfterTheRelease) {
   scroll->SetHorizontalNormalizedPosition(0.5f);
   Press(kCentre);
   Move(kCentre + Vec2{-20, 0});
-  Frame(0, 1.0f / 30);
+  Frame();
   Move(kCentre + Vec2{-120, 0});
-  Frame(0, 1.0f / 30);
+  Frame();
   Move(kCentre + Vec2{-220, 0});
-  Frame(0, 1.0f / 30);
+  Frame();
   // Under the finger: 220 pixels left of where the press began.
   EXPECT_NEAR(ContentLeft(), kViewLeft - 1000 - 220, 1e-2f);
   Lift(kCentre + Vec2{-220, 0});
@@ -109,10 +108,11 @@ TEST_F(ScrollTest, GlidesWhileTheGameIsPaused) {
   scroll->SetHorizontalNormalizedPosition(0.5f);
   Press(kCentre);
   Move(kCentre + Vec2{-100, 0});
-  Frame(0, 1.0f / 30);
+  Frame();
   Lift(kCentre + Vec2{-100, 0});
   const float released = ContentLeft();
-  Frame(0, 1.0f / 30);  // game time frozen, wall clock running
+  engine().time().SetTimeScale(0);
+  Frame();  // game time frozen, wall clock running
   EXPECT_LT(ContentLeft(), released);
 }
 

@@ -1,17 +1,22 @@
 #pragma once
-// A phone-sized canvas (1080 x 1920 pixels, designed at the same resolution) and a finger to
-// press, drag and lift on it.
+// A phone-sized screen canvas (1080 x 1920 pixels, designed at the same resolution) in a running
+// scene, and a finger to press, drag and lift on it.
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <string>
+#include <vector>
 
+#include "SceneTestKit.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/ui/UISystem.h"
+#include "platform/Engine.h"
 #include "platform/UI.h"
 
 namespace crux::testing {
 
-// A widget that writes down what it heard.
-class PointerLog : public ui::Widget {
+// A handler that writes down what it heard.
+class PointerLog : public Behaviour<PointerLog>, public ui::PointerHandler {
  public:
   bool press = true;
   bool drag = false;
@@ -38,12 +43,19 @@ class PointerLog : public ui::Widget {
 
 class UITest : public ::testing::Test {
  protected:
-  ui::Canvas canvas{{.screenSize = {1080, 1920}}};
-  ui::PointerRouter router;
+  UITest() {
+    ui = &engine().AddSystem<ui::UISystem>(ui::Vec2{1080, 1920});
+    LoadTestScene(host, [this](Scene& scene) {
+      root = &scene.CreateObject("Canvas");
+      canvas = &root->AddComponent<ui::Canvas>();
+      scaler = &root->AddComponent<ui::CanvasScaler>();
+    });
+    host.RunFrame();
+  }
 
-  std::array<ui::Canvas*, 1> canvases() { return {&canvas}; }
+  Engine& engine() { return host.engine(); }
   void Send(ui::PointerInput::Phase phase, ui::Vec2 at, int id = 0) {
-    router.Feed({.pointerId = id, .phase = phase, .position = at}, canvases());
+    ui->Feed({.pointerId = id, .phase = phase, .position = at});
   }
   void Press(ui::Vec2 at, int id = 0) { Send(ui::PointerInput::Phase::Down, at, id); }
   void Move(ui::Vec2 at, int id = 0) { Send(ui::PointerInput::Phase::Move, at, id); }
@@ -52,24 +64,41 @@ class UITest : public ::testing::Test {
     Press(at, id);
     Lift(at, id);
   }
-  void Frame(float dt = 1.0f / 30, float unscaled = 1.0f / 30) {
-    canvas.Update({.deltaTime = dt, .unscaledDeltaTime = unscaled});
+  void Frame(float seconds = 1.0f / 30) { host.RunFrame(seconds); }
+  void Frames(int n, float seconds = 1.0f / 30) {
+    for (int i = 0; i < n; ++i) Frame(seconds);
   }
 
-  // A pinned element of a size at a place (its centre, in canvas units from the canvas centre).
-  ui::Element& Box(ui::Element& parent, const char* name, ui::Vec2 centre, ui::Vec2 size) {
-    return parent.AddChild(name, {.anchoredPosition = centre, .sizeDelta = size});
+  // A pinned rectangle of a size at a place (its centre, in canvas units from the parent's
+  // centre).
+  GameObject& Box(GameObject& parent, const char* name, ui::Vec2 centre, ui::Vec2 size) {
+    return ui::AddElement(parent, name, {.anchoredPosition = centre, .sizeDelta = size});
   }
   // A box that catches the pointer and logs it.
-  PointerLog& Target(ui::Element& parent, const char* name, ui::Vec2 centre, ui::Vec2 size) {
-    ui::Element& e = Box(parent, name, centre, size);
-    e.Add<ui::Image>();
-    return e.Add<PointerLog>();
+  PointerLog& Target(GameObject& parent, const char* name, ui::Vec2 centre, ui::Vec2 size) {
+    GameObject& e = Box(parent, name, centre, size);
+    e.AddComponent<ui::Image>();
+    return e.AddComponent<PointerLog>();
   }
+
+  engine::HeadlessHost host;
+  ui::UISystem* ui = nullptr;
+  GameObject* root = nullptr;
+  ui::Canvas* canvas = nullptr;
+  ui::CanvasScaler* scaler = nullptr;
 };
 
 inline std::vector<std::string> Heard(std::initializer_list<const char*> events) {
   return {events.begin(), events.end()};
+}
+
+// Screen rectangle of an object: from its lower-left to its upper-right corner, in pixels.
+inline ui::Rect ScreenRect(const GameObject& o) {
+  const ui::RectTransform& r = *o.GetComponent<ui::RectTransform>();
+  const ui::Rect local = r.localRect();
+  const ui::Vec2 a = r.LocalToScreen(local.min());
+  const ui::Vec2 b = r.LocalToScreen(local.max());
+  return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
 }  // namespace crux::testing

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "LocaleFixture.h"
+#include "engine/host/HeadlessHost.h"
 #include "locale/DescriptionLoader.h"
 #include "locale/Locale.h"
+#include "platform/Engine.h"
 #include "platform/UI.h"
 
 namespace crux {
@@ -23,23 +25,30 @@ class DescriptionLoaderTest : public LocaleTest {
     LocaleTest::SetUp();
     Locale::LoadLocalDescriptionData(Document());
     Locale::SetLocale(Lang::EN);
+    host.engine().scenes().Register("Menu", [this](Scene& scene) {
+      canvas = &scene.CreateObject("Canvas");
+      canvas->AddComponent<ui::Canvas>();
+    });
+    host.engine().scenes().LoadScene("Menu");
+    host.RunFrame();
   }
-  void Frame() { canvas.Update({.deltaTime = 1.0f / 30, .unscaledDeltaTime = 1.0f / 30}); }
-  // A label with a loader on the same element.
-  DescriptionLoader& Label(ui::Element& parent, const char* code, bool upper = false) {
-    ui::Element& e = parent.AddChild(code);
-    e.Add<ui::Text>();
-    auto& loader = e.Add<DescriptionLoader>();
+  void Frame() { host.RunFrame(); }
+  // A label with a loader on the same object.
+  DescriptionLoader& Label(GameObject& parent, const char* code, bool upper = false) {
+    GameObject& e = ui::AddElement(parent, code);
+    e.AddComponent<ui::Text>();
+    auto& loader = e.AddComponent<DescriptionLoader>();
     loader.descriptionCode = code;
     loader.upper = upper;
     return loader;
   }
 
-  ui::Canvas canvas;
+  engine::HeadlessHost host;
+  GameObject* canvas = nullptr;
 };
 
 TEST_F(DescriptionLoaderTest, ShowsTheCurrentLanguageAtItsFirstFrame) {
-  DescriptionLoader& name = Label(canvas.root(), "rockName3", /*upper=*/true);
+  DescriptionLoader& name = Label(*canvas, "rockName3", /*upper=*/true);
   ui::Text* text = name.currentText.Get();
   ASSERT_NE(text, nullptr) << "takes the label on its own element";
   EXPECT_EQ(text->text, "");  // nothing before its first frame
@@ -49,16 +58,16 @@ TEST_F(DescriptionLoaderTest, ShowsTheCurrentLanguageAtItsFirstFrame) {
 }
 
 TEST_F(DescriptionLoaderTest, ReloadLangRefreshesLabelsOnHiddenPanelsToo) {
-  ui::Element& settings = canvas.root().AddChild("settingsPanel");
+  GameObject& settings = ui::AddElement(*canvas, "settingsPanel");
   DescriptionLoader& hidden = Label(settings, "play");
-  DescriptionLoader& shown = Label(canvas.root(), "rockName3");
+  DescriptionLoader& shown = Label(*canvas, "rockName3");
   Frame();
   settings.SetActive(false);
   Locale::ReloadLang(Lang::RU);
   EXPECT_EQ(shown.currentText->text, "Красная стена");
   EXPECT_EQ(hidden.currentText->text, "Играть");
   // A panel that has never been shown speaks the new language too.
-  ui::Element& later = canvas.root().AddChild("later");
+  GameObject& later = ui::AddElement(*canvas, "later");
   later.SetActive(false);
   DescriptionLoader& never = Label(later, "rockName3");
   Locale::ReloadLang(Lang::DE);
@@ -67,21 +76,21 @@ TEST_F(DescriptionLoaderTest, ReloadLangRefreshesLabelsOnHiddenPanelsToo) {
 }
 
 TEST_F(DescriptionLoaderTest, DrivesAnotherLabelAndSurvivesItsLoss) {
-  ui::Element& caption = canvas.root().AddChild("caption");
-  ui::Text& text = caption.Add<ui::Text>();
-  ui::Element& holder = canvas.root().AddChild("holder");
-  auto& loader = holder.Add<DescriptionLoader>();
+  GameObject& caption = ui::AddElement(*canvas, "caption");
+  ui::Text& text = caption.AddComponent<ui::Text>();
+  GameObject& holder = ui::AddElement(*canvas, "holder");
+  auto& loader = holder.AddComponent<DescriptionLoader>();
   loader.descriptionCode = "play";
-  loader.currentText = ui::RefOf(text);
+  loader.currentText = text;
   Frame();
   EXPECT_EQ(text.text, "Play");
-  caption.Destroy();
+  host.engine().Destroy(caption);
   Frame();
   Locale::ReloadLang(Lang::RU);  // the label is gone: nothing to show, nothing breaks
   EXPECT_EQ(loader.description(), "Играть");
   // A destroyed loader leaves the refresh list once it is released.
   const std::size_t before = LocalizedLabel::RegisteredCount();
-  holder.Destroy();
+  host.engine().Destroy(holder);
   Frame();
   EXPECT_EQ(LocalizedLabel::RegisteredCount(), before - 1);
   Locale::ReloadLang(Lang::EN);

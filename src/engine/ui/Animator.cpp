@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/UIAnimator.h"
+#include "platform/Time.h"
 #include "platform/UIGraphic.h"
 
 namespace crux::ui {
@@ -37,8 +38,15 @@ const std::string& Animator::currentState() const {
   return states_.empty() ? none : states_[current_].name;
 }
 
-void Animator::Update(const FrameTime& time) {
-  Advance(updateMode == UpdateMode::UnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+void Animator::Update() {
+  Advance(updateMode == UpdateMode::UnscaledTime ? time().unscaledDeltaTime() : time().deltaTime());
+}
+
+void Animator::VisitRefs(RefVisitor& v) {
+  for (State& state : states_) {
+    for (Tween& tween : state.clip.tweens) v(tween.target);
+    for (AnimationEvent& event : state.clip.events) event.handler.VisitRefs(v);
+  }
 }
 
 void Animator::Enter(std::size_t state) {
@@ -71,8 +79,8 @@ void Animator::Advance(float seconds) {
     const auto& events = states_[state].clip.events;
     const float passEnd = loop ? std::min(stateTime_, length) : stateTime_;
     while (nextEvent_ < events.size() && events[nextEvent_].time <= passEnd) {
-      const auto handler = events[nextEvent_++].handler;
-      if (handler) handler();
+      const UIEvent<> handler = events[nextEvent_++].handler;
+      handler.Invoke();
       if (current_ != state || destroyed()) return;
     }
     if (!loop || stateTime_ < length) break;
@@ -98,22 +106,22 @@ float Eased(Ease ease, float t) {
 
 void Animator::Apply(const AnimationClip& clip, float time) const {
   for (const Tween& tween : clip.tweens) {
-    Element* target = tween.target.Get();
+    RectTransform* target = tween.target.Get();
     if (!target || time < tween.start) continue;
     const float t = tween.duration > 0 ? std::clamp((time - tween.start) / tween.duration, 0.0f, 1.0f) : 1.0f;
     const Color v = Lerp(tween.from, tween.to, Eased(tween.ease, t));
     switch (tween.property) {
       case Tween::Property::Position:
-        target->rect.anchoredPosition = {v.r, v.g};
+        target->SetAnchoredPosition({v.r, v.g});
         break;
       case Tween::Property::Scale:
-        target->rect.localScale = {v.r, v.g};
+        target->SetLocalScale({v.r, v.g});
         break;
       case Tween::Property::Alpha:
         target->alpha = v.r;
         break;
       case Tween::Property::Color:
-        if (Graphic* g = target->Get<Graphic>()) g->color = v;
+        if (Graphic* g = target->GetComponent<Graphic>()) g->color = v;
         break;
     }
   }

@@ -2,12 +2,11 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/UICanvas.h"
 #include "platform/UIControls.h"
 
 namespace crux::ui {
-
-void Selectable::Awake() { ApplyTint(); }
 
 void Selectable::SetInteractable(bool interactable) {
   interactable_ = interactable;
@@ -17,7 +16,7 @@ void Selectable::SetInteractable(bool interactable) {
 
 void Selectable::ApplyTint() {
   Graphic* graphic = targetGraphic.Get();
-  if (!graphic) graphic = element().Get<Graphic>();
+  if (!graphic) graphic = GetComponent<Graphic>();
   if (!graphic) return;
   if (!interactable_) {
     graphic->SetTint(colors.disabledColor);
@@ -28,6 +27,12 @@ void Selectable::ApplyTint() {
   } else {
     graphic->SetTint(colors.normalColor);
   }
+}
+
+void Selectable::OnDisable() {
+  pressedBy_ = kNone;
+  hoverCount_ = 0;
+  ApplyTint();
 }
 
 void Selectable::OnPointerDown(const PointerEvent& event) {
@@ -59,7 +64,7 @@ void Button::OnPointerClick(const PointerEvent&) {
 // Slider
 
 void Slider::Awake() {
-  Selectable::Awake();
+  ApplyTint();
   value_ = std::clamp(value_, std::min(minValue, maxValue), std::max(minValue, maxValue));
   UpdateVisuals();
 }
@@ -93,26 +98,30 @@ void Slider::UpdateVisuals() {
   const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
   const float n = normalizedValue();
   auto axis = [vertical](Vec2& v) -> float& { return vertical ? v.y : v.x; };
-  if (Element* fill = fillRect.Get()) {
-    axis(fill->rect.anchorMin) = reverse ? 1 - n : 0;
-    axis(fill->rect.anchorMax) = reverse ? 1 : n;
+  if (RectTransform* fill = fillRect.Get()) {
+    Vec2 low = fill->anchorMin, high = fill->anchorMax;
+    axis(low) = reverse ? 1 - n : 0;
+    axis(high) = reverse ? 1 : n;
+    fill->SetAnchors(low, high);
   }
-  if (Element* handle = handleRect.Get()) {
-    axis(handle->rect.anchorMin) = reverse ? 1 - n : n;
-    axis(handle->rect.anchorMax) = reverse ? 1 - n : n;
+  if (RectTransform* handle = handleRect.Get()) {
+    Vec2 low = handle->anchorMin, high = handle->anchorMax;
+    axis(low) = axis(high) = reverse ? 1 - n : n;
+    handle->SetAnchors(low, high);
   }
 }
 
-Element& Slider::track() const {
-  if (Element* handle = handleRect.Get(); handle && handle->parent()) return *handle->parent();
-  if (Element* fill = fillRect.Get(); fill && fill->parent()) return *fill->parent();
-  return element();
+RectTransform* Slider::track() const {
+  if (RectTransform* handle = handleRect.Get(); handle && handle->parentRect()) return handle->parentRect();
+  if (RectTransform* fill = fillRect.Get(); fill && fill->parentRect()) return fill->parentRect();
+  return GetComponent<RectTransform>();
 }
 
 void Slider::MoveTo(Vec2 screen) {
-  const Element& t = track();
-  const Rect r = t.localRect();
-  const Vec2 local = t.ScreenToLocal(screen);
+  const RectTransform* t = track();
+  if (!t) return;
+  const Rect r = t->localRect();
+  const Vec2 local = t->ScreenToLocal(screen);
   const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
   const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
   const float span = vertical ? r.height : r.width;
@@ -133,9 +142,22 @@ void Slider::OnDrag(const PointerEvent& event) {
 
 // Dropdown
 
-void Dropdown::Start() { RefreshShownValue(); }
+Dropdown::Dropdown(const Dropdown& other)
+    : Derived<Dropdown, Selectable>(other),
+      options(other.options),
+      captionText(other.captionText),
+      itemHeight(other.itemHeight),
+      itemFontSize(other.itemFontSize),
+      listColor(other.listColor),
+      itemTextColor(other.itemTextColor),
+      listSprite(other.listSprite),
+      onValueChanged(other.onValueChanged),
+      value_(other.value_) {}
 
-void Dropdown::OnDestroy() { Hide(); }
+void Dropdown::OnDisable() {
+  Selectable::OnDisable();
+  Hide();
+}
 
 void Dropdown::SetValue(int value) { Set(value, true); }
 void Dropdown::SetValueWithoutNotify(int value) { Set(value, false); }
@@ -161,68 +183,68 @@ void Dropdown::OnPointerClick(const PointerEvent&) {
 
 void Dropdown::Show() {
   if (isExpanded() || destroyed()) return;
-  Element& root = canvas().root();
-  const UIRef<Dropdown> self = RefOf(*this);
-  auto pick = [self](int index) {
-    if (Dropdown* d = self.Get()) {
-      d->SetValue(index);
-      d->Hide();
-    }
-  };
+  RectTransform* own = GetComponent<RectTransform>();
+  Canvas* canvas = own ? own->canvas() : nullptr;
+  if (!canvas) return;
+  GameObject& rootObject = canvas->gameObject();
+  RectTransform& root = RectOf(rootObject);
 
   // A transparent cover under the list: a press anywhere beside it closes the list.
-  Element& blocker = root.AddChild("Blocker", RectSpec::Stretch());
-  blocker.Add<Image>().color = {0, 0, 0, 0};
-  blocker.Add<Button>().onClick.AddListener([self] {
-    if (Dropdown* d = self.Get()) d->Hide();
-  });
+  GameObject& blocker = AddElement(rootObject, "Blocker", RectSpec::Stretch());
+  blocker.AddComponent<Image>().color = {0, 0, 0, 0};
+  blocker.AddComponent<Button>().onClick.AddListener(*this, &Dropdown::Hide);
 
   // The list hangs under the control, or sits above it where the screen ends too soon.
-  const Rect own = element().localRect();
-  const Vec2 lowerLeft = root.ScreenToLocal(element().LocalToScreen(own.min()));
-  const Vec2 lowerRight = root.ScreenToLocal(element().LocalToScreen({own.x + own.width, own.y}));
-  const Vec2 upperLeft = root.ScreenToLocal(element().LocalToScreen({own.x, own.y + own.height}));
+  const Rect r = own->localRect();
+  const Vec2 lowerLeft = root.ScreenToLocal(own->LocalToScreen(r.min()));
+  const Vec2 lowerRight = root.ScreenToLocal(own->LocalToScreen({r.x + r.width, r.y}));
+  const Vec2 upperLeft = root.ScreenToLocal(own->LocalToScreen({r.x, r.y + r.height}));
   const float width = Length(lowerRight - lowerLeft);
   const float height = itemHeight * static_cast<float>(options.size());
   const bool above = lowerLeft.y - height < root.localRect().y;
-  Element& list = root.AddChild("Dropdown List", {.pivot = {0, above ? 0.0f : 1.0f},
-                                                  .anchoredPosition = above ? upperLeft : lowerLeft,
-                                                  .sizeDelta = {width, height}});
-  Image& background = list.Add<Image>();
+  GameObject& list = AddElement(rootObject, "Dropdown List",
+                                {.pivot = {0, above ? 0.0f : 1.0f},
+                                 .anchoredPosition = above ? upperLeft : lowerLeft,
+                                 .sizeDelta = {width, height}});
+  Image& background = list.AddComponent<Image>();
   background.color = listColor;
   background.sprite = listSprite;
   for (int i = 0; i < static_cast<int>(options.size()); ++i) {
-    Element& item = list.AddChild("Item " + std::to_string(i),
+    GameObject& item = AddElement(list, "Item " + std::to_string(i),
                                   {.anchorMin = {0, 1},
                                    .anchorMax = {1, 1},
                                    .pivot = {0.5f, 1},
                                    .anchoredPosition = {0, -itemHeight * static_cast<float>(i)},
                                    .sizeDelta = {0, itemHeight}});
     // The chosen option is marked by a faint band.
-    item.Add<Image>().color = i == value_ ? Color{0, 0, 0, 0.12f} : Color{0, 0, 0, 0};
-    item.Add<Button>().onClick.AddListener([pick, i] { pick(i); });
-    Element& label = item.AddChild("Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-20, 0}});
-    Text& text = label.Add<Text>();
+    item.AddComponent<Image>().color = i == value_ ? Color{0, 0, 0, 0.12f} : Color{0, 0, 0, 0};
+    item.AddComponent<Button>().onClick.AddListener<Dropdown>(*this, [i](Dropdown& d) {
+      d.SetValue(i);
+      d.Hide();
+    });
+    GameObject& label = AddElement(item, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-20, 0}});
+    Text& text = label.AddComponent<Text>();
     text.text = options[i];
     text.fontSize = itemFontSize;
     text.color = itemTextColor;
     text.alignment = TextAnchor::MiddleLeft;
     text.raycastTarget = false;
   }
-  blocker_ = RefOf(blocker);
-  list_ = RefOf(list);
+  blocker_ = blocker;
+  list_ = list;
 }
 
 void Dropdown::Hide() {
-  if (Element* list = list_.Get()) list->Destroy();
-  if (Element* blocker = blocker_.Get()) blocker->Destroy();
-  list_ = {};
-  blocker_ = {};
+  if (GameObject* list = list_.Get()) engine().Destroy(*list);
+  if (GameObject* blocker = blocker_.Get()) engine().Destroy(*blocker);
+  list_ = nullptr;
+  blocker_ = nullptr;
 }
 
-Element* Dropdown::ListItem(int index) const {
-  Element* list = list_.Get();
-  return list && index >= 0 ? list->GetChild(static_cast<std::size_t>(index)) : nullptr;
+RectTransform* Dropdown::ListItem(int index) const {
+  GameObject* list = list_.Get();
+  if (!list || index < 0 || static_cast<std::size_t>(index) >= list->transform().childCount()) return nullptr;
+  return list->transform().GetChild(static_cast<std::size_t>(index)).gameObject().GetComponent<RectTransform>();
 }
 
 }  // namespace crux::ui

@@ -1,31 +1,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/UIGraphic.h"
+#include "engine/ui/CanvasTree.h"
 #include "platform/UIPointer.h"
 
 namespace crux::ui {
 
 namespace {
-
-bool Catches(const Element& e, Vec2 screen) {
-  for (Widget* w : e.widgets()) {
-    auto* g = dynamic_cast<Graphic*>(w);
-    if (g && g->raycastTarget && g->enabled()) return e.ContainsScreenPoint(screen);
-  }
-  return false;
-}
-
-Element* HitTest(Element& e, Vec2 screen) {
-  if (!e.activeSelf() || e.destroyed() || !e.blocksPointer) return nullptr;
-  const auto kids = e.children();
-  const bool insideClip = !e.clipsChildren || e.localRect().Contains(e.ScreenToLocal(screen));
-  if (insideClip) {
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (Element* hit = HitTest(**it, screen)) return hit;
-  }
-  return Catches(e, screen) ? &e : nullptr;
-}
 
 // Canvases in the order the pointer meets them: the highest sorting order first, and of equal
 // orders the one given last (drawn last).
@@ -36,38 +17,42 @@ std::vector<Canvas*> FrontToBack(std::span<Canvas* const> canvases) {
   return order;
 }
 
+PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+
 template <class Pred>
-Widget* NearestHandler(Element* hit, Pred wants) {
-  for (Element* e = hit; e; e = e->parent())
-    for (Widget* w : e->widgets())
-      if (w->isActiveAndEnabled() && wants(*w)) return w;
+Component* NearestHandler(RectTransform* hit, Pred wants) {
+  if (!hit) return nullptr;
+  for (const Transform* t = &hit->transform(); t; t = t->parent())
+    for (Component* c : t->gameObject().components())
+      if (PointerHandler* h = AsHandler(c); h && c->isActiveAndEnabled() && wants(*h)) return c;
   return nullptr;
 }
 
-UIRef<Widget> RefTo(Widget* w) { return w ? RefOf(*w) : UIRef<Widget>(); }
+bool TakesPress(const PointerHandler& h) { return h.HandlesPress(); }
+bool TakesDrag(const PointerHandler& h) { return h.HandlesDrag(); }
 
-Widget* Live(const UIRef<Widget>& ref) {
-  Widget* w = ref.Get();
-  return w && w->isActiveAndEnabled() ? w : nullptr;
+// The handler behind a Ref while it lives, is enabled and its object active.
+PointerHandler* Live(const Ref<Component>& ref) {
+  Component* c = ref.Get();
+  return c && c->isActiveAndEnabled() ? AsHandler(c) : nullptr;
 }
 
 }  // namespace
 
-Element* Raycast(std::span<Canvas* const> canvases, Vec2 screen) {
+RectTransform* Raycast(std::span<Canvas* const> canvases, Vec2 screen) {
   for (Canvas* canvas : FrontToBack(canvases)) {
-    if (canvas->renderMode() != RenderMode::ScreenSpaceOverlay) continue;
-    canvas->RefreshLayout();
-    if (Element* hit = HitTest(canvas->root(), screen)) return hit;
+    if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) continue;
+    if (RectTransform* hit = tree::HitTest(*canvas, screen)) return hit;
   }
   return nullptr;
 }
 
-void PointerRouter::UpdateHover(Pointer& pointer, int /*id*/, Widget* now, const PointerEvent& event) {
-  Widget* before = pointer.hover.Get();
+void PointerRouter::UpdateHover(Pointer& pointer, Component* now, const PointerEvent& event) {
+  Component* before = pointer.hover.Get();
   if (before == now) return;
-  if (before && before->isActiveAndEnabled()) before->OnPointerExit(event);
-  pointer.hover = RefTo(now);
-  if (now) now->OnPointerEnter(event);
+  if (PointerHandler* h = Live(pointer.hover)) h->OnPointerExit(event);
+  pointer.hover = now;
+  if (PointerHandler* h = AsHandler(now)) h->OnPointerEnter(event);
 }
 
 void PointerRouter::Feed(const PointerInput& input, std::span<Canvas* const> canvases) {
@@ -77,52 +62,50 @@ void PointerRouter::Feed(const PointerInput& input, std::span<Canvas* const> can
                      .delta = input.position - pointer.position,
                      .pressPosition = pointer.pressPosition,
                      .dragging = pointer.dragging};
-  auto pressHandlerAt = [&](Vec2 p) {
-    return NearestHandler(Raycast(canvases, p), [](const Widget& w) { return w.HandlesPress(); });
-  };
 
   switch (input.phase) {
     case PointerInput::Phase::Down: {
       if (pointer.down) Release(pointer, input.pointerId, event, canvases, /*click=*/false);
-      Element* hit = Raycast(canvases, input.position);
-      Widget* press = NearestHandler(hit, [](const Widget& w) { return w.HandlesPress(); });
-      Widget* drag = NearestHandler(hit, [](const Widget& w) { return w.HandlesDrag(); });
+      RectTransform* hit = Raycast(canvases, input.position);
+      Component* press = NearestHandler(hit, TakesPress);
+      Component* drag = NearestHandler(hit, TakesDrag);
       pointer.down = true;
       pointer.position = input.position;
       pointer.pressPosition = input.position;
-      pointer.press = RefTo(press);
-      pointer.drag = RefTo(drag);
+      pointer.press = press;
+      pointer.drag = drag;
       pointer.dragging = false;
       pointer.eligibleForClick = press != nullptr;
       event.delta = {};
       event.pressPosition = input.position;
       event.dragging = false;
-      UpdateHover(pointer, input.pointerId, press, event);
-      if (press) press->OnPointerDown(event);
+      UpdateHover(pointer, press, event);
+      if (PointerHandler* h = Live(pointer.press)) h->OnPointerDown(event);
       return;
     }
     case PointerInput::Phase::Move: {
       pointer.position = input.position;
-      UpdateHover(pointer, input.pointerId, pressHandlerAt(input.position), event);
+      UpdateHover(pointer, NearestHandler(Raycast(canvases, input.position), TakesPress), event);
       if (!pointer.down) {
         if (input.pointerId != kMousePointerId) pointers_.erase(input.pointerId);
         return;
       }
-      Widget* drag = Live(pointer.drag);
+      PointerHandler* drag = Live(pointer.drag);
       if (!drag) return;
       if (!pointer.dragging && Length(input.position - pointer.pressPosition) >= drag->DragThreshold()) {
         pointer.dragging = true;
         event.dragging = true;
-        // A drag taken by another widget (the scroll view behind a card's button) ends the press
+        // A drag taken by another handler (the scroll view behind a card's button) ends the press
         // without a click.
-        if (Widget* press = Live(pointer.press); press && press != drag) {
-          press->OnPointerUp(event);
-          pointer.press = {};
+        if (pointer.press.Get() != pointer.drag.Get()) {
+          if (PointerHandler* press = Live(pointer.press)) press->OnPointerUp(event);
+          pointer.press = nullptr;
+          pointer.eligibleForClick = false;
         }
-        pointer.eligibleForClick = pointer.press.Is(drag) && pointer.eligibleForClick;
         drag->OnBeginDrag(event);
       }
-      if (pointer.dragging && (drag = Live(pointer.drag))) drag->OnDrag(event);
+      if (pointer.dragging)
+        if ((drag = Live(pointer.drag))) drag->OnDrag(event);
       return;
     }
     case PointerInput::Phase::Up:
@@ -137,24 +120,25 @@ void PointerRouter::Feed(const PointerInput& input, std::span<Canvas* const> can
 void PointerRouter::Release(Pointer& pointer, int id, const PointerEvent& event, std::span<Canvas* const> canvases,
                             bool click) {
   if (pointer.down) {
-    if (Widget* press = Live(pointer.press)) {
+    if (PointerHandler* press = Live(pointer.press)) {
       press->OnPointerUp(event);
       if (click && pointer.eligibleForClick) {
-        Widget* under = NearestHandler(Raycast(canvases, event.position), [](const Widget& w) { return w.HandlesPress(); });
-        if (under == press && press->isActiveAndEnabled()) press->OnPointerClick(event);
+        Component* under = NearestHandler(Raycast(canvases, event.position), TakesPress);
+        if (under && under == pointer.press.Get())
+          if (PointerHandler* again = Live(pointer.press)) again->OnPointerClick(event);
       }
     }
     if (pointer.dragging)
-      if (Widget* drag = Live(pointer.drag)) drag->OnEndDrag(event);
+      if (PointerHandler* drag = Live(pointer.drag)) drag->OnEndDrag(event);
   }
   pointer.down = false;
   pointer.dragging = false;
-  pointer.press = {};
-  pointer.drag = {};
+  pointer.press = nullptr;
+  pointer.drag = nullptr;
   // A finger that lifts leaves whatever it was over; the mouse stays where it is.
   if (id != kMousePointerId) {
-    if (Widget* hover = Live(pointer.hover)) hover->OnPointerExit(event);
-    pointer.hover = {};
+    if (PointerHandler* hover = Live(pointer.hover)) hover->OnPointerExit(event);
+    pointer.hover = nullptr;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Time.h"
 #include "platform/UIScroll.h"
 
 namespace crux::ui {
@@ -33,19 +34,19 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 }  // namespace
 
-Element& ScrollRect::view() const {
-  if (Element* v = viewport.Get()) return *v;
-  return element();
+RectTransform* ScrollRect::view() const {
+  if (RectTransform* v = viewport.Get()) return v;
+  return GetComponent<RectTransform>();
 }
 
 bool ScrollRect::GetBounds(Bounds& bounds) const {
-  const Element* c = content.Get();
-  if (!c) return false;
-  const Element& v = view();
-  const Rect viewRect = v.localRect();
+  const RectTransform* c = content.Get();
+  const RectTransform* v = view();
+  if (!c || !v) return false;
+  const Rect viewRect = v->localRect();
   const Rect contentRect = c->localRect();
-  const float left = v.ScreenToLocal(c->LocalToScreen(contentRect.min())).x;
-  const float right = v.ScreenToLocal(c->LocalToScreen({contentRect.x + contentRect.width, contentRect.y})).x;
+  const float left = v->ScreenToLocal(c->LocalToScreen(contentRect.min())).x;
+  const float right = v->ScreenToLocal(c->LocalToScreen({contentRect.x + contentRect.width, contentRect.y})).x;
   bounds = {viewRect.x, viewRect.width, std::min(left, right), std::fabs(right - left)};
   return true;
 }
@@ -61,12 +62,13 @@ float ScrollRect::Overshoot(const Bounds& b, float shift) const {
 }
 
 void ScrollRect::ShiftContent(float viewUnits) {
-  Element* c = content.Get();
-  if (!c || viewUnits == 0) return;
-  const Vec2 screenDelta = view().localToScreen().ApplyVector({viewUnits, 0});
-  const Vec2 parentDelta =
-      c->parent() ? c->parent()->localToScreen().Inverse().ApplyVector(screenDelta) : screenDelta;
-  c->rect.anchoredPosition = c->rect.anchoredPosition + parentDelta;
+  RectTransform* c = content.Get();
+  const RectTransform* v = view();
+  if (!c || !v || viewUnits == 0) return;
+  const Vec2 screenDelta = v->localToScreen().ApplyVector({viewUnits, 0});
+  const RectTransform* parent = c->parentRect();
+  const Vec2 parentDelta = parent ? parent->localToScreen().Inverse().ApplyVector(screenDelta) : screenDelta;
+  c->SetAnchoredPosition(c->anchoredPosition() + parentDelta);
 }
 
 float ScrollRect::horizontalNormalizedPosition() const {
@@ -97,14 +99,14 @@ void ScrollRect::OnBeginDrag(const PointerEvent& event) {
   springVelocity_ = 0;
   pendingDrag_ = 0;
   // From the press, so the content stays under the finger past the drag threshold.
-  pointerStart_ = view().ScreenToLocal(event.pressPosition).x;
+  pointerStart_ = view()->ScreenToLocal(event.pressPosition).x;
   contentStart_ = b.contentMin;
 }
 
 void ScrollRect::OnDrag(const PointerEvent& event) {
   Bounds b;
   if (!dragging_ || !GetBounds(b)) return;
-  float desired = contentStart_ + (view().ScreenToLocal(event.position).x - pointerStart_);
+  float desired = contentStart_ + (view()->ScreenToLocal(event.position).x - pointerStart_);
   const float over = Overshoot(b, desired - b.contentMin);
   if (over != 0) desired = desired - over + RubberDelta(over, b.viewWidth);
   const float step = desired - b.contentMin;
@@ -114,8 +116,9 @@ void ScrollRect::OnDrag(const PointerEvent& event) {
 
 void ScrollRect::OnEndDrag(const PointerEvent&) { dragging_ = false; }
 
-void ScrollRect::Update(const FrameTime& time) {
-  const float dt = time.unscaledDeltaTime;
+void ScrollRect::Update() { Step(time().unscaledDeltaTime()); }
+
+void ScrollRect::Step(float dt) {
   if (!(dt > 0)) return;
   Bounds b;
   if (!GetBounds(b)) return;
@@ -147,21 +150,22 @@ void ScrollRect::Update(const FrameTime& time) {
 void HorizontalLayout::Arrange() {
   float x = paddingLeft;
   bool first = true;
-  for (Element* child : element().children()) {
-    if (!child->activeSelf()) continue;
+  for (Transform* t : transform().children()) {
+    GameObject& child = t->gameObject();
+    RectTransform* r = child.GetComponent<RectTransform>();
+    if (!r || child.destroyed() || !child.activeSelf()) continue;
     if (!first) x += spacing;
     first = false;
-    RectSpec& r = child->rect;
-    const float width = r.sizeDelta.x * r.localScale.x;
-    const float height = r.sizeDelta.y * r.localScale.y;
-    r.anchorMin = r.anchorMax = {0, 1};
-    r.anchoredPosition = {x + r.pivot.x * width, -paddingTop - (1 - r.pivot.y) * height};
+    const float width = r->sizeDelta.x * r->localScale().x;
+    const float height = r->sizeDelta.y * r->localScale().y;
+    r->anchorMin = r->anchorMax = {0, 1};
+    r->SetAnchoredPosition({x + r->pivot.x * width, -paddingTop - (1 - r->pivot.y) * height});
     x += width;
   }
   if (!fitWidth) return;
-  // The row's own width: only a fixed-width element (equal x anchors) can be sized.
-  RectSpec& own = element().rect;
-  if (own.anchorMin.x == own.anchorMax.x) own.sizeDelta.x = x + paddingRight;
+  // The row's own width: only a fixed-width rectangle (equal x anchors) can be sized.
+  RectTransform* own = GetComponent<RectTransform>();
+  if (own && own->anchorMin.x == own->anchorMax.x) own->sizeDelta.x = x + paddingRight;
 }
 
 }  // namespace crux::ui

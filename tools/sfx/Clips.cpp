@@ -282,7 +282,8 @@ void AddBell(Buffer& b, const Note& n) {
 }
 
 // A held brassy note: harmonics with a 1/k slope, a quick swell, late vibrato and a bend.
-void AddHorn(Buffer& b, const Note& n, double bend = 1.0, double cutoffHz = 4000) {
+// `wah` opens and closes the tone like a plunger mute over the note.
+void AddHorn(Buffer& b, const Note& n, double bend = 1.0, double cutoffHz = 4000, bool wah = false) {
   const int first = Samples(n.at), count = Samples(n.length);
   if (static_cast<int>(b.size()) < first + count) b.resize(first + count, 0.0f);
   Biquad tone;
@@ -290,6 +291,7 @@ void AddHorn(Buffer& b, const Note& n, double bend = 1.0, double cutoffHz = 4000
   double phase = 0;
   for (int i = 0; i < count; ++i) {
     const double t = Seconds(i), u = t / n.length;
+    if (wah && i % 16 == 0) tone.SetLowPass(cutoffHz * (0.35 + 0.9 * std::sin(kPi * std::min(1.0, u * 1.4))), 1.4);
     const double vib = t > 0.18 ? 0.006 * std::sin(2 * kPi * 5.2 * t) : 0.0;
     const double hz = n.hz * std::pow(bend, u) * (1 + vib);
     phase += 2 * kPi * hz / kRate;
@@ -362,8 +364,8 @@ Buffer Lose() {
   Buffer b(Samples(1.8), 0.0f);
   // "Wah, wah, wah, waaah": muted horn falling by semitones, the last note bending down.
   const double notes[4] = {392.0, 369.99, 349.23, 329.63};
-  for (int k = 0; k < 3; ++k) AddHorn(b, {0.3 * k, notes[k], 0.27, 0.6}, 0.98, 1400);
-  AddHorn(b, {0.9, notes[3], 0.85, 0.6}, 0.89, 1100);
+  for (int k = 0; k < 3; ++k) AddHorn(b, {0.3 * k, notes[k], 0.27, 0.6}, 0.98, 1600, true);
+  AddHorn(b, {0.9, notes[3], 0.85, 0.6}, 0.89, 1300, true);
   Fade(b, 0.002, 0.15);
   return Trim(b, 1.8);
 }
@@ -602,7 +604,7 @@ Buffer Voice(Utterance u, const Speaker& speaker, std::uint64_t seed) {
     const double start = 0.17 * speaker.tempo;
     Buffer f = NoiseBurst(rng, 0.2, 0.04, 0.12, [](Biquad& q, double) { q.SetBandPass(5200, 0.9); });
     Fade(f, 0.0, 0.04);
-    Mix(b, f, start, u.frication * 0.05);
+    Mix(b, f, start, u.frication * 0.3);
   }
   if (u.presenceDb != 0) {
     Biquad presence;
@@ -687,7 +689,7 @@ std::vector<Clip> Catalogue() {
   add("bing.wav", {"bing"}, -16, Bing, "bell partials on E6");
   add("finish.wav", {"finish"}, -15, Finish, "plucked C-E-G-C arpeggio and a bell");
   add("win.wav", {"winClip"}, -14, Win, "horn fanfare G-C-E-G, C major chord, bell sparkle");
-  add("lose.wav", {"loseClip"}, -14, Lose, "muted horn falling by semitones, last note bent down");
+  add("lose.wav", {"loseClip"}, -14, Lose, "plunger-muted horn (wah filter) falling by semitones, last note bent down");
   add("die.wav", {"dieClip"}, -14, Die, "low drum, A minor chord sinking a semitone");
   add("photo.wav", {"makePhoto"}, -14, Photo, "shutter clack, mirror buzz, second clack");
   add("coins.wav", {"getcoinSound"}, -15, Coins, "two-note award pluck and seven metallic coin pings");

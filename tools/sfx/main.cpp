@@ -4,6 +4,7 @@
 //   crux-sfx DIR            write every clip and sounds.json into DIR, print the figures
 //   crux-sfx --figures DIR  print the figures of the clips already in DIR
 //   crux-sfx --only FILE DIR   write one clip (and sounds.json)
+//   crux-sfx --list         print what each clip is and which arrays list it
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,7 @@ namespace {
 using namespace crux::sfx;
 
 int Usage() {
-  std::cerr << "usage: crux-sfx [--figures | --only FILE] DIR\n";
+  std::cerr << "usage: crux-sfx [--figures | --only FILE] DIR | --list\n";
   return 2;
 }
 
@@ -39,6 +40,15 @@ bool WriteIndex(const std::filesystem::path& dir, const std::vector<Clip>& clips
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--list") {
+    std::cout << "| file | arrays | made from |\n| --- | --- | --- |\n";
+    for (const auto& clip : Catalogue()) {
+      std::string arrays;
+      for (const auto& a : clip.arrays) arrays += (arrays.empty() ? "`" : ", `") + a + "`";
+      std::cout << "| " << clip.file << " | " << arrays << " | " << clip.how << " |\n";
+    }
+    return 0;
+  }
   bool figuresOnly = false;
   std::string only;
   if (!args.empty() && args[0] == "--figures") {
@@ -51,7 +61,7 @@ int main(int argc, char** argv) {
   if (args.size() != 1 || args[0].starts_with("--")) return Usage();
   const std::filesystem::path dir = args[0];
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  if (!figuresOnly) std::filesystem::create_directories(dir, ec);
   if (ec) {
     std::cerr << "crux-sfx: cannot make " << dir << ": " << ec.message() << "\n";
     return 1;

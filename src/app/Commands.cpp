@@ -9,6 +9,10 @@ namespace crux::app {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"play", "crux [play] [--data-dir DIR]   start the game", RunGame},
+      {"progress",
+       "crux progress show [--data-dir DIR] | decrypt FILE   the record as the game loads it (coins as a "
+       "plain number) | a progress file's plain text",
+       RunProgress},
   };
   return commands;
 }

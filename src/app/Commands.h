@@ -27,5 +27,7 @@ int UsageError(const std::string& message);
 
 // The game in a window; the command used when none is named.
 int RunGame(Args& args);
+// crux progress show | decrypt FILE (ProgressCommand.cpp).
+int RunProgress(Args& args);
 
 }  // namespace crux::app

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <variant>
@@ -58,10 +59,17 @@ std::optional<PreferenceValues> ParsePreferences(std::string_view text, std::str
   PreferenceValues values;
   for (auto& [key, entry] : doc.items()) {
     if (!entry.is_object() || entry.size() != 1) return fail("entry \"" + key + "\" is not a typed value");
-    auto& [type, value] = *entry.items().begin();
+    // Through a named iterator: a structured binding to *items().begin() refers into a
+    // temporary that is gone by the next line.
+    const auto first = entry.begin();
+    const std::string& type = first.key();
+    const nlohmann::json& value = first.value();
     if (type == "float" && value.is_number()) {
       double v = value.get<double>();
-      if (!std::isfinite(v)) return fail("entry \"" + key + "\" is not a finite number");
+      // Beyond float's range it would be held as infinity and written back as null, which the
+      // next start would refuse as a damaged file.
+      if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return fail("entry \"" + key + "\" is not a finite number in the range of float");
       values[key] = static_cast<float>(v);
     } else if (type == "int" && value.is_number_integer()) {
       auto v = value.get<long long>();

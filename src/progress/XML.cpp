@@ -1,0 +1,114 @@
+#include "progress/XML.h"
+
+#include <stdexcept>
+
+#include "common/DateTime.h"
+#include "platform/Log.h"
+#include "progress/DefaultCatalogue.h"
+#include "progress/ProgressFile.h"
+
+namespace crux {
+namespace {
+
+template <typename Entry>
+Entry& Slot(std::vector<Entry>& entries, int id, const char* what) {
+  if (id < 0 || static_cast<std::size_t>(id) >= entries.size())
+    throw std::out_of_range(std::string(what) + " id " + std::to_string(id) + " is outside the record's " +
+                            std::to_string(entries.size()) + " entries");
+  return entries[static_cast<std::size_t>(id)];
+}
+
+}  // namespace
+
+void XML::ReloadData() {
+  rocksxml = RocksXML{};
+  rocksxml.coins = kStartCoins;
+  rocksxml.newCoinTime = FormatDateTime(AddSeconds(Now(), kFirstFreeCoinsSeconds));
+  rocksxml.cracks = 0;
+  rocksxml.people.assign(kPeopleCount, People{});
+  for (std::size_t id = 0; id < kPeopleCount; ++id) {
+    const DefaultClimber& c = kDefaultClimbers[id];
+    NewPeople(static_cast<int>(id), c.unlocked, c.unlockCost, c.health, c.health, "", false, false, false, false,
+              c.healthRating, c.handsRating, c.bonesRating);
+  }
+  rocksxml.rocks.assign(kRocksCount, Rocks{});
+  for (std::size_t id = 0; id < kRocksCount; ++id) {
+    const DefaultRock& r = kDefaultRocks[id];
+    NewRock(static_cast<int>(id), r.unlocked, r.unlockCost, r.rockHeight, false, 0, 0);
+  }
+  // Read back what was written, so the record in memory is the file's. When the write failed
+  // there is nothing to read and the catalogue in memory stands; going through Load here would
+  // find no file and start over for ever.
+  if (Save()) ReadFile();
+}
+
+void XML::NewPeople(int peopleID, bool unlocked, int unlockCost, float health, float maxhealth, std::string hitTime,
+                    bool LHandBone, bool RHandBone, bool LFootBone, bool RFootBone, int healthRating, int handsRating,
+                    int bonesRating) {
+  Slot(rocksxml.people, peopleID, "climber") = People{.unlocked = unlocked,
+                                                      .unlockCost = unlockCost,
+                                                      .health = health,
+                                                      .maxhealth = maxhealth,
+                                                      .hitTime = std::move(hitTime),
+                                                      .LHandBone = LHandBone,
+                                                      .RHandBone = RHandBone,
+                                                      .LFootBone = LFootBone,
+                                                      .RFootBone = RFootBone,
+                                                      .healthRating = healthRating,
+                                                      .handsRating = handsRating,
+                                                      .bonesRating = bonesRating};
+}
+
+void XML::NewRock(int rockID, bool unlocked, int unlockCost, float rockHeight, bool newrecord, float recordHeight,
+                  float recordTime) {
+  Slot(rocksxml.rocks, rockID, "rock") = Rocks{.unlocked = unlocked,
+                                               .unlockCost = unlockCost,
+                                               .rockHeight = rockHeight,
+                                               .newrecord = newrecord,
+                                               .recordHeight = recordHeight,
+                                               .recordTime = recordTime};
+}
+
+void XML::Load() {
+  if (filePath.empty()) CheckPath();
+  isLoaded = true;  // first, so a load that fails is not tried again in this scene
+  if (files::Exists(xmlPath)) {
+    // An old version's file means its progress is gone: start fresh. Only once it is really
+    // gone, though; an undeletable one would otherwise wipe the progress at every scene start.
+    if (files::Delete(xmlPath)) {
+      ReloadData();
+      return;
+    }
+    log::Error("cannot delete the legacy progress file " + xmlPath + "; keeping the current progress");
+  }
+  if (!files::Exists(filePath) || !ReadFile()) ReloadData();
+}
+
+bool XML::Save(files::WriteOptions options) {
+  if (filePath.empty()) CheckPath();
+  return SaveProgressFile(filePath, rocksxml, options);
+}
+
+void XML::CheckPath() {
+  const files::Platform platform = files::CurrentPlatform();
+  const bool phone = platform == files::Platform::Android || platform == files::Platform::IPhone;
+  const std::string directory = phone ? files::PersistentDataPath() : files::DataPath();
+  filePath = directory + "/progress.7rx";
+  xmlPath = directory + "/progress.7r";
+}
+
+bool XML::ReadFile() {
+  auto bytes = files::ReadAll(filePath);
+  ProgressRead read = bytes ? ReadProgressFile(*bytes) : ProgressRead{.problem = "it cannot be read"};
+  if (read.record) {
+    rocksxml = std::move(*read.record);
+    return true;
+  }
+  const std::string aside = files::KeepAside(filePath);
+  log::Warning("progress file " + filePath + " is damaged (" + read.problem + "); " +
+               (aside.empty() ? "could not move it aside" : "kept it as " + aside) +
+               "; starting from the default catalogue");
+  return false;
+}
+
+}  // namespace crux

@@ -1,0 +1,48 @@
+#pragma once
+// The owner of a scene's progress record. The first component that needs the record calls Load
+// (once per scene: isLoaded stays true even when the load failed, so it is never retried); every
+// change of the record is followed by Save.
+//
+// A progress file that cannot be used (unreadable, wrong key, malformed, breaking the record's
+// rules) is moved aside as "<file>.damaged-<stamp>" with one log line, and the game goes on with
+// the default catalogue, as on a first start.
+
+#include <string>
+
+#include "platform/Files.h"
+#include "progress/RocksXML.h"
+
+namespace crux {
+
+class XML {
+ public:
+  RocksXML rocksxml;
+  bool isLoaded = false;
+
+  // Replaces the record with the default catalogue, saves it and reads it back.
+  void ReloadData();
+  // Replace the whole entry at the id; throw std::out_of_range when the array has no such index.
+  void NewPeople(int peopleID, bool unlocked, int unlockCost, float health, float maxhealth, std::string hitTime,
+                 bool LHandBone, bool RHandBone, bool LFootBone, bool RFootBone, int healthRating, int handsRating,
+                 int bonesRating);
+  void NewRock(int rockID, bool unlocked, int unlockCost, float rockHeight, bool newrecord, float recordHeight,
+               float recordTime);
+
+  void Load();
+  // Writes the whole record crash-safely. False (with a log line) when nothing was written; the
+  // file then still holds the previous save.
+  bool Save() { return Save({}); }
+  // The same with a choice of durability: {.sync = false} skips the fsyncs.
+  bool Save(files::WriteOptions options);
+
+ private:
+  void CheckPath();
+  // Replaces the record with the file's when the file is usable; otherwise moves it aside (one
+  // log line) and leaves the record as it was. False when the record was not replaced.
+  bool ReadFile();
+
+  std::string filePath;
+  std::string xmlPath;
+};
+
+}  // namespace crux

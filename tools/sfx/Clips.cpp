@@ -27,15 +27,15 @@ Buffer NoiseBurst(Rng& rng, double length, double attack, double decay, Shape sh
 // A small stone striking rock: two inharmonic ringing modes and a tick of grit.
 void AddStoneTick(Buffer& b, Rng& rng, double at, double gain, double lowHz = 1800, double highHz = 6500) {
   const double hz = rng.Uniform(lowHz, highHz);
-  AddMode(b, at, {hz, rng.Uniform(0.006, 0.025), gain}, 1.0, rng.Uniform(0, 2 * kPi));
-  AddMode(b, at, {hz * rng.Uniform(1.35, 2.2), rng.Uniform(0.004, 0.012), gain * 0.5}, 1.0, rng.Uniform(0, 2 * kPi));
+  AddMode(b, at, {hz, rng.Uniform(0.006, 0.025), gain, 1.0, rng.Uniform(0, 2 * kPi)});
+  AddMode(b, at, {hz * rng.Uniform(1.35, 2.2), rng.Uniform(0.004, 0.012), gain * 0.5, 1.0, rng.Uniform(0, 2 * kPi)});
   Buffer grit = NoiseBurst(rng, 0.006, 0.0005, 0.003, [](Biquad& f, double) { f.SetHighPass(3000); });
   Mix(b, grit, at, gain * 0.6);
 }
 
 // A drop of water or a rising bubble: a sine whose pitch climbs as it decays.
 void AddBubble(Buffer& b, Rng& rng, double at, double gain, double lowHz, double highHz) {
-  AddMode(b, at, {rng.Uniform(lowHz, highHz), rng.Uniform(0.012, 0.045), gain}, rng.Uniform(1.3, 2.0));
+  AddMode(b, at, {rng.Uniform(lowHz, highHz), rng.Uniform(0.012, 0.045), gain, rng.Uniform(1.3, 2.0)});
 }
 
 Buffer Trim(Buffer b, double seconds) {
@@ -64,9 +64,12 @@ Buffer Footstep(std::uint64_t seed) {
   }
   Buffer knock = NoiseBurst(rng, 0.12, 0.002, 0.05, [](Biquad& f, double) { f.SetLowPass(260); });
   Mix(b, knock, 0.0, 1.6);
-  AddMode(b, 0.0, {rng.Uniform(95, 140), 0.06, 0.25}, 0.85);
+  AddMode(b, 0.0, {rng.Uniform(95, 140), 0.06, 0.25, 0.85});
   const int grit = rng.Int(2, 6);
-  for (int k = 0; k < grit; ++k) AddStoneTick(b, rng, rng.Uniform(0.005, 0.09), rng.Uniform(0.04, 0.12));
+  for (int k = 0; k < grit; ++k) {
+    const double at = rng.Uniform(0.005, 0.09), gain = rng.Uniform(0.04, 0.12);
+    AddStoneTick(b, rng, at, gain);
+  }
   Fade(b, 0.001, 0.03);
   return Trim(b, length);
 }
@@ -80,9 +83,9 @@ Buffer BoneCrack(std::uint64_t seed) {
   Buffer snap = NoiseBurst(rng, 0.05, 0.0004, 0.012, [](Biquad& f, double) { f.SetHighPass(1200); });
   Mix(b, snap, 0.0, 1.0);
   for (double hz : {rng.Uniform(2400, 3200), rng.Uniform(4200, 5600), rng.Uniform(6800, 8800)})
-    AddMode(b, 0.0, {hz, rng.Uniform(0.006, 0.014), 0.35}, 1.0, rng.Uniform(0, 2 * kPi));
-  AddMode(b, 0.0, {rng.Uniform(380, 620), rng.Uniform(0.035, 0.06), 0.45}, 0.9);
-  AddMode(b, 0.0, {rng.Uniform(1100, 1800), rng.Uniform(0.02, 0.035), 0.35}, 0.95);
+    AddMode(b, 0.0, {hz, rng.Uniform(0.006, 0.014), 0.35, 1.0, rng.Uniform(0, 2 * kPi)});
+  AddMode(b, 0.0, {rng.Uniform(380, 620), rng.Uniform(0.035, 0.06), 0.45, 0.9});
+  AddMode(b, 0.0, {rng.Uniform(1100, 1800), rng.Uniform(0.02, 0.035), 0.35, 0.95});
   // Crackle: the splinters let go one after another, sparser and softer as they go.
   const int splinters = rng.Int(7, 14);
   double at = rng.Uniform(0.008, 0.02);
@@ -91,7 +94,7 @@ Buffer BoneCrack(std::uint64_t seed) {
     Buffer s =
         NoiseBurst(rng, 0.01, 0.0003, rng.Uniform(0.0015, 0.004), [](Biquad& f, double) { f.SetHighPass(1800); });
     Mix(b, s, at, gain);
-    AddMode(b, at, {rng.Uniform(1500, 5200), rng.Uniform(0.004, 0.01), gain * 0.4}, 1.0, rng.Uniform(0, 2 * kPi));
+    AddMode(b, at, {rng.Uniform(1500, 5200), rng.Uniform(0.004, 0.01), gain * 0.4, 1.0, rng.Uniform(0, 2 * kPi)});
     at += rng.Uniform(0.006, 0.03) * (1 + 2.0 * at / 0.15);
     if (at > 0.25) break;
   }
@@ -135,12 +138,15 @@ Buffer BodyFall(std::uint64_t seed) {
   Buffer thud = NoiseBurst(rng, length, 0.003, rng.Uniform(0.14, 0.2),
                            [](Biquad& f, double t) { f.SetLowPass(320 - 180 * std::min(1.0, t / 0.15), 0.9); });
   Mix(b, thud, 0.0, 2.2);
-  AddMode(b, 0.0, {rng.Uniform(62, 92), rng.Uniform(0.16, 0.24), 0.7}, 0.7);
-  AddMode(b, 0.0, {rng.Uniform(140, 190), 0.08, 0.3}, 0.8);
+  AddMode(b, 0.0, {rng.Uniform(62, 92), rng.Uniform(0.16, 0.24), 0.7, 0.7});
+  AddMode(b, 0.0, {rng.Uniform(140, 190), 0.08, 0.3, 0.8});
   Buffer slap = NoiseBurst(rng, 0.08, 0.001, 0.025, [&](Biquad& f, double) { f.SetBandPass(1000, 1.0); });
   Mix(b, slap, 0.0, 0.5);
   const int grit = rng.Int(3, 7);
-  for (int k = 0; k < grit; ++k) AddStoneTick(b, rng, rng.Uniform(0.03, 0.3), rng.Uniform(0.03, 0.1));
+  for (int k = 0; k < grit; ++k) {
+    const double at = rng.Uniform(0.03, 0.3), gain = rng.Uniform(0.03, 0.1);
+    AddStoneTick(b, rng, at, gain);
+  }
   Fade(b, 0.0005, 0.1);
   return Trim(b, length);
 }
@@ -158,12 +164,15 @@ Buffer WaterIn() {
   Mix(b, splash, 0.0, 1.0);
   Buffer slosh = NoiseBurst(rng, length, 0.08, 0.9, [](Biquad& f, double) { f.SetLowPass(650); });
   Mix(b, slosh, 0.0, 1.2);
-  AddMode(b, 0.0, {rng.Uniform(110, 140), 0.15, 0.35}, 0.8);
+  AddMode(b, 0.0, {rng.Uniform(110, 140), 0.15, 0.35, 0.8});
   for (int k = 0; k < 110; ++k) {
     const double at = 0.02 + std::pow(rng.Uniform(0, 1), 2.0) * 1.1;  // dense at first
     AddBubble(b, rng, at, rng.Uniform(0.03, 0.12) * std::exp(-at / 0.8), 400, 1900);
   }
-  for (int k = 0; k < 16; ++k) AddBubble(b, rng, rng.Uniform(0.3, 1.2), rng.Uniform(0.03, 0.07), 1500, 3400);
+  for (int k = 0; k < 16; ++k) {
+    const double at = rng.Uniform(0.3, 1.2), gain = rng.Uniform(0.03, 0.07);
+    AddBubble(b, rng, at, gain, 1500, 3400);
+  }
   Fade(b, 0.001, 0.2);
   return Trim(b, length);
 }
@@ -375,7 +384,7 @@ Buffer Die() {
   Buffer b(Samples(2.4), 0.0f);
   Buffer drum = NoiseBurst(rng, 0.6, 0.003, 0.35, [](Biquad& f, double) { f.SetLowPass(220); });
   Mix(b, drum, 0.0, 1.6);
-  AddMode(b, 0.0, {58, 0.9, 0.8}, 0.8);
+  AddMode(b, 0.0, {58, 0.9, 0.8, 0.8});
   // A minor chord that sinks: A, C, E falling to G#, B, D#.
   for (double hz : {220.0, 261.63, 329.63}) AddHorn(b, {0.05, hz, 1.1, 0.22}, 1.0, 1200);
   for (double hz : {207.65, 246.94, 311.13}) AddHorn(b, {1.05, hz, 1.3, 0.22}, 0.97, 900);
@@ -391,8 +400,8 @@ Buffer Photo() {
   auto clack = [&](double at, double gain, double hz) {
     Buffer n = NoiseBurst(rng, 0.02, 0.0003, 0.006, [](Biquad& f, double) { f.SetHighPass(1500); });
     Mix(b, n, at, gain);
-    AddMode(b, at, {hz, 0.012, gain * 0.5}, 1.0, rng.Uniform(0, 2 * kPi));
-    AddMode(b, at, {hz * 1.61, 0.008, gain * 0.3}, 1.0, rng.Uniform(0, 2 * kPi));
+    AddMode(b, at, {hz, 0.012, gain * 0.5, 1.0, rng.Uniform(0, 2 * kPi)});
+    AddMode(b, at, {hz * 1.61, 0.008, gain * 0.3, 1.0, rng.Uniform(0, 2 * kPi)});
     AddMode(b, at, {hz * 0.29, 0.02, gain * 0.4});
   };
   clack(0.002, 1.0, 3300);
@@ -416,8 +425,8 @@ Buffer Coins() {
     const double at = 0.12 + 0.07 * c + rng.Uniform(-0.015, 0.015);
     const double base = rng.Uniform(1900, 2900), gain = 0.22 * rng.Uniform(0.6, 1.0);
     for (int k = 0; k < 4; ++k)
-      AddMode(b, at, {base * ratios[k], rng.Uniform(0.12, 0.3) / (1 + 0.5 * k), gain / (1 + k)}, 1.0,
-              rng.Uniform(0, 2 * kPi));
+      AddMode(b, at,
+              {base * ratios[k], rng.Uniform(0.12, 0.3) / (1 + 0.5 * k), gain / (1 + k), 1.0, rng.Uniform(0, 2 * kPi)});
   }
   Fade(b, 0.001, 0.12);
   return Trim(b, 1.0);
@@ -614,7 +623,7 @@ Buffer Voice(Utterance u, const Speaker& speaker, std::uint64_t seed) {
   Normalise(b, -12.0, -1.0);
   Drive(b, u.drive);
   // Open air against a rock face: a short, thin slap of reflections.
-  b = Reverb(b, 0.9, 0.45, 0.12, seed + 1);
+  b = Reverb(b, 0.9, 0.3, 0.12, seed + 1);
   Fade(b, 0.004, 0.06);
   return b;
 }

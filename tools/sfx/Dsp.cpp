@@ -102,16 +102,16 @@ float Resonator::Process(float x) {
   return static_cast<float>(y);
 }
 
-void AddMode(Buffer& out, double start, const Mode& mode, double glide, double phase) {
+void AddMode(Buffer& out, double start, const Mode& mode) {
   const int first = Samples(start);
   const int length = Samples(mode.decaySeconds * 1.2);
   if (first < 0) return;
   if (static_cast<int>(out.size()) < first + length) out.resize(first + length, 0.0f);
   const double k = std::log(1000.0) / mode.decaySeconds;
-  double p = phase;
+  double p = mode.phase;
   for (int i = 0; i < length; ++i) {
     const double t = Seconds(i);
-    const double hz = mode.hz * std::pow(glide, t / mode.decaySeconds);
+    const double hz = mode.hz * std::pow(mode.glide, t / mode.decaySeconds);
     if (hz >= 0.48 * kRate) break;
     // A 1 ms rise keeps the strike crisp without a step at its first sample.
     const double rise = std::min(1.0, t / 0.001);

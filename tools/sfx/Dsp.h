@@ -56,16 +56,21 @@ class Resonator {
   double a_ = 1, b_ = 0, c_ = 0, y1_ = 0, y2_ = 0;
 };
 
-// Ringing mode excited by impulses: a struck stone, a bubble, a bell partial.
+// Ringing mode excited by impulses: a struck stone, a bubble, a bell partial. `glide`
+// multiplies the frequency over the decay (a bubble's pitch rises as it nears the surface, a
+// thud's body sags).
 struct Mode {
   double hz;
   double decaySeconds;  // time to fall by 60 dB
   double gain;
+  double glide = 1.0;
+  double phase = 0.0;
 };
 
-// Adds a decaying sine at `start` seconds; `glide` multiplies the frequency over the decay
-// (a bubble's pitch rises as it nears the surface, a thud's body sags).
-void AddMode(Buffer& out, double start, const Mode& mode, double glide = 1.0, double phase = 0.0);
+// Adds a decaying sine starting at `start` seconds. Random draws for a mode belong in its braced
+// initialiser, which runs left to right; function arguments have no such order, and a clip
+// must come out the same whichever compiler built the tool.
+void AddMode(Buffer& out, double start, const Mode& mode);
 
 // Exponential attack-decay envelope value at time t: linear rise over `attack`, then falls by
 // 60 dB per `decay` seconds.

@@ -19,9 +19,9 @@ const Vowel kScream{{880, 1350, 2700, 3600, 4400}, {110, 130, 180, 260, 320}};
 }  // namespace vowels
 
 namespace speakers {
-const Speaker kMan{.pitch = 1.0, .formant = 1.0, .breathiness = 0.14, .jitter = 0.02, .tempo = 1.0};
-const Speaker kWoman{.pitch = 1.72, .formant = 1.17, .breathiness = 0.24, .jitter = 0.018, .tempo = 1.0};
-const Speaker kYoung{.pitch = 2.15, .formant = 1.3, .breathiness = 0.18, .jitter = 0.022, .tempo = 0.9};
+const Speaker kMan{.pitch = 1.0, .formant = 1.0, .breathiness = 0.14, .jitter = 0.01, .tempo = 1.0};
+const Speaker kWoman{.pitch = 1.72, .formant = 1.17, .breathiness = 0.24, .jitter = 0.009, .tempo = 1.0};
+const Speaker kYoung{.pitch = 2.15, .formant = 1.3, .breathiness = 0.18, .jitter = 0.011, .tempo = 0.9};
 }  // namespace speakers
 
 namespace {
@@ -56,8 +56,8 @@ class Wander {
   double Next() {
     state_ += k_ * (rng_.Gauss() - state_);
     state2_ += k_ * (state_ - state2_);
-    // Two one-pole stages shrink the deviation; this restores it to about one.
-    return state2_ * std::sqrt(2.0 / k_) * 0.7;
+    // Two one-pole stages leave a deviation of sqrt(k) / 2; this restores it to one.
+    return state2_ * 2.0 / std::sqrt(k_);
   }
 
  private:
@@ -88,7 +88,10 @@ Buffer RenderVoice(const std::vector<VoiceKey>& keys, const Speaker& speaker, co
       for (int k = 0; k < 5; ++k)
         tract[k].Set(f.hz[k] * speaker.formant, f.bandwidth[k] * (0.6 + 0.4 * speaker.formant));
     }
-    const double wobble = 1 + speaker.jitter * jitter.Next() + 0.5 * speaker.jitter * drift.Next() +
+    // Separate statements: the two wanderers share one generator and must draw in a fixed order.
+    const double fast = jitter.Next();
+    const double slow = drift.Next();
+    const double wobble = 1 + speaker.jitter * fast + 0.5 * speaker.jitter * slow +
                           style.vibratoDepth * std::sin(2 * kPi * style.vibratoHz * t + vibratoPhase);
     const double f0 = std::max(30.0, f.f0 * speaker.pitch * wobble);
     phase += 2 * kPi * f0 / kRate;

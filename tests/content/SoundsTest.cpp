@@ -1,6 +1,6 @@
 // The shipped clips: every array the scenes fill from content/sounds/sounds.json has clips, and
-// every clip is a PCM WAV the game can load, audible, unclipped, click-free at its ends and as
-// loud as the rest of its array.
+// every clip is a PCM WAV that the game's loader takes, audible, unclipped, click-free at its
+// ends and as loud as the rest of its array.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "LogCapture.h"
+#include "platform/Audio.h"
 
 namespace {
 
@@ -189,6 +192,7 @@ TEST(Sounds, IndexHasEveryArrayTheScenesFill) {
 }
 
 TEST(Sounds, EveryListedClipIsLoadableAudibleAndClean) {
+  crux::testing::LogCapture log;
   const nlohmann::json index = LoadIndex();
   ASSERT_TRUE(index.is_object());
   for (const auto& [array, files] : index.items()) {
@@ -199,6 +203,10 @@ TEST(Sounds, EveryListedClipIsLoadableAudibleAndClean) {
       const Wav wav = LoadWav(kSounds / file);
       ASSERT_EQ(wav.error, "");
       const double seconds = static_cast<double>(wav.samples.size()) / wav.rate;
+      // And the game's own loader takes it as it stands.
+      const crux::AudioClip clip = crux::AudioClip::Load((kSounds / file).string());
+      ASSERT_FALSE(clip.Empty());
+      EXPECT_NEAR(clip.Length(), seconds, 0.01);
       EXPECT_GT(seconds, 0.02);
       EXPECT_LE(seconds, 30.0);
       EXPECT_GT(RmsDb(wav.samples), -45.0) << "silent or nearly so";
@@ -220,6 +228,7 @@ TEST(Sounds, EveryListedClipIsLoadableAudibleAndClean) {
       EXPECT_LT(*loud - *quiet, 1.5) << array << ": a random pick from one array must not jump in loudness";
     }
   }
+  EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(Sounds, FolderHoldsOnlyListedClipsAndStaysSmall) {

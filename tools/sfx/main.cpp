@@ -137,6 +137,8 @@ int main(int argc, char** argv) {
         ++failures;
         continue;
       }
+      // Figures of the file as written, so they match what --figures reports later.
+      if (auto written = ReadWav(path)) b = std::move(*written);
     } else {
       auto read = ReadWav(path);
       if (!read) {

@@ -16,9 +16,10 @@ import random
 import re
 
 HALF_LINE = 2.45  # the climbable line keeps within this of x = 0: the camera shows 5.9 m across
+STEP_ACROSS = 0.95  # the most open air, edge to edge, between one piece and the next
 
 RECIPES = [
-    dict(id=0, name="Sunny Slab", height=26.2, seed=11, spacing=1.2, jitter=0.03, swing=0.55,
+    dict(id=0, across=0.15, name="Sunny Slab", height=26.2, seed=11, spacing=1.2, jitter=0.03, swing=0.55,
          mix=dict(ledge=1.0), widths=(1.4, 1.9), pools=[], overhangs=[], traverses=[], tufts=0.9,
          palette=dict(rock=[0.88, 0.70, 0.50], rockDark=[0.55, 0.40, 0.30], crevice=[0.22, 0.15, 0.12],
                       face=[0.78, 0.62, 0.46], faceDark=[0.48, 0.38, 0.32], moss=[0.42, 0.62, 0.25],
@@ -28,7 +29,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.55, 0.66, 0.82], z=70, follow=0.03, base=-3, amplitude=3.0, seed=1),
                      dict(kind="hills", color=[0.40, 0.60, 0.36], z=50, follow=0.08, base=-4, amplitude=1.5, seed=2),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.15, base=4, speed=0.25, seed=3)]),
-    dict(id=1, name="Red Canyon", height=36.8, seed=23, spacing=1.3, jitter=0.06, swing=0.9,
+    dict(id=1, across=0.3, name="Red Canyon", height=36.8, seed=23, spacing=1.3, jitter=0.06, swing=0.9,
          mix=dict(ledge=0.7, hold=0.3), widths=(1.0, 1.5), pools=[], overhangs=[], traverses=[], tufts=0.35,
          palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],
                       face=[0.76, 0.40, 0.27], faceDark=[0.46, 0.22, 0.17], moss=[0.58, 0.58, 0.28],
@@ -38,7 +39,7 @@ RECIPES = [
          background=[dict(kind="mesas", color=[0.72, 0.46, 0.38], z=70, follow=0.03, base=-2, amplitude=3.5, seed=4),
                      dict(kind="hills", color=[0.62, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.2, seed=5),
                      dict(kind="clouds", color=[1.0, 0.95, 0.88, 0.7], z=60, follow=0.15, base=5, speed=0.18, seed=6)]),
-    dict(id=2, name="Mossy Granite", height=42.7, seed=37, spacing=1.35, jitter=0.07, swing=1.1,
+    dict(id=2, across=0.4, name="Mossy Granite", height=42.7, seed=37, spacing=1.35, jitter=0.07, swing=1.1,
          mix=dict(ledge=0.5, hold=0.4, slab=0.1), widths=(0.9, 1.3), pools=[17.0], overhangs=[], traverses=[],
          tufts=1.0,
          palette=dict(rock=[0.66, 0.68, 0.62], rockDark=[0.38, 0.40, 0.37], crevice=[0.10, 0.13, 0.10],
@@ -49,7 +50,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.50, 0.60, 0.64], z=70, follow=0.03, base=-2, amplitude=3.0, seed=7),
                      dict(kind="forest", color=[0.20, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.0, seed=8),
                      dict(kind="clouds", color=[0.95, 0.97, 0.97, 0.8], z=60, follow=0.15, base=3, speed=0.12, seed=9)]),
-    dict(id=3, name="Limestone Tower", height=49.6, seed=41, spacing=1.4, jitter=0.08, swing=1.3,
+    dict(id=3, across=0.5, name="Limestone Tower", height=49.6, seed=41, spacing=1.4, jitter=0.08, swing=1.3,
          mix=dict(ledge=0.35, hold=0.4, slab=0.25), widths=(0.8, 1.2), pools=[], overhangs=[14.0, 33.0],
          traverses=[24.0], tufts=0.5,
          palette=dict(rock=[0.90, 0.87, 0.78], rockDark=[0.60, 0.57, 0.50], crevice=[0.22, 0.20, 0.18],
@@ -60,7 +61,7 @@ RECIPES = [
          background=[dict(kind="sea", color=[0.16, 0.50, 0.66], z=70, follow=0.02, base=-1, amplitude=0.0, seed=10),
                      dict(kind="hills", color=[0.56, 0.66, 0.52], z=50, follow=0.08, base=-4, amplitude=1.6, seed=11),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=6, speed=0.3, seed=12)]),
-    dict(id=4, name="Basalt Falls", height=56.8, seed=53, spacing=1.45, jitter=0.08, swing=1.4,
+    dict(id=4, across=0.55, name="Basalt Falls", height=56.8, seed=53, spacing=1.45, jitter=0.08, swing=1.4,
          mix=dict(ledge=0.3, hold=0.5, crack=0.2), widths=(0.7, 1.1), pools=[12.0, 38.0], overhangs=[24.0, 47.0],
          traverses=[30.0], tufts=0.4,
          palette=dict(rock=[0.40, 0.40, 0.44], rockDark=[0.22, 0.22, 0.25], crevice=[0.05, 0.05, 0.07],
@@ -71,7 +72,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.40, 0.32, 0.46], z=70, follow=0.03, base=-2, amplitude=3.5, seed=13),
                      dict(kind="forest", color=[0.16, 0.18, 0.24], z=50, follow=0.08, base=-4, amplitude=1.0, seed=14),
                      dict(kind="clouds", color=[1.0, 0.74, 0.60, 0.75], z=60, follow=0.15, base=5, speed=0.2, seed=15)]),
-    dict(id=5, name="Slate Spire", height=65.3, seed=67, spacing=1.5, jitter=0.09, swing=1.5,
+    dict(id=5, across=0.65, name="Slate Spire", height=65.3, seed=67, spacing=1.5, jitter=0.09, swing=1.5,
          mix=dict(ledge=0.25, hold=0.55, crack=0.2), widths=(0.6, 1.0), pools=[28.0], overhangs=[18.0, 44.0],
          traverses=[10.0, 36.0, 55.0], tufts=0.3,
          palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
@@ -82,7 +83,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.36, 0.30, 0.50], z=70, follow=0.03, base=-2, amplitude=4.0, seed=16),
                      dict(kind="mountains", color=[0.26, 0.22, 0.38], z=50, follow=0.08, base=-4, amplitude=2.0, seed=17),
                      dict(kind="clouds", color=[0.95, 0.70, 0.80, 0.6], z=60, follow=0.15, base=4, speed=0.15, seed=18)]),
-    dict(id=6, name="Summit Peak", height=77.7, seed=79, spacing=1.55, jitter=0.1, swing=1.6,
+    dict(id=6, across=0.75, name="Summit Peak", height=77.7, seed=79, spacing=1.55, jitter=0.1, swing=1.6,
          mix=dict(ledge=0.2, hold=0.6, slab=0.1, crack=0.1), widths=(0.55, 0.9), pools=[], overhangs=[16.0, 40.0, 62.0],
          traverses=[26.0, 50.0], tufts=0.25,
          palette=dict(rock=[0.70, 0.68, 0.66], rockDark=[0.40, 0.38, 0.38], crevice=[0.10, 0.10, 0.12],
@@ -146,19 +147,19 @@ def crack(rng, cx, top):
     out = []
     for side in (-1, 1):
         inner, outer = cx + side * 0.09, cx + side * 0.52
-        pts = [(inner, top - 1.6), (inner + side * 0.04, top - 1.1), (inner - side * 0.02, top - 0.6),
+        pts = [(inner, top - 1.2), (inner + side * 0.04, top - 0.85), (inner - side * 0.02, top - 0.5),
                (inner + side * 0.03, top - 0.15), (inner + side * 0.08, top), (outer, top - 0.12),
-               (outer + side * 0.05, top - 0.9), (outer - side * 0.06, top - 1.7)]
+               (outer + side * 0.05, top - 0.7), (outer - side * 0.06, top - 1.25)]
         out.append(piece("crack", pts))
     return out
 
 
-def overhang(rng, side, top):
-    # A roof from the side of the line: the route goes round its lip on the open side.
-    wall = side * 2.5
-    lip = side * 0.55
-    pts = [(wall, top - 1.1), (wall, top), (side * 1.2, top + 0.05), (lip, top - 0.35),
-           (lip + side * 0.15, top - 0.7), (side * 1.4, top - 0.85)]
+def overhang(rng, side, top, lip):
+    # A roof from the side of the line, its lip hanging down at the inner end.
+    wall = side * HALF_LINE
+    mid = (wall + lip) / 2
+    pts = [(wall, top - 0.65), (wall, top), (mid, top + 0.04), (lip, top - 0.05),
+           (lip - side * 0.05, top - 0.4), (lip + side * 0.2, top - 0.75), (mid + side * 0.1, top - 0.55)]
     return piece("overhang", pts)
 
 
@@ -192,14 +193,16 @@ def build(recipe):
     weights = list(recipe["mix"].values())
     phase = rng.uniform(0, 6.28)
     y, x = 0.0, 0.0
-    keep_off = None  # (side, up to height): the roof above keeps the next holds to the open side
+    side = 1
+    prev = (-1.2, 1.2)  # the sideways extent of the last piece placed
+    roof = None  # (side, height): a roof replaces the next hold on that side above that height
     summit_top = height
     reach = recipe["spacing"] + recipe["jitter"]
     while summit_top - y > reach:
         gap = recipe["spacing"] + rng.uniform(-recipe["jitter"], recipe["jitter"])
         ny = min(y + gap, summit_top - 0.4)
         # The last holds stand beside the summit, so nothing hangs over the climber at the top.
-        near_top = ny > summit_top - 2 * reach
+        near_top = ny > summit_top - 3 * reach
         if pools and ny >= pools[0] and not near_top:
             pools.pop(0)
             # In from the side: a hold beside the basin, then up over its near lip; out over the far one.
@@ -211,6 +214,7 @@ def build(recipe):
             water.append(w)
             decorations.append(dict(kind="tuft", x=r2(-side * 1.3), y=r2(floor + 0.6), scale=0.9))
             y, x = floor + 0.6, -side * 1.3
+            prev = tuple(sorted((-side * 1.45, -side * 1.2)))
             continue
         if traverses and ny >= traverses[0] and not near_top:
             traverses.pop(0)
@@ -219,27 +223,51 @@ def build(recipe):
             for _ in range(4):
                 tx = max(-HALF_LINE + 0.4, min(HALF_LINE - 0.4, tx + direction * 1.05))
                 ny = y + rng.uniform(0.25, 0.45)
-                pieces.append(hold(rng, tx, ny, rng.uniform(0.45, 0.6)))
+                w = rng.uniform(0.45, 0.6)
+                pieces.append(hold(rng, tx, ny, w))
+                prev = (tx - w / 2, tx + w / 2)
                 y = ny
             x = tx
+            side = -direction  # the next hold flips back over the traverse's end
             continue
-        target = recipe["swing"] * math.sin(ny * 0.45 + phase) + 0.35 * math.sin(ny * 1.3 + phase * 2)
-        # Never more than a metre of open air across to the next hold.
-        nx = max(x - 1.0, min(x + 1.0, target))
+        # Ledges alternate left and right of a slowly drifting line, `across` apart edge to edge,
+        # so each one has open air above it to stand up in.
+        side = -side
         kind = rng.choices(kinds, weights)[0]
         lo, hi = recipe["widths"]
         width = rng.uniform(lo, hi)
         if near_top:
             kind = "hold" if "hold" in recipe["mix"] else "ledge"
-            width = min(width, 0.8) if kind == "hold" else 0.9
-            top_side = 1 if x >= 0 else -1
-            nx = top_side * max(1.7 + width / 2, abs(nx))
-        if kind == "ledge":
+            width = 0.6
+        if kind == "ledge" and not near_top:
             width = max(width, 0.9)
+        elif kind == "hold" and not near_top:
+            width = max(0.35, width * 0.6)
+        elif kind == "slab":
+            width = max(0.8, width)
+        elif kind == "crack":
+            width = 1.04
+        drift = recipe["swing"] * math.sin(ny * 0.22 + phase)
+        nx = drift + side * (recipe["across"] + width) / 2
+        if near_top:
+            # The last holds climb beside the summit, so nothing hangs over the climber at the top.
+            top_side = 1 if x >= 0 else -1
+            # Staggered, inner and outer, so each has air above it.
+            nx = top_side * (1.25 + width / 2 if side > 0 else HALF_LINE - width / 2)
+            nx = max(x - 1.0, min(x + 1.0, nx))
+        # Never more than a step of open air across from the last piece.
+        nx = max(prev[0] - STEP_ACROSS - width / 2, min(prev[1] + STEP_ACROSS + width / 2, nx))
         nx = max(-HALF_LINE + width / 2, min(HALF_LINE - width / 2, nx))
-        if keep_off and ny <= keep_off[1]:
-            side = keep_off[0]
-            nx = min(nx, 0.3 - width / 2) if side > 0 else max(nx, -0.3 + width / 2)
+        if roof and roof[0] == side and roof[1] < ny:
+            # A roof out from the side of the line: grab its lip from the hold across and pull over.
+            lip = nx - side * width / 2
+            lip = max(prev[0] - STEP_ACROSS, min(prev[1] + STEP_ACROSS, lip))
+            lip = max(-HALF_LINE + 1.2, lip) if side < 0 else min(HALF_LINE - 1.2, lip)
+            pieces.append(overhang(rng, side, ny, lip))
+            roof = None
+            y, x = ny, (lip + side * HALF_LINE) / 2
+            prev = tuple(sorted((lip, side * HALF_LINE)))
+            continue
         if kind == "ledge":
             pieces.append(ledge(rng, nx, ny, width))
             if rng.random() < recipe["tufts"]:
@@ -248,18 +276,16 @@ def build(recipe):
             if width > 1.3 and rng.random() < 0.25:
                 decorations.append(dict(kind="stone", x=r2(nx + width * 0.3), y=r2(ny), scale=0.7))
         elif kind == "hold":
-            pieces.append(hold(rng, nx, ny, max(0.35, width * 0.6)))
+            pieces.append(hold(rng, nx, ny, width))
         elif kind == "slab":
-            pieces.append(slab(rng, nx, ny, max(0.8, width)))
+            pieces.append(slab(rng, nx, ny, width))
         else:
             nx = max(-1.9, min(1.9, nx))
             pieces += crack(rng, nx, ny)
+        prev = (nx - width / 2, nx + width / 2)
         if overhangs and ny >= overhangs[0] and not near_top:
             overhangs.pop(0)
-            side = 1 if nx < 0 else -1
-            # The roof sits above the hold just placed, on the far side, so the line swings out round it.
-            pieces.append(overhang(rng, side, ny + 1.6))
-            keep_off = (side, ny + 1.8)
+            roof = (side, ny)
         y, x = ny, nx
     # The summit: a block whose top is the rock's height, the cup in the middle, reached from
     # the holds beside it.

@@ -159,6 +159,8 @@ void BuildPieces(Builder& b, TextureId grain) {
   stone->SetFloat("_RimStrength", 0.35f);
   auto shadow = b.Unlit(true, -10);
   auto cover = b.Lit();
+  // Snow glows a little over the light it gets, as it does in the sun.
+  auto snowCover = b.Lit({1.25f, 1.25f, 1.3f, 1});
   const bool mossy = rock.palette.moss.g > rock.palette.moss.r;
   for (std::size_t i = 0; i < rock.pieces.size(); ++i) {
     const RockPiece& piece = rock.pieces[i];
@@ -171,8 +173,8 @@ void BuildPieces(Builder& b, TextureId grain) {
     const bool snowy = piece.Top() > rock.palette.snowLine;
     if (snowy || piece.kind == PieceKind::Ground || (mossy && piece.kind != PieceKind::Hold)) {
       Color c = snowy ? rock.palette.snow : rock.palette.moss;
-      b.Draw(b.Child("Cover", o.transform(), {}, kRockLayer), rockmesh::TopCover(piece, c, snowy ? 0.1f : 0.07f),
-             cover);
+      b.Draw(b.Child("Cover", o.transform(), {}, kRockLayer), rockmesh::TopCover(piece, c, snowy ? 0.14f : 0.07f),
+             snowy ? snowCover : cover);
     }
   }
 }

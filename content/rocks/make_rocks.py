@@ -3,7 +3,7 @@
 
 The game reads only the JSON. Retune a climb here (the vertical `spacing` between holds, the
 sideways `swing` of the line, the mix of hold kinds, pools, overhangs and traverses) and run
-`python3 make_rocks.py` in this folder. Each recipe draws from its own seed, so a rerun with the
+`python3 make_rocks.py`. Each recipe draws from its own seed, so a rerun with the
 same numbers writes the same files.
 
 Reach: a full pull lifts the hands 1.2-1.8 m and carries them about 1 m sideways, so no step of
@@ -12,6 +12,7 @@ air to the next hold.
 """
 import json
 import math
+import os
 import random
 import re
 
@@ -24,7 +25,7 @@ RECIPES = [
          palette=dict(rock=[0.88, 0.70, 0.50], rockDark=[0.55, 0.40, 0.30], crevice=[0.22, 0.15, 0.12],
                       face=[0.78, 0.62, 0.46], faceDark=[0.48, 0.38, 0.32], moss=[0.42, 0.62, 0.25],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=5, grainScale=0.45, strata=1.3,
-                      faceWidth=5.3),
+                      faceWidth=5.9),
          sky=dict(top=[0.32, 0.58, 0.90], horizon=[0.86, 0.92, 0.98]),
          background=[dict(kind="mountains", color=[0.55, 0.66, 0.82], z=70, follow=0.03, base=-3, amplitude=3.0, seed=1),
                      dict(kind="hills", color=[0.40, 0.60, 0.36], z=50, follow=0.08, base=-4, amplitude=1.5, seed=2),
@@ -34,7 +35,7 @@ RECIPES = [
          palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],
                       face=[0.76, 0.40, 0.27], faceDark=[0.46, 0.22, 0.17], moss=[0.58, 0.58, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=9, grainScale=0.35, strata=0.9,
-                      faceWidth=5.1),
+                      faceWidth=5.8),
          sky=dict(top=[0.30, 0.50, 0.82], horizon=[0.98, 0.80, 0.58]),
          background=[dict(kind="mesas", color=[0.72, 0.46, 0.38], z=70, follow=0.03, base=-2, amplitude=3.5, seed=4),
                      dict(kind="hills", color=[0.62, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.2, seed=5),
@@ -45,7 +46,7 @@ RECIPES = [
          palette=dict(rock=[0.66, 0.68, 0.62], rockDark=[0.38, 0.40, 0.37], crevice=[0.10, 0.13, 0.10],
                       face=[0.52, 0.56, 0.50], faceDark=[0.30, 0.36, 0.30], moss=[0.32, 0.56, 0.22],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=13, grainScale=0.55, strata=0.0,
-                      faceWidth=5.4),
+                      faceWidth=6.0),
          sky=dict(top=[0.50, 0.64, 0.74], horizon=[0.86, 0.90, 0.88]),
          background=[dict(kind="mountains", color=[0.50, 0.60, 0.64], z=70, follow=0.03, base=-2, amplitude=3.0, seed=7),
                      dict(kind="forest", color=[0.20, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.0, seed=8),
@@ -53,10 +54,10 @@ RECIPES = [
     dict(id=3, across=0.5, name="Limestone Tower", height=49.6, seed=41, spacing=1.4, jitter=0.08, swing=1.3,
          mix=dict(ledge=0.35, hold=0.4, slab=0.25), widths=(0.8, 1.2), pools=[], overhangs=[14.0, 33.0],
          traverses=[24.0], tufts=0.5,
-         palette=dict(rock=[0.90, 0.87, 0.78], rockDark=[0.60, 0.57, 0.50], crevice=[0.22, 0.20, 0.18],
-                      face=[0.80, 0.78, 0.70], faceDark=[0.56, 0.54, 0.50], moss=[0.50, 0.62, 0.30],
+         palette=dict(rock=[0.95, 0.92, 0.82], rockDark=[0.66, 0.62, 0.54], crevice=[0.22, 0.20, 0.18],
+                      face=[0.64, 0.62, 0.56], faceDark=[0.42, 0.41, 0.38], moss=[0.50, 0.62, 0.30],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=17, grainScale=0.4, strata=2.2,
-                      faceWidth=5.0),
+                      faceWidth=5.7),
          sky=dict(top=[0.12, 0.52, 0.80], horizon=[0.70, 0.92, 0.96]),
          background=[dict(kind="sea", color=[0.16, 0.50, 0.66], z=70, follow=0.02, base=-1, amplitude=0.0, seed=10),
                      dict(kind="hills", color=[0.56, 0.66, 0.52], z=50, follow=0.08, base=-4, amplitude=1.6, seed=11),
@@ -64,10 +65,10 @@ RECIPES = [
     dict(id=4, across=0.55, name="Basalt Falls", height=56.8, seed=53, spacing=1.45, jitter=0.08, swing=1.4,
          mix=dict(ledge=0.3, hold=0.5, crack=0.2), widths=(0.7, 1.1), pools=[12.0, 38.0], overhangs=[24.0, 47.0],
          traverses=[30.0], tufts=0.4,
-         palette=dict(rock=[0.40, 0.40, 0.44], rockDark=[0.22, 0.22, 0.25], crevice=[0.05, 0.05, 0.07],
+         palette=dict(rock=[0.52, 0.52, 0.56], rockDark=[0.28, 0.28, 0.31], crevice=[0.05, 0.05, 0.07],
                       face=[0.30, 0.30, 0.34], faceDark=[0.16, 0.16, 0.19], moss=[0.36, 0.50, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=21, grainScale=0.6, strata=0.6,
-                      faceWidth=5.2),
+                      faceWidth=5.9),
          sky=dict(top=[0.28, 0.30, 0.56], horizon=[0.98, 0.62, 0.40]),
          background=[dict(kind="mountains", color=[0.40, 0.32, 0.46], z=70, follow=0.03, base=-2, amplitude=3.5, seed=13),
                      dict(kind="forest", color=[0.16, 0.18, 0.24], z=50, follow=0.08, base=-4, amplitude=1.0, seed=14),
@@ -78,7 +79,7 @@ RECIPES = [
          palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
                       face=[0.40, 0.45, 0.54], faceDark=[0.24, 0.27, 0.34], moss=[0.40, 0.54, 0.40],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=25, grainScale=0.5, strata=1.8,
-                      faceWidth=5.0),
+                      faceWidth=5.7),
          sky=dict(top=[0.20, 0.16, 0.40], horizon=[0.86, 0.56, 0.66]),
          background=[dict(kind="mountains", color=[0.36, 0.30, 0.50], z=70, follow=0.03, base=-2, amplitude=4.0, seed=16),
                      dict(kind="mountains", color=[0.26, 0.22, 0.38], z=50, follow=0.08, base=-4, amplitude=2.0, seed=17),
@@ -89,7 +90,7 @@ RECIPES = [
          palette=dict(rock=[0.70, 0.68, 0.66], rockDark=[0.40, 0.38, 0.38], crevice=[0.10, 0.10, 0.12],
                       face=[0.56, 0.55, 0.55], faceDark=[0.32, 0.32, 0.34], moss=[0.40, 0.52, 0.32],
                       snow=[0.96, 0.98, 1.0], snowLine=52.0, grainSeed=29, grainScale=0.5, strata=1.0,
-                      faceWidth=5.2),
+                      faceWidth=5.9),
          sky=dict(top=[0.08, 0.26, 0.62], horizon=[0.74, 0.86, 0.98]),
          background=[dict(kind="snowpeaks", color=[0.62, 0.70, 0.84], z=70, follow=0.03, base=-2, amplitude=5.0, seed=19),
                      dict(kind="mountains", color=[0.40, 0.48, 0.62], z=50, follow=0.08, base=-4, amplitude=2.2, seed=20),
@@ -305,7 +306,7 @@ def main():
         # One line per point and per colour.
         text = re.sub(r"\[\s*([-0-9.e]+(?:,\s*[-0-9.e]+)*)\s*\]",
                       lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text)
-        with open("rock%d.json" % recipe["id"], "w") as f:
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "rock%d.json" % recipe["id"]), "w") as f:
             f.write(text + "\n")
         print("rock%d.json: %d pieces, %d pools" % (recipe["id"], len(rock["pieces"]), len(rock["water"])))
 

@@ -128,11 +128,11 @@ void BuildSky(Builder& b, GameObject& camera) {
   }
 }
 
-// The wall behind the holds, a little wider than the line, from under the ground to above the
-// summit.
+// The wall behind the holds, a little wider than the line, from under the ground up to the
+// shoulders of the summit, and a crest behind it that rises to the summit behind the cup.
 void BuildWall(Builder& b, TextureId grain) {
   const RockDef& rock = b.rock;
-  const float height = rock.height + 2.5f;
+  const float height = rock.height - 2.3f;
   auto material = b.Lit();
   if (grain) material->set_mainTexture(grain);
   material->SetVector("_MainTex_ST", {0.9f, 0.9f, 0, 0});
@@ -147,8 +147,48 @@ void BuildWall(Builder& b, TextureId grain) {
                                           .seed = rock.palette.grainSeed + 100,
                                           .light = rock.palette.face,
                                           .dark = rock.palette.faceDark});
-  GameObject& wall = b.scene.CreateObject(ObjectDef{.name = "Wall", .position = {0, rock.start.y - 3, rockmesh::kWallZ}});
+  const float wallFoot = rock.start.y - 3;
+  // Above the snow line the wall whitens, most on its sunlit bumps.
+  for (std::size_t i = 0; i < face.vertices.size() && i < face.colors.size(); ++i) {
+    const float above = face.vertices[i].y + wallFoot - rock.palette.snowLine;
+    if (above <= 0) continue;
+    Color& c = face.colors[i];
+    const float t = std::clamp(above / 10.0f, 0.0f, 0.75f) * std::clamp((c.r + c.g + c.b) * 0.7f, 0.2f, 1.0f);
+    const Color snow = rock.palette.snow;
+    c = {c.r + (snow.r - c.r) * t, c.g + (snow.g - c.g) * t, c.b + (snow.b - c.b) * t, 1};
+  }
+  GameObject& wall = b.scene.CreateObject(ObjectDef{.name = "Wall", .position = {0, wallFoot, rockmesh::kWallZ}});
   b.Draw(wall, std::move(face), material);
+
+  const float top = rock.start.y + rock.height, half = rock.palette.faceWidth * 0.5f;
+  RockPiece crest{.kind = PieceKind::Summit,
+                  .points = {{-half, top - 3.0f},
+                             {half, top - 3.0f},
+                             {half - 0.15f, top - 1.8f},
+                             {half - 0.8f, top - 1.15f},
+                             {1.4f, top - 0.7f},
+                             {0.7f, top - 0.3f},
+                             {-0.5f, top - 0.25f},
+                             {-1.3f, top - 0.65f},
+                             {-half + 0.7f, top - 1.2f},
+                             {-half + 0.1f, top - 1.9f}}};
+  RockPalette wallColours = rock.palette;
+  wallColours.rock = rock.palette.face;
+  wallColours.rockDark = rock.palette.faceDark;
+  if (top - 3.0f > rock.palette.snowLine) {
+    // Under snow like the wall it tops.
+    auto whiten = [&](Color c, float t) {
+      const Color s = rock.palette.snow;
+      return Color{c.r + (s.r - c.r) * t, c.g + (s.g - c.g) * t, c.b + (s.b - c.b) * t, 1};
+    };
+    wallColours.rock = whiten(wallColours.rock, 0.7f);
+    wallColours.rockDark = whiten(wallColours.rockDark, 0.55f);
+  }
+  auto crestMaterial = b.Lit({0.86f, 0.88f, 0.92f, 1});
+  if (grain) crestMaterial->set_mainTexture(grain);
+  GameObject& crestObject =
+      b.scene.CreateObject(ObjectDef{.name = "Crest", .position = {0, 0, rockmesh::kWallZ + 0.1f - rockmesh::kFrontZ}});
+  b.Draw(crestObject, rockmesh::Piece(crest, wallColours, rock.palette.grainSeed + 7), crestMaterial);
 }
 
 void BuildPieces(Builder& b, TextureId grain) {
@@ -173,7 +213,7 @@ void BuildPieces(Builder& b, TextureId grain) {
     const bool snowy = piece.Top() > rock.palette.snowLine;
     if (snowy || piece.kind == PieceKind::Ground || (mossy && piece.kind != PieceKind::Hold)) {
       Color c = snowy ? rock.palette.snow : rock.palette.moss;
-      b.Draw(b.Child("Cover", o.transform(), {}, kRockLayer), rockmesh::TopCover(piece, c, snowy ? 0.14f : 0.07f),
+      b.Draw(b.Child("Cover", o.transform(), {}, kRockLayer), rockmesh::TopCover(piece, c, snowy ? 0.2f : 0.07f),
              snowy ? snowCover : cover);
     }
   }

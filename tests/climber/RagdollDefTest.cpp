@@ -39,7 +39,7 @@ TEST(RagdollDef, ContentLoadsWithFifteenPartsAndTheDrivenHinges) {
   EXPECT_EQ(def->constantForce.y, 50);  // the lift the climber gets back after leaving water
   float total = 0;
   for (const RagdollBody& b : def->bodies) total += b.mass;
-  EXPECT_GT(total, 50);
+  EXPECT_GT(total, 45);
   EXPECT_LT(total, 80);
 }
 

@@ -11,12 +11,14 @@ SHOULDER_Y, SHOULDER_X = 1.45, 0.23
 UPPER_ARM, FOREARM = 0.30, 0.26
 
 T = dict(  # tuning
-    mass=dict(pelvis=10, spine=15, head=4.5, upperArm=1.8, foreArm=1.2, hand=0.45, thigh=6.5, calf=3.0, foot=0.9),
-    upperArm=dict(spring=300, damper=15), foreArm=dict(spring=150, damper=8),
+    # 48.6 kg: a lean climber. The grip's 700 N break force must survive the jolt of a one-hand hang.
+    mass=dict(pelvis=8.5, spine=12.75, head=3.8, upperArm=1.53, foreArm=1.02, hand=0.38, thigh=5.5, calf=2.55, foot=0.77),
+    # Weak enough that a pull from a hang cannot tear the grips, quick enough to follow the stick.
+    upperArm=dict(spring=60, damper=6), foreArm=dict(spring=40, damper=3),
     thigh=dict(spring=600, damper=30), calf=dict(spring=600, damper=30),
     spine=dict(spring=1500, damper=60), neck=dict(spring=150, damper=8),
     wrist=dict(spring=10, damper=0.5), ankle=dict(spring=100, damper=5),
-    groundKoeff=150, force=50,
+    groundKoeff=140, force=50,
 )
 if len(sys.argv) > 2:
     T.update(json.loads(sys.argv[2]))

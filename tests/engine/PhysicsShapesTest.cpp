@@ -78,7 +78,7 @@ TEST(PhysicsOutlineTest, ExtrudedRockStopsAFallingBox) {
     EXPECT_NEAR(world.Position(box).x, 0, 0.05f);
     EXPECT_NEAR(world.Position(box).y, 0.75f + 0.1f / std::cos(std::atan(0.25f)) + 0.025f, 0.03f)
         << static_cast<int>(kind);
-    EXPECT_LT(world.Velocity(box).Length(), 0.5f);
+    EXPECT_LT(Length(world.Velocity(box)), 0.5f);
   }
 }
 

@@ -1,42 +1,21 @@
 #pragma once
-// Small value types of the physics world: vectors, rotations, checkable handles. No Bullet types,
-// so the scene layer can hold them without pulling Bullet's headers in.
+// Value types of the physics world: the game's vectors and rotations, checkable handles. No Bullet
+// types, so the scene layer can hold them without pulling Bullet's headers in.
 
-#include <cmath>
 #include <compare>
 #include <cstdint>
 
+#include "common/Quat.h"
+#include "common/Vec3.h"
+#include "platform/PhysicsTypes.h"
+
 namespace crux::physics {
 
-struct Vec3 {
-  float x = 0, y = 0, z = 0;
-
-  friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-  friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-  friend Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
-  friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-  friend Vec3 operator*(float s, Vec3 a) { return a * s; }
-  friend bool operator==(Vec3, Vec3) = default;
-  float Length() const { return std::sqrt(x * x + y * y + z * z); }
-};
-
-struct Vec2 {
-  float x = 0, y = 0;
-  friend bool operator==(Vec2, Vec2) = default;
-};
-
-// Unit quaternion; identity by default.
-struct Quat {
-  float x = 0, y = 0, z = 0, w = 1;
-  friend bool operator==(Quat, Quat) = default;
-
-  static Quat AxisAngle(Vec3 axis, float radians) {
-    const float len = axis.Length();
-    if (len == 0) return {};
-    const float s = std::sin(radians * 0.5f) / len;
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(radians * 0.5f)};
-  }
-};
+using crux::Quat;
+using crux::Vec3;
+using Vec2 = crux::OutlinePoint;
+using crux::JointLimits;
+using crux::JointSpring;
 
 // A slot index and a generation: a handle to something that was destroyed reads as gone, and a
 // reused slot never answers to an old handle. Zero generation means none.

@@ -138,8 +138,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   }
   r.mass = def.mass > 0 ? def.mass : 1.0f;
   if (r.type != BodyType::Static && !(def.mass > 0)) log::Warning("physics: body mass must be positive; using 1");
-  if (r.shape.concave) {
-    r.inertia = btVector3(r.mass, r.mass, r.mass);
+  if (r.shape.concave || r.shape.empty) {
+    // Bullet has no inertia for these; that of a 10 cm ball keeps the body turning sensibly.
+    r.inertia = btVector3(1, 1, 1) * (0.004f * r.mass);
   } else {
     r.shape.root->calculateLocalInertia(r.mass, r.inertia);
   }
@@ -336,7 +337,9 @@ void PhysicsWorld::SetMass(BodyId id, float mass) {
     log::Warning("physics: body mass must be positive; kept " + std::to_string(r->mass));
     return;
   }
-  if (!r->shape.concave) {
+  if (r->shape.concave || r->shape.empty) {
+    r->inertia = btVector3(1, 1, 1) * (0.004f * mass);
+  } else {
     r->shape.root->calculateLocalInertia(mass, r->inertia);
   }
   r->mass = mass;

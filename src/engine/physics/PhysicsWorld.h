@@ -13,31 +13,31 @@
 
 namespace crux::physics {
 
-inline constexpr int kLayerCount = 32;
-inline constexpr int kDefaultLayer = 0;
-inline constexpr int kClimberLayer = 8;
-inline constexpr int kGroundLayer = 9;
-inline constexpr int kRockLayer = 10;
+using crux::kClimberLayer;
+using crux::kDefaultLayer;
+using crux::kGroundLayer;
+using crux::kLayerCount;
+using crux::kRockLayer;
 
-// 200 Hz: the slowest rate at which the climber's spring values (hinges, 12000 N/m grips) act as
-// written instead of being capped or blowing up. See the physics benchmark.
+// 200 Hz, by measurement (bench/PhysicsBench.cpp): Bullet's springs are explicit, so their error
+// grows with the step. Against a 2 kHz run a forearm-sized hinge spring strays about twice as far
+// at 120 Hz as at 200 Hz, and 240 Hz gains little more for a fifth more time per frame; the
+// 12000 N/m grip on a 1 kg hand stays well inside the stable range.
 inline constexpr float kFixedStep = 1.0f / 200.0f;
 
 enum class BodyType : std::uint8_t { Static, Dynamic, Kinematic };
 
-// Movement constraints on world axes, as a mask.
-enum Freeze : std::uint8_t {
-  kFreezeNone = 0,
-  kFreezePositionX = 1 << 0,
-  kFreezePositionY = 1 << 1,
-  kFreezePositionZ = 1 << 2,
-  kFreezeRotationX = 1 << 3,
-  kFreezeRotationY = 1 << 4,
-  kFreezeRotationZ = 1 << 5,
-  kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
-  kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
-  kFreezeAll = kFreezePosition | kFreezeRotation,
-};
+// Movement constraints on world axes, as a mask of RigidbodyConstraints.
+using crux::kFreezeAll;
+using crux::kFreezePosition;
+using crux::kFreezePositionX;
+using crux::kFreezePositionY;
+using crux::kFreezePositionZ;
+using crux::kFreezeRotation;
+using crux::kFreezeRotationX;
+using crux::kFreezeRotationY;
+using crux::kFreezeRotationZ;
+inline constexpr std::uint8_t kFreezeNone = crux::kConstraintsNone;
 
 struct BodyDef {
   BodyType type = BodyType::Dynamic;
@@ -67,19 +67,6 @@ struct BodyDef {
 struct WorldDef {
   Vec3 gravity{0, -9.81f, 0};
   int solverIterations = 20;
-};
-
-struct JointSpring {
-  float spring = 0;
-  float damper = 0;
-  float targetPosition = 0;  // degrees
-  friend bool operator==(const JointSpring&, const JointSpring&) = default;
-};
-
-struct JointLimits {
-  float min = 0;  // degrees
-  float max = 0;
-  friend bool operator==(const JointLimits&, const JointLimits&) = default;
 };
 
 // A hinge about `axis` through `anchor` (both in the body's own frame), to `connected` or the

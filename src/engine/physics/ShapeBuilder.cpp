@@ -127,7 +127,8 @@ BuiltShape BuildShape(const std::vector<ShapePart>& parts) {
   BuiltShape out;
   Builder builder(out);
   if (parts.empty()) {
-    out.root = std::make_unique<btSphereShape>(0.05f);
+    out.root = std::make_unique<btCompoundShape>(true, 0);
+    out.empty = true;
     return out;
   }
   const auto isPlain = [](const ShapePart& p) { return p.center == Vec3{} && p.rotation == Quat{}; };

@@ -19,6 +19,7 @@ struct BuiltShape {
   std::vector<std::unique_ptr<btTriangleInfoMap>> edgeInfos;
   bool concave = false;  // holds a triangle mesh: static or kinematic bodies only
   bool needsEdgeFix = false;
+  bool empty = false;  // no parts: collides with nothing
 
   BuiltShape();
   BuiltShape(BuiltShape&&) noexcept;
@@ -26,7 +27,7 @@ struct BuiltShape {
   ~BuiltShape();
 };
 
-// Empty `parts` give a small sphere, so a body without colliders still has a shape and inertia.
+// Empty `parts` give an empty compound: a body without colliders moves but touches nothing.
 BuiltShape BuildShape(const std::vector<ShapePart>& parts);
 
 }  // namespace crux::physics::detail

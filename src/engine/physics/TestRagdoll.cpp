@@ -1,29 +1,13 @@
 #include "engine/physics/TestRagdoll.h"
 
 namespace crux::physics {
-namespace {
 
-struct PartSpec {
-  RagdollPart part;
-  Shape shape;
-  Vec3 offset;  // from the pelvis
-  float mass;
-};
+using P = RagdollPart;
+using H = RagdollHinge;
 
-struct HingeSpec {
-  RagdollHinge hinge;
-  RagdollPart body, parent;
-  float anchorY;  // on the body, along its length
-  JointSpring spring;
-  JointLimits limits;
-};
-
-}  // namespace
-
-TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def) {
-  using P = RagdollPart;
+std::span<const RagdollPartSpec> TestRagdollParts() {
   // Masses from 1 to 8 kg: the solver stays stiff below about 10:1 between linked parts.
-  const PartSpec parts[] = {
+  static const RagdollPartSpec parts[] = {
       {P::Pelvis, BoxShape{{0.15f, 0.1f, 0.1f}}, {0, 0, 0}, 7},
       {P::Spine, BoxShape{{0.17f, 0.22f, 0.1f}}, {0, 0.33f, 0}, 8},
       {P::LUpperArm, CapsuleShape{0.05f, 0.3f}, {-0.24f, 0.38f, 0}, 2},
@@ -40,27 +24,11 @@ TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def) {
       {P::RCalf, CapsuleShape{0.055f, 0.42f}, {0.09f, -0.75f, 0}, 3},
       {P::RFoot, BoxShape{{0.1f, 0.035f, 0.05f}}, {0.05f, -1.0f, 0}, 1},
   };
-  const auto swept = [](RagdollPart p) {
-    return p == P::LHand || p == P::RHand || p == P::LForeArm || p == P::RForeArm || p == P::LFoot || p == P::RFoot ||
-           p == P::LCalf || p == P::RCalf;
-  };
-  TestRagdoll doll;
-  for (std::size_t i = 0; i < std::size(parts); ++i) {
-    const PartSpec& s = parts[i];
-    doll.parts[static_cast<int>(s.part)] = world.CreateBody({
-        .shapes = {{.shape = s.shape}},
-        .mass = s.mass,
-        .position = def.pelvis + s.offset,
-        .linearDamping = 0.05f,
-        .angularDamping = 0.2f,
-        .layer = def.layer,
-        .canSleep = def.canSleep,
-        .continuousCollision = def.continuousCollision && swept(s.part),
-        .userData = 100 + i,
-    });
-  }
-  using H = RagdollHinge;
-  const HingeSpec hinges[] = {
+  return parts;
+}
+
+std::span<const RagdollHingeSpec> TestRagdollHinges() {
+  static const RagdollHingeSpec hinges[] = {
       {H::LUpperArm, P::LUpperArm, P::Spine, 0.15f, {300, 10, 0}, {-30, 150}},
       {H::LForeArm, P::LForeArm, P::LUpperArm, 0.13f, {150, 5, 0}, {0, 140}},
       {H::LThigh, P::LThigh, P::Pelvis, 0.22f, {400, 15, 0}, {-100, 100}},
@@ -70,7 +38,36 @@ TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def) {
       {H::RThigh, P::RThigh, P::Pelvis, 0.22f, {400, 15, 0}, {-100, 100}},
       {H::RCalf, P::RCalf, P::RThigh, 0.21f, {300, 10, 0}, {0, 140}},
   };
-  for (const HingeSpec& h : hinges) {
+  return hinges;
+}
+
+std::span<const std::pair<RagdollPart, RagdollPart>> TestRagdollStiffJoints() {
+  static const std::pair<P, P> stiff[] = {{P::Spine, P::Pelvis},   {P::Head, P::Spine},  {P::LHand, P::LForeArm},
+                                          {P::RHand, P::RForeArm}, {P::LFoot, P::LCalf}, {P::RFoot, P::RCalf}};
+  return stiff;
+}
+
+TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def) {
+  const auto swept = [](RagdollPart p) {
+    return p == P::LHand || p == P::RHand || p == P::LForeArm || p == P::RForeArm || p == P::LFoot || p == P::RFoot ||
+           p == P::LCalf || p == P::RCalf;
+  };
+  TestRagdoll doll;
+  std::uint64_t user = 100;
+  for (const RagdollPartSpec& s : TestRagdollParts()) {
+    doll.parts[static_cast<int>(s.part)] = world.CreateBody({
+        .shapes = {{.shape = s.shape}},
+        .mass = s.mass,
+        .position = def.pelvis + s.offset,
+        .linearDamping = kTestRagdollLinearDamping,
+        .angularDamping = kTestRagdollAngularDamping,
+        .layer = def.layer,
+        .canSleep = def.canSleep,
+        .continuousCollision = def.continuousCollision && swept(s.part),
+        .userData = user++,
+    });
+  }
+  for (const RagdollHingeSpec& h : TestRagdollHinges()) {
     doll.hinges[static_cast<int>(h.hinge)] = world.CreateHinge({
         .body = doll.Part(h.body),
         .connected = doll.Part(h.parent),
@@ -82,9 +79,7 @@ TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def) {
         .limits = h.limits,
     });
   }
-  const std::pair<P, P> stiff[] = {{P::Spine, P::Pelvis},   {P::Head, P::Spine},  {P::LHand, P::LForeArm},
-                                   {P::RHand, P::RForeArm}, {P::LFoot, P::LCalf}, {P::RFoot, P::RCalf}};
-  for (const auto& [body, parent] : stiff) {
+  for (const auto& [body, parent] : TestRagdollStiffJoints()) {
     doll.stiffJoints.push_back(world.CreateFixedJoint({.body = doll.Part(body), .connected = doll.Part(parent)}));
   }
   return doll;

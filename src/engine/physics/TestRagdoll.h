@@ -4,6 +4,8 @@
 // content; this one only has the same shape of problem.
 
 #include <array>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -51,6 +53,27 @@ struct TestRagdollDef {
 };
 
 TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def = {});
+
+// The ragdoll as data, for builders of other kinds (the scene benchmark builds it from objects).
+struct RagdollPartSpec {
+  RagdollPart part;
+  Shape shape;
+  Vec3 offset;  // from the pelvis
+  float mass;
+};
+struct RagdollHingeSpec {
+  RagdollHinge hinge;
+  RagdollPart body, parent;
+  float anchorY;  // on the body, along its length
+  JointSpring spring;
+  JointLimits limits;
+};
+std::span<const RagdollPartSpec> TestRagdollParts();
+std::span<const RagdollHingeSpec> TestRagdollHinges();
+// Body and parent of each stiff joint.
+std::span<const std::pair<RagdollPart, RagdollPart>> TestRagdollStiffJoints();
+inline constexpr float kTestRagdollLinearDamping = 0.05f;
+inline constexpr float kTestRagdollAngularDamping = 0.2f;
 
 // A rock: a slab whose top face slopes from (-3, 0) up to (3, 1.5), extruded from z -2 to 2.
 std::vector<Vec2> TestRockOutline();

@@ -18,10 +18,7 @@ ClimbSim::ClimbSim(const RagdollDef& def, const ClimbSceneDef& scene) : def_(def
   world_.SetLayersCollide(def.layer, def.layer, true);
   rig_ = BuildRagdoll(world_, def, {.origin = scene.origin, .holdPelvis = scene.holdPelvis, .userBase = kPartUserBase});
   firstJump_ = scene.holdPelvis;
-  for (int h = 0; h < kSpringHingeCount; ++h) cached_[h] = [&] {
-    const physics::JointSpring s = world_.HingeSpring(rig_.springs[h]);
-    return RagdollSpring{s.spring, s.damper, s.targetPosition};
-  }();
+  for (int h = 0; h < kSpringHingeCount; ++h) cached_[h] = world_.HingeSpring(rig_.springs[h]);
 
   if (scene.ledge) {
     const std::vector<RagdollPose> pose = StartPose(def, scene.origin);
@@ -78,7 +75,7 @@ void ClimbSim::Step() {
     }
   }
   for (const Hand& hand : hand_)
-    if (hand.joint) maxGripForce_ = std::max(maxGripForce_, Length(FromPhysics(world_.SpringJointForce(hand.joint))));
+    if (hand.joint) maxGripForce_ = std::max(maxGripForce_, Length(world_.SpringJointForce(hand.joint)));
   for (const physics::ContactEvent& e : world_.TakeContactEvents()) {
     const bool aRock = e.layerA == physics::kRockLayer, bRock = e.layerB == physics::kRockLayer;
     if (aRock == bRock) continue;
@@ -119,7 +116,7 @@ void ClimbSim::Frame() {
 void ClimbSim::SetTarget(SpringHinge h, float target) {
   RagdollSpring& s = cached_[static_cast<std::size_t>(h)];
   s.targetPosition = target;
-  world_.SetHingeSpring(rig_.Spring(h), {s.spring, s.damper, s.targetPosition});
+  world_.SetHingeSpring(rig_.Spring(h), s);
 }
 
 void ClimbSim::ControlLimbs() {
@@ -164,7 +161,7 @@ void ClimbSim::MakeJump() {
     foot_[i].grounded = false;
     j = j + Vec3{def_.groundKoeff * horizontal_ * kJumpPush, def_.groundKoeff * vertical_ * kJumpPush, 0};
   }
-  world_.AddImpulse(rig_.Part(BodyPart::Spine), ToPhysics(j));
+  world_.AddImpulse(rig_.Part(BodyPart::Spine), j);
   lastImpulse_ = j;
   Drop(true);
   Drop(false);
@@ -201,11 +198,11 @@ void ClimbSim::FallTest() {
     if (speed <= kRestSpeed) {
       springs(true);
       falling_ = false;
-      world_.SetConstantForce(rig_.forceBody, ToPhysics(def_.constantForce), true);
+      world_.SetConstantForce(rig_.forceBody, def_.constantForce, true);
     }
   } else if (v.y < kFallStartSpeed && !Holding(true) && !Holding(false)) {
     falling_ = true;
-    world_.SetConstantForce(rig_.forceBody, ToPhysics(def_.constantForce), false);
+    world_.SetConstantForce(rig_.forceBody, def_.constantForce, false);
     springs(false);
   }
 }

@@ -61,8 +61,8 @@ class ClimbSim {
 
   physics::PhysicsWorld& World() { return world_; }
   const RagdollRig& Rig() const { return rig_; }
-  Vec3 Position(BodyPart p) const { return FromPhysics(world_.Position(rig_.Part(p))); }
-  Vec3 SpineVelocity() const { return FromPhysics(world_.Velocity(rig_.Part(BodyPart::Spine))); }
+  Vec3 Position(BodyPart p) const { return world_.Position(rig_.Part(p)); }
+  Vec3 SpineVelocity() const { return world_.Velocity(rig_.Part(BodyPart::Spine)); }
   bool Falling() const { return falling_; }
   bool Grounded(bool left) const { return foot_[left ? 0 : 1].grounded; }
   int JumpsMade() const { return jumps_; }

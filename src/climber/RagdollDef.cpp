@@ -44,9 +44,9 @@ constexpr float kMaxNeighbourMassRatio = 10;
 constexpr std::size_t kProblemsShown = 3;
 
 const std::pair<std::string_view, std::uint8_t> kFreezeNames[] = {
-    {"positionX", kRagdollFreezePositionX}, {"positionY", kRagdollFreezePositionY},
-    {"positionZ", kRagdollFreezePositionZ}, {"rotationX", kRagdollFreezeRotationX},
-    {"rotationY", kRagdollFreezeRotationY}, {"rotationZ", kRagdollFreezeRotationZ},
+    {"positionX", kFreezePositionX}, {"positionY", kFreezePositionY},
+    {"positionZ", kFreezePositionZ}, {"rotationX", kFreezeRotationX},
+    {"rotationY", kFreezeRotationY}, {"rotationZ", kFreezeRotationZ},
 };
 
 // Reads one JSON object field by field, noting every problem with its place.

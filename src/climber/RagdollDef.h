@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/Vec3.h"
+#include "platform/PhysicsTypes.h"
 
 namespace crux {
 
@@ -55,16 +56,6 @@ inline constexpr int kSpringHingeCount = 8;
 // "leftSpringUp", ... as the controller's fields are named.
 std::string_view SpringHingeName(SpringHinge hinge);
 
-// Movement constraints on world axes, as a mask (the same bits as the physics world's).
-enum RagdollFreeze : std::uint8_t {
-  kRagdollFreezePositionX = 1 << 0,
-  kRagdollFreezePositionY = 1 << 1,
-  kRagdollFreezePositionZ = 1 << 2,
-  kRagdollFreezeRotationX = 1 << 3,
-  kRagdollFreezeRotationY = 1 << 4,
-  kRagdollFreezeRotationZ = 1 << 5,
-};
-
 struct RagdollCollider {
   enum class Kind : std::uint8_t { Box, Capsule, Sphere };
   Kind kind = Kind::Box;
@@ -86,12 +77,8 @@ struct RagdollBody {
   bool continuousCollision = false;
 };
 
-struct RagdollSpring {
-  float spring = 0;
-  float damper = 0;
-  float targetPosition = 0;  // degrees
-  friend bool operator==(const RagdollSpring&, const RagdollSpring&) = default;
-};
+// The spring record of a hinge.
+using RagdollSpring = JointSpring;
 
 struct RagdollJoint {
   enum class Kind : std::uint8_t { Hinge, Fixed };
@@ -111,11 +98,11 @@ struct RagdollJoint {
 struct RagdollDef {
   std::vector<RagdollBody> bodies;
   std::vector<RagdollJoint> joints;
-  int layer = 8;
+  int layer = kClimberLayer;
   // On every part, for the whole climb: the 2.5D plane.
-  std::uint8_t freeze = kRagdollFreezePositionZ | kRagdollFreezeRotationX | kRagdollFreezeRotationY;
+  std::uint8_t freeze = kFreezePositionZ | kFreezeRotationX | kFreezeRotationY;
   // On the pelvis until the first jump, replacing `freeze` there.
-  std::uint8_t pelvisFreeze = 0x3f;
+  std::uint8_t pelvisFreeze = kFreezeAll;
   std::string constantForceBody;
   Vec3 constantForce{0, 50, 0};
   float groundKoeff = 1;

@@ -9,7 +9,7 @@ namespace {
 physics::Shape ShapeOf(const RagdollCollider& c) {
   switch (c.kind) {
     case RagdollCollider::Kind::Box:
-      return physics::BoxShape{ToPhysics(c.halfExtents)};
+      return physics::BoxShape{c.halfExtents};
     case RagdollCollider::Kind::Capsule:
       return physics::CapsuleShape{.radius = c.radius, .height = c.height};
     case RagdollCollider::Kind::Sphere:
@@ -34,8 +34,8 @@ RagdollRig BuildRagdoll(physics::PhysicsWorld& world, const RagdollDef& def, con
     const physics::BodyId id = world.CreateBody({
         .shapes = {{.shape = ShapeOf(b.collider)}},
         .mass = b.mass,
-        .position = ToPhysics(b.position + options.origin),
-        .rotation = physics::Quat::AxisAngle({0, 0, 1}, b.angle * physics::kDegToRad),
+        .position = b.position + options.origin,
+        .rotation = Quat::AngleAxis(b.angle, {0, 0, 1}),
         .linearDamping = b.linearDamping,
         .angularDamping = b.angularDamping,
         .friction = b.friction,
@@ -62,10 +62,10 @@ RagdollRig BuildRagdoll(physics::PhysicsWorld& world, const RagdollDef& def, con
       id = world.CreateHinge({
           .body = idOf(j.body),
           .connected = idOf(j.connected),
-          .anchor = ToPhysics(Unturn(j.anchor - body.position, body.angle)),
+          .anchor = Unturn(j.anchor - body.position, body.angle),
           .axis = {0, 0, j.axisZ},
           .useSpring = j.useSpring,
-          .spring = {j.spring.spring, j.spring.damper, j.spring.targetPosition},
+          .spring = j.spring,
           .useLimits = j.useLimits,
           .limits = {j.limitMin, j.limitMax},
       });
@@ -76,9 +76,9 @@ RagdollRig BuildRagdoll(physics::PhysicsWorld& world, const RagdollDef& def, con
   }
   const std::vector<RagdollPose> poses = StartPose(def, options.origin);
   for (std::size_t i = 0; i < ids.size(); ++i)
-    world.SetPose(ids[i], ToPhysics(poses[i].position), physics::Quat::AxisAngle({0, 0, 1}, poses[i].angle));
+    world.SetPose(ids[i], poses[i].position, Quat::AngleAxis(poses[i].angle / physics::kDegToRad, {0, 0, 1}));
   rig.forceBody = idOf(def.constantForceBody);
-  world.SetConstantForce(rig.forceBody, ToPhysics(def.constantForce), true);
+  world.SetConstantForce(rig.forceBody, def.constantForce, true);
   return rig;
 }
 

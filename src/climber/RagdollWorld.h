@@ -32,7 +32,5 @@ struct RagdollBuildOptions {
 // the start pose, so each hinge reads its start angle.
 RagdollRig BuildRagdoll(physics::PhysicsWorld& world, const RagdollDef& def, const RagdollBuildOptions& options = {});
 
-inline physics::Vec3 ToPhysics(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromPhysics(physics::Vec3 v) { return {v.x, v.y, v.z}; }
 
 }  // namespace crux

@@ -148,8 +148,8 @@ TEST(RagdollDef, BuiltHingesReadTheirStartAngles) {
     EXPECT_EQ(world.HingeSpring(rig.springs[h]).spring, j->spring.spring) << j->name;
   }
   // The raised arms put the left hand up and out to the left of the shoulder.
-  const Vec3 hand = FromPhysics(world.Position(rig.Part(BodyPart::LHand)));
-  const Vec3 shoulder = FromPhysics(world.Position(rig.Part(BodyPart::LUpperArm)));
+  const Vec3 hand = world.Position(rig.Part(BodyPart::LHand));
+  const Vec3 shoulder = world.Position(rig.Part(BodyPart::LUpperArm));
   EXPECT_GT(hand.y, shoulder.y + 0.3f);
   EXPECT_LT(hand.x, shoulder.x);
   EXPECT_EQ(world.GetFreeze(rig.Part(BodyPart::Pelvis)), 0x3f);

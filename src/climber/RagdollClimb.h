@@ -23,14 +23,14 @@ inline constexpr float kFallStartSpeed = -4;
 inline constexpr float kRestSpeed = 0.05f;
 
 struct ClimbSceneDef {
-  Vec3 origin;                 // where the ragdoll's bind pose is put
-  bool holdPelvis = false;     // the start-of-climb pelvis constraints
-  bool ledge = true;           // a rock ledge under the feet of the start pose
+  Vec3 origin;              // where the ragdoll's bind pose is put
+  bool holdPelvis = false;  // the start-of-climb pelvis constraints
+  bool ledge = true;        // a rock ledge under the feet of the start pose
   float ledgeHalfWidth = 0.6f;
-  float ledgeDrop = 0;         // how far below the feet the ledge's top is
+  float ledgeDrop = 0;                     // how far below the feet the ledge's top is
   bool gripLeft = true, gripRight = true;  // hands held at the start, to fixed points
   bool leftFootCracked = false, rightFootCracked = false;
-  float gripTime = 3;          // seconds a hand holds (3 + 0.25 × hands rating)
+  float gripTime = 3;  // seconds a hand holds (3 + 0.25 × hands rating)
 };
 
 // One strike of a body part on the rock during a fall, at the speed the hit rules take.
@@ -102,7 +102,7 @@ class ClimbSim {
   float time_ = 0;
   float readyAt_ = 0;
   bool controlled_ = false;
-  float stickH_ = 0, stickV_ = 0;  // the stick as it is
+  float stickH_ = 0, stickV_ = 0;        // the stick as it is
   float horizontal_ = 0, vertical_ = 0;  // as the last frame read it
   bool falling_ = false;
   bool firstJump_ = true;

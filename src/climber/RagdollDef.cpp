@@ -16,11 +16,11 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array<std::string_view, kBodyPartCount> kPartNames = {
-    "Pelvis", "Spine", "LUpperArm", "LForeArm", "LHand", "RUpperArm", "RForeArm", "RHand",
-    "Head",   "LThing", "LCalf",    "LFoot",    "RThing", "RCalf",    "RFoot"};
+    "Pelvis", "Spine",  "LUpperArm", "LForeArm", "LHand",  "RUpperArm", "RForeArm", "RHand",
+    "Head",   "LThing", "LCalf",     "LFoot",    "RThing", "RCalf",     "RFoot"};
 
 constexpr std::array<std::string_view, kSpringHingeCount> kHingeNames = {
-    "leftSpringUp",   "leftSpringDown",  "rightSpringUp",       "rightSpringDown",
+    "leftSpringUp",   "leftSpringDown",  "rightSpringUp",      "rightSpringDown",
     "leftSpringHand", "rightSpringHand", "leftSpringForehand", "rightSpringForehand"};
 
 // Which part each driven hinge moves and which part it hangs from.
@@ -44,9 +44,8 @@ constexpr float kMaxNeighbourMassRatio = 10;
 constexpr std::size_t kProblemsShown = 3;
 
 const std::pair<std::string_view, std::uint8_t> kFreezeNames[] = {
-    {"positionX", kFreezePositionX}, {"positionY", kFreezePositionY},
-    {"positionZ", kFreezePositionZ}, {"rotationX", kFreezeRotationX},
-    {"rotationY", kFreezeRotationY}, {"rotationZ", kFreezeRotationZ},
+    {"positionX", kFreezePositionX}, {"positionY", kFreezePositionY}, {"positionZ", kFreezePositionZ},
+    {"rotationX", kFreezeRotationX}, {"rotationY", kFreezeRotationY}, {"rotationZ", kFreezeRotationZ},
 };
 
 // Reads one JSON object field by field, noting every problem with its place.
@@ -72,7 +71,8 @@ class Reader {
   void Number(const char* key, float& out, bool required = false) {
     const json* v = Field(key, required);
     if (!v) return;
-    if (!v->is_number() || !std::isfinite(v->get<double>())) return Problem("." + std::string(key) + " is not a number");
+    if (!v->is_number() || !std::isfinite(v->get<double>()))
+      return Problem("." + std::string(key) + " is not a number");
     out = v->get<float>();
     if (!std::isfinite(out)) Problem("." + std::string(key) + " is out of range");
   }
@@ -118,10 +118,12 @@ class Reader {
     if (!v->is_array()) return Problem("." + std::string(key) + " is not an array of axis names");
     std::uint8_t mask = 0;
     for (const json& name : *v) {
-      const auto* hit = name.is_string() ? std::find_if(std::begin(kFreezeNames), std::end(kFreezeNames),
-                                                        [&](const auto& f) { return f.first == name.get<std::string>(); })
-                                         : std::end(kFreezeNames);
-      if (hit == std::end(kFreezeNames)) return Problem("." + std::string(key) + " holds " + name.dump() + ", not an axis");
+      const auto* hit = name.is_string()
+                            ? std::find_if(std::begin(kFreezeNames), std::end(kFreezeNames),
+                                           [&](const auto& f) { return f.first == name.get<std::string>(); })
+                            : std::end(kFreezeNames);
+      if (hit == std::end(kFreezeNames))
+        return Problem("." + std::string(key) + " holds " + name.dump() + ", not an axis");
       mask |= hit->second;
     }
     out = mask;
@@ -140,7 +142,8 @@ class Reader {
   std::set<std::string, std::less<>> seen_;
 };
 
-void ReadCollider(const json& value, const std::string& where, RagdollCollider& out, std::vector<std::string>& problems) {
+void ReadCollider(const json& value, const std::string& where, RagdollCollider& out,
+                  std::vector<std::string>& problems) {
   if (!value.is_object()) return problems.push_back(where + " is not an object");
   Reader r(value, where, problems);
   std::string type;
@@ -403,9 +406,9 @@ std::vector<RagdollPose> StartPose(const RagdollDef& def, Vec3 origin) {
   std::vector<float> turned(def.bodies.size(), 0);  // radians away from the bind pose
   std::vector<bool> placed(def.bodies.size(), false);
   const auto index = [&](std::string_view name) {
-    return static_cast<std::size_t>(std::find_if(def.bodies.begin(), def.bodies.end(),
-                                                 [&](const RagdollBody& b) { return b.name == name; }) -
-                                    def.bodies.begin());
+    return static_cast<std::size_t>(
+        std::find_if(def.bodies.begin(), def.bodies.end(), [&](const RagdollBody& b) { return b.name == name; }) -
+        def.bodies.begin());
   };
   for (std::size_t i = 0; i < def.bodies.size(); ++i) {
     if (def.bodies[i].part != BodyPart::Pelvis) continue;
@@ -422,7 +425,8 @@ std::vector<RagdollPose> StartPose(const RagdollDef& def, Vec3 origin) {
       // The hinge's angle grows counter-clockwise about its own axis, which may point along -z.
       const float turn = j.kind == RagdollJoint::Kind::Hinge ? j.axisZ * j.startAngle * kRad : 0;
       turned[c] = turned[p] + turn;
-      poses[c] = {anchor + RotateZ(def.bodies[c].position - j.anchor, turned[c]), def.bodies[c].angle * kRad + turned[c]};
+      poses[c] = {anchor + RotateZ(def.bodies[c].position - j.anchor, turned[c]),
+                  def.bodies[c].angle * kRad + turned[c]};
       placed[c] = true;
     }
   }

@@ -68,7 +68,7 @@ struct RagdollBody {
   std::string name;
   BodyPart part = BodyPart::Pelvis;
   float mass = 1;
-  Vec3 position;   // bind pose, world
+  Vec3 position;    // bind pose, world
   float angle = 0;  // bind pose, degrees counter-clockwise about +z
   RagdollCollider collider;
   float linearDamping = 0;

@@ -50,7 +50,8 @@ RagdollRig BuildRagdoll(physics::PhysicsWorld& world, const RagdollDef& def, con
     rig.parts[static_cast<std::size_t>(b.part)] = id;
   }
   const auto idOf = [&](const std::string& name) {
-    const auto it = std::find_if(def.bodies.begin(), def.bodies.end(), [&](const RagdollBody& b) { return b.name == name; });
+    const auto it =
+        std::find_if(def.bodies.begin(), def.bodies.end(), [&](const RagdollBody& b) { return b.name == name; });
     return ids[static_cast<std::size_t>(it - def.bodies.begin())];
   };
   for (const RagdollJoint& j : def.joints) {

@@ -23,14 +23,13 @@ struct RagdollRig {
 };
 
 struct RagdollBuildOptions {
-  Vec3 origin;              // added to every position of the definition
-  bool holdPelvis = true;   // the pelvis constraints of a climb's start, until the first jump
+  Vec3 origin;                 // added to every position of the definition
+  bool holdPelvis = true;      // the pelvis constraints of a climb's start, until the first jump
   std::uint64_t userBase = 0;  // a part's body carries userBase + its part number
 };
 
 // Needs a validated definition. The joints are made in the bind pose, then every body is moved to
 // the start pose, so each hinge reads its start angle.
 RagdollRig BuildRagdoll(physics::PhysicsWorld& world, const RagdollDef& def, const RagdollBuildOptions& options = {});
-
 
 }  // namespace crux

@@ -82,7 +82,8 @@ const Broken kBroken[] = {
     {"flat capsule", [](json& d) { d["bodies"][2]["collider"]["height"] = 0.01; }, "collider sizes"},
     {"odd collider", [](json& d) { d["bodies"][2]["collider"]["type"] = "cone"; }, "not box, capsule or sphere"},
     {"typo in a key", [](json& d) { d["bodies"][2]["dampnig"] = 1; }, "unknown key \"dampnig\""},
-    {"hinge renamed", [](json& d) { Named(d["joints"], "leftSpringUp")["name"] = "leftThigh"; }, "no hinge \"leftSpringUp\""},
+    {"hinge renamed", [](json& d) { Named(d["joints"], "leftSpringUp")["name"] = "leftThigh"; },
+     "no hinge \"leftSpringUp\""},
     {"hinge on the wrong bone",
      [](json& d) {
        std::swap(Named(d["joints"], "leftSpringUp")["name"], Named(d["joints"], "leftSpringDown")["name"]);
@@ -105,7 +106,11 @@ const Broken kBroken[] = {
      "hangs from two joints"},
     {"start outside limits", [](json& d) { Named(d["joints"], "leftSpringHand")["startAngle"] = 175; }, "start angle"},
     {"axis off z", [](json& d) { Named(d["joints"], "neck")["axisZ"] = 0; }, "axisZ must be 1 or -1"},
-    {"limits reversed", [](json& d) { Named(d["joints"], "neck")["limits"] = {30, -30}; }, "limits must be"},
+    {"limits reversed",
+     [](json& d) {
+       Named(d["joints"], "neck")["limits"] = {30, -30};
+     },
+     "limits must be"},
     {"masses too far apart", [](json& d) { d["bodies"][4]["mass"] = 0.1; }, "differ over 10:1"},
     {"force on nothing", [](json& d) { d["constantForce"]["body"] = "Bip01 Tail"; }, "constantForce.body"},
     {"freeze axis typo", [](json& d) { d["freeze"] = {"positionW"}; }, "not an axis"},

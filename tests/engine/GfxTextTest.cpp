@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "GfxFixture.h"
+#include "LogCapture.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/NullGraphics.h"
 #include "engine/gfx/TextLayout.h"
@@ -239,6 +240,44 @@ TEST_F(GfxTextRenderTest, ALabelInEachLanguageInksItsRectangle) {
     EXPECT_TRUE(label.layout().fits) << lang;
   }
   g().DestroyRenderTexture(target);
+}
+
+}  // namespace
+}  // namespace crux::testing
+
+namespace crux::testing {
+namespace {
+
+// A small atlas fills up: it starts over, the label that overflowed it is still whole, and the
+// labels built before see the new generation and build again. A label with more ink than an
+// empty atlas holds is drawn as far as it fits, with a log line.
+TEST(GfxAtlasTest, AFullAtlasStartsOverAndLabelsBuildAgain) {
+  engine::gfx::NullGraphics null;
+  auto text = engine::gfx::FontAtlas::Create(null, {.atlasSize = 128});
+  ASSERT_TRUE(text);
+  const TextStyle style{.fontSize = 30};  // about 16 glyphs fill the atlas
+  TextLabel first, second;
+  first.Set("爬到岩石的顶", style, {0, 0, 1000, 100});
+  first.Update(*text);
+  std::uint64_t generation = text->AtlasGeneration();
+  second.Set("金币骨折高度时间握力暂停", style, {0, 0, 1000, 100});
+  second.Update(*text);
+  EXPECT_NE(text->AtlasGeneration(), generation) << "the second label did not fit beside the first";
+  EXPECT_EQ(second.mesh().vertices.size(), 4u * 12);
+  first.Update(*text);
+  EXPECT_EQ(first.mesh().vertices.size(), 4u * 6);
+
+  LogCapture log;
+  TextLabel huge;
+  std::string many;
+  for (char32_t cp = 0x4e00; cp < 0x4e00 + 40; ++cp)  // forty different ideographs
+    many += std::string{static_cast<char>(0xe0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3f)),
+                        static_cast<char>(0x80 | (cp & 0x3f))};
+  huge.Set(many, style, {0, 0, 100000, 100});
+  huge.Update(*text);
+  EXPECT_LT(huge.mesh().vertices.size(), 4u * 40);
+  EXPECT_GT(huge.mesh().vertices.size(), 0u);
+  EXPECT_EQ(log.lines.size(), 1u);
 }
 
 }  // namespace

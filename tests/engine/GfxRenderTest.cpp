@@ -110,6 +110,8 @@ TEST_F(GfxRenderTest, PerspectiveCameraProjectsWithXToTheRight) {
   view.fieldOfView = 90;
   view.worldToCamera = CameraView::FromTransform({0, 0, -2}, {});
   view.clearColor = {0, 0, 0, 1};
+  EXPECT_EQ(view.Right(), (Vec3{1, 0, 0}));
+  EXPECT_EQ(view.Up(), (Vec3{0, 1, 0}));
   Material red(unlit), blue(unlit);
   red.set_color({1, 0, 0, 1});
   blue.set_color({0, 0, 1, 1});

@@ -26,7 +26,7 @@ struct TextRect {
 };
 
 struct TextStyle {
-  int fontSize = 32;  // em size in pixels
+  int fontSize = 32;  // em size in pixels, 1 to 512
   // Best fit: the largest size in [minSize, maxSize] at which the text fits the rectangle.
   bool bestFit = false;
   int minSize = 10;

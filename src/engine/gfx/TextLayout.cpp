@@ -109,10 +109,13 @@ TextLayout LayoutText(const std::u32string& raw, const TextStyle& style, const T
     return BreakLines(text, static_cast<float>(size), style.wrap ? rect.width : -1.0f, metrics);
   };
 
-  int size = std::max(1, style.fontSize);
+  // Sizes beyond any screen would only ask FreeType for enormous bitmaps.
+  constexpr int kLargestSize = 512;
+  int size = std::clamp(style.fontSize, 1, kLargestSize);
   std::vector<Line> lines;
   if (style.bestFit) {
-    int lo = std::max(1, std::min(style.minSize, style.maxSize)), hi = std::max(lo, style.maxSize);
+    int lo = std::clamp(std::min(style.minSize, style.maxSize), 1, kLargestSize);
+    int hi = std::clamp(std::max(lo, style.maxSize), lo, kLargestSize);
     // Fitting is monotonic in size for all practical purposes: search the largest that fits.
     size = lo;
     while (lo <= hi) {

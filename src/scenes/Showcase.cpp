@@ -216,8 +216,12 @@ class ShowcaseHud : public Behaviour<ShowcaseHud>, public Overlay {
     for (std::size_t n = 0; n < texts.lines.size(); ++n) column[n % 2] += (n >= 2 ? "\n" : "") + texts.lines[n];
     for (int c = 0; c < 2; ++c)
       label(column[c], {c == 0 ? 20 * s : w * 0.5f + 10 * s, 15 * s, w * 0.5f - 30 * s, 185 * s},
-            {.bestFit = true, .minSize = px(9), .maxSize = px(28), .anchor = TextAnchor::MiddleCenter,
-             .color = white, .wrap = false});
+            {.bestFit = true,
+             .minSize = px(9),
+             .maxSize = px(28),
+             .anchor = TextAnchor::MiddleCenter,
+             .color = white,
+             .wrap = false});
   }
 
  private:
@@ -292,9 +296,10 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
         grain.rgba));
     rock->set_mainTexture(assets.textures.back());
   }
-  meshObject("Rock",
-             engine::gfx::BuildRockFace({.width = 4.8f, .height = 12, .columns = 36, .rows = 70, .relief = 0.4f, .seed = 7}),
-             rock, {0, -1, 0});
+  meshObject(
+      "Rock",
+      engine::gfx::BuildRockFace({.width = 4.8f, .height = 12, .columns = 36, .rows = 70, .relief = 0.4f, .seed = 7}),
+      rock, {0, -1, 0});
 
   auto stoneMaterial = std::make_shared<Material>(shader("lit"));
   stoneMaterial->set_color({0.75f, 0.72f, 0.70f, 1});
@@ -305,9 +310,9 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   // The climber: a skinned body over fifteen part objects, as the ragdoll's bodies will be.
   GameObject& climber = scene.CreateObject(ObjectDef{.name = "Climber", .position = {0.15f, 5.0f, -1.25f}});
   engine::gfx::ClimberBody body = engine::gfx::BuildClimberBody();
-  static const char* kPartNames[engine::gfx::kBodyParts] = {
-      "Pelvis", "Spine", "LUpperArm", "LForeArm", "LHand", "RUpperArm", "RForeArm", "RHand",
-      "Head",   "LThing", "LCalf",    "LFoot",    "RThing", "RCalf",    "RFoot"};
+  static const char* kPartNames[engine::gfx::kBodyParts] = {"Pelvis",    "Spine",    "LUpperArm", "LForeArm", "LHand",
+                                                            "RUpperArm", "RForeArm", "RHand",     "Head",     "LThing",
+                                                            "LCalf",     "LFoot",    "RThing",    "RCalf",    "RFoot"};
   auto& animation = climber.AddComponent<ShowcaseClimber>();
   auto& skin = climber.AddComponent<SkinnedMeshRenderer>();
   for (int p = 0; p < engine::gfx::kBodyParts; ++p) {
@@ -323,8 +328,8 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   shadow->depthTest = shadow->depthWrite = false;
   shadow->cull = CullMode::None;
   shadow->renderQueue = queue::kOpaque + 1;
-  GameObject& shade = scene.CreateObject(
-      ObjectDef{.name = "Shadow", .parent = &climber.transform(), .position = {0.3f, 0.8f, 0.14f}});
+  GameObject& shade =
+      scene.CreateObject(ObjectDef{.name = "Shadow", .parent = &climber.transform(), .position = {0.3f, 0.8f, 0.14f}});
   shade.AddComponent<MeshFilter>().sharedMesh = std::make_shared<Mesh>(Blob(0.7f, 1.15f, 0.55f));
   shade.AddComponent<MeshRenderer>().SetMaterial(shadow);
   skin.sharedMesh = std::make_shared<Mesh>(std::move(body.mesh));

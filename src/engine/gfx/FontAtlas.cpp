@@ -202,7 +202,8 @@ TextureId FontAtlas::BuildMesh(const TextLayout& layout, Color color, Mesh& mesh
       float top = std::round(p.baseline) + static_cast<float>(g->top);
       float right = left + static_cast<float>(g->width), bottom = top - static_cast<float>(g->height);
       auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-      mesh.vertices.insert(mesh.vertices.end(), {{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}});
+      mesh.vertices.insert(mesh.vertices.end(),
+                           {{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}});
       mesh.uv.insert(mesh.uv.end(), {{g->u0, g->v0}, {g->u1, g->v0}, {g->u1, g->v1}, {g->u0, g->v1}});
       mesh.colors.insert(mesh.colors.end(), {color, color, color, color});
       indices.insert(indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});  // clockwise: front

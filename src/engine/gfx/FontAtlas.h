@@ -59,7 +59,7 @@ class FontAtlas final : public crux::gfx::TextSystem, private FontMetrics {
 
   struct Glyph {
     float u0, v0, u1, v1;  // lower left, upper right
-    int left, top;  // quad's top-left from the pen position on the baseline (y up)
+    int left, top;         // quad's top-left from the pen position on the baseline (y up)
     int width, height;
   };
   TTF_Font* FontAt(int size);

@@ -234,6 +234,37 @@ void Normalise(Buffer& b, double targetDb, double ceilingDb) {
   }
 }
 
+double TruePeakDb(const Buffer& b) {
+  constexpr int kFactor = 4;
+  constexpr int kTaps = 16;  // samples on each side of the point
+  double peak = 0;
+  const int n = static_cast<int>(b.size());
+  for (int i = 0; i < n; ++i) {
+    peak = std::max(peak, std::fabs(static_cast<double>(b[i])));
+    for (int phase = 1; phase < kFactor; ++phase) {
+      const double t = static_cast<double>(phase) / kFactor;
+      double y = 0;
+      for (int k = -kTaps + 1; k <= kTaps; ++k) {
+        const int j = i + k;
+        if (j < 0 || j >= n) continue;
+        const double x = t - k;
+        const double sinc = std::sin(kPi * x) / (kPi * x);
+        const double window = 0.5 + 0.5 * std::cos(kPi * x / kTaps);  // Hann
+        y += b[j] * sinc * window;
+      }
+      peak = std::max(peak, std::fabs(y));
+    }
+  }
+  return peak > 0 ? 20.0 * std::log10(peak) : -300.0;
+}
+
+void LimitTruePeak(Buffer& b, double ceilingDb) {
+  const double over = TruePeakDb(b) - ceilingDb;
+  if (over <= 0) return;
+  const double gain = DbToGain(-over);
+  for (auto& x : b) x = static_cast<float>(x * gain);
+}
+
 Buffer LoopCrossfade(const Buffer& b, int length, int overlap) {
   Buffer out(b.begin(), b.begin() + length);
   for (int i = 0; i < overlap; ++i) {

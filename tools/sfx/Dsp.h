@@ -101,6 +101,11 @@ void Normalise(Buffer& b, double targetDb, double ceilingDb = -1.5);
 Buffer LoopCrossfade(const Buffer& b, int length, int overlap);
 
 double PeakDb(const Buffer& b);
+// The peak between the samples as well (4x oversampled with a windowed sinc): what a resampler
+// or a DAC may reach. Sharp transients can sit several dB above their sample peak.
+double TruePeakDb(const Buffer& b);
+// Scales the clip down, if needed, so that its true peak stays at or below `ceilingDb`.
+void LimitTruePeak(Buffer& b, double ceilingDb);
 double RmsDb(const Buffer& b);
 double WindowRmsDb(const Buffer& b, double windowSeconds);
 

@@ -42,6 +42,8 @@ Buffer Render(const Clip& clip) {
     TrimTail(b, -54.0, 0.02);
     Fade(b, 0.0005, 0.02);
   }
+  // The game resamples every clip to its mix rate; keep room for the peaks that brings out.
+  LimitTruePeak(b, -1.5);
   return b;
 }
 

@@ -157,7 +157,9 @@ void ParticleSystem::EmitOverTime(float dt) {
     const float end = std::min(duration, start + left);
     if (emission.enabled) {
       emissionDebt_ += std::max(0.0f, emission.rateOverTime) * (end - start);
-      const int owed = static_cast<int>(emissionDebt_);
+      // A hair of slack, so that 30 per second over frames of 1/30 s gives one a frame despite
+      // rounding.
+      const int owed = static_cast<int>(emissionDebt_ + 1e-4f);
       emissionDebt_ -= static_cast<float>(owed);
       Emit(owed);
       for (const ParticleBurst& burst : emission.bursts)

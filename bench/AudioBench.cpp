@@ -63,16 +63,16 @@ BENCHMARK(BM_Mix32PitchedVoices10ms);
 
 namespace {
 
-// Decoding at scene load: the 24-second stereo nature loop, and a short voice.
+// Decoding at scene load: the 20-second nature loop, and a short voice.
 void LoadClip(benchmark::State& state, const char* name) {
-  const std::string path = crux::files::ContentPath() + "/sounds/" + name + ".ogg";
+  const std::string path = crux::files::ContentPath() + "/sounds/" + name + ".wav";
   for (auto _ : state) {
     AudioClip clip = AudioClip::Load(path);
     benchmark::DoNotOptimize(clip.Frames());
   }
 }
-void BM_LoadNatureLoop(benchmark::State& state) { LoadClip(state, "nature"); }
-void BM_LoadFallVoice(benchmark::State& state) { LoadClip(state, "fallvoices_1"); }
+void BM_LoadNatureLoop(benchmark::State& state) { LoadClip(state, "nature_loop"); }
+void BM_LoadFallVoice(benchmark::State& state) { LoadClip(state, "fall_1"); }
 BENCHMARK(BM_LoadNatureLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFallVoice)->Unit(benchmark::kMicrosecond);
 

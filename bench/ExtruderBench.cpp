@@ -12,8 +12,8 @@
 
 namespace {
 
-std::vector<crux::Point2> RockOutline(int count) {
-  std::vector<crux::Point2> points;
+std::vector<crux::OutlinePoint> RockOutline(int count) {
+  std::vector<crux::OutlinePoint> points;
   for (int i = 0; i < count; ++i) {
     const double a = 2.0 * std::numbers::pi * i / count;
     const double r = 3.0 + 0.8 * std::sin(3.0 * a) + 0.5 * std::cos(7.0 * a + 1.0) + ((i % 5 == 2) ? -1.4 : 0.0);
@@ -23,13 +23,13 @@ std::vector<crux::Point2> RockOutline(int count) {
 }
 
 void BM_TriangulateRock200(benchmark::State& state) {
-  const std::vector<crux::Point2> rock = RockOutline(200);
+  const std::vector<crux::OutlinePoint> rock = RockOutline(200);
   for (auto _ : state) benchmark::DoNotOptimize(crux::Triangulate(rock));
 }
 BENCHMARK(BM_TriangulateRock200);
 
 void BM_ExtrudeRock200(benchmark::State& state) {
-  const std::vector<crux::Point2> rock = RockOutline(200);
+  const std::vector<crux::OutlinePoint> rock = RockOutline(200);
   for (auto _ : state) benchmark::DoNotOptimize(crux::CreateMesh(rock, -5.0f, 5.0f));
 }
 BENCHMARK(BM_ExtrudeRock200);

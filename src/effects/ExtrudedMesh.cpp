@@ -7,7 +7,7 @@
 
 namespace crux {
 
-ExtrudedMesh CreateMesh(std::span<const Point2> poly, float frontDistance, float backDistance) {
+ExtrudedMesh CreateMesh(std::span<const OutlinePoint> poly, float frontDistance, float backDistance) {
   const float front = std::min(frontDistance, 0.0f);
   const float back = std::max(backDistance, 0.0f);
   const std::vector<int> tri = Triangulate(poly);

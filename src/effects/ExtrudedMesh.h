@@ -37,7 +37,7 @@ struct ExtrudedMesh {
 };
 
 // frontDistance above 0 is taken as 0 and backDistance below 0 as 0, so the caps never cross.
-ExtrudedMesh CreateMesh(std::span<const Point2> poly, float frontDistance, float backDistance);
+ExtrudedMesh CreateMesh(std::span<const OutlinePoint> poly, float frontDistance, float backDistance);
 
 // The per-vertex normals of an indexed triangle list, as described above. Triangles with an index
 // outside the vertices are a programming error (std::logic_error).

@@ -4,22 +4,24 @@
 
 #include "effects/ScreenFit.h"
 #include "platform/Log.h"
+#include "platform/Rendering.h"
 
 namespace crux {
 
 void MatchScreen::Awake() {
-  auto* camera = dynamic_cast<OrthographicCameraFit*>(cam.Get());
+  Camera* camera = cam.Get();
   if (!camera) {
-    log::Warning("MatchScreen on \"" + name() + "\": no orthographic camera to fit; it keeps its size");
+    log::Warning("MatchScreen on \"" + name() + "\": no camera to fit");
     return;
   }
-  const int width = camera->targetPixelWidth();
-  const int height = camera->targetPixelHeight();
-  if (const auto size = OrthographicSizeFor(sceneWidth, width, height)) {
-    camera->SetOrthographicSize(*size);
+  const gfx::Graphics* graphics = GetGraphics(engine());
+  if (!graphics) return;
+  const gfx::TextureSize screen = graphics->ScreenSize();
+  if (const auto size = OrthographicSizeFor(sceneWidth, screen.width, screen.height)) {
+    camera->orthographicSize = *size;
   } else {
-    log::Warning("MatchScreen on \"" + name() + "\": the screen is " + std::to_string(width) + "x" +
-                 std::to_string(height) + " pixels; the camera keeps its size");
+    log::Warning("MatchScreen on \"" + name() + "\": the screen is " + std::to_string(screen.width) + "x" +
+                 std::to_string(screen.height) + " pixels; the camera keeps its size");
   }
 }
 

@@ -18,19 +18,14 @@
 #include <span>
 #include <vector>
 
-namespace crux {
+#include "platform/PhysicsTypes.h"
 
-// A point of a 2D outline, in the object's local space.
-struct Point2 {
-  float x = 0.0f;
-  float y = 0.0f;
-  friend constexpr bool operator==(Point2, Point2) = default;
-};
+namespace crux {
 
 // The outline's signed area by the shoelace formula over consecutive points (the last joined to
 // the first). Positive means the points run counter-clockwise with x right and y up.
-double SignedArea(std::span<const Point2> points);
+double SignedArea(std::span<const OutlinePoint> points);
 
-std::vector<int> Triangulate(std::span<const Point2> points);
+std::vector<int> Triangulate(std::span<const OutlinePoint> points);
 
 }  // namespace crux

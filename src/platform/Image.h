@@ -2,6 +2,10 @@
 // A picture in memory: RGBA, 8 bits a channel, rows from the top, no padding.
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace crux::gfx {
@@ -15,5 +19,13 @@ struct Image {
   const std::uint8_t* Pixel(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
   std::uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
 };
+
+// PNG files to and from images. A file that does not decode gives none and one log line naming
+// it (`what`: a path, "share picture"); bad bytes never throw or abort.
+std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, std::string_view what);
+std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image);
+std::optional<Image> LoadPng(const std::string& path);
+// Written atomically: the old file stays whole when anything fails.
+bool SavePng(const std::string& path, const Image& image);
 
 }  // namespace crux::gfx

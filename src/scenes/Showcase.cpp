@@ -139,14 +139,20 @@ class ShowcaseHud : public Behaviour<ShowcaseHud>, public Overlay {
     Graphics* graphics = GetGraphics(engine());
     TextSystem* text = GetText(engine());
     if (!graphics || !text) return;
-    if (!panel_) panel_ = UiMaterial(graphics->FindShader("unlit"));
     float s = static_cast<float>(screen.height) / 960.0f;  // laid out for 960 pixels of height
     float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     float t = time().time();
 
-    bars_.clear();
-    bars_.reserve(8);
-    auto bar = [&](float x0, float y0, float x1, float y1, Color c) { bars_.push_back(Gradient(x0, y0, x1, y1, 0, c, c)); };
+    // Bars: one white quad, placed and tinted per bar.
+    if (!quad_) quad_ = std::make_shared<Mesh>(Gradient(0, 0, 1, 1, 0, {1, 1, 1, 1}, {1, 1, 1, 1}));
+    std::size_t b = 0;
+    auto bar = [&](float x0, float y0, float x1, float y1, Color c) {
+      if (bars_.size() <= b) bars_.push_back({UiMaterial(graphics->FindShader("unlit")), {}});
+      Bar& bar = bars_[b++];
+      bar.material->set_color(c);
+      bar.place = Mat4::Translation({x0, y0, 0}) * Mat4::Scale({x1 - x0, y1 - y0, 1});
+      list.Add({.mesh = quad_.get(), .material = bar.material.get(), .objectToWorld = bar.place});
+    };
     float health = 0.72f, grip = 0.5f + 0.5f * std::cos(t * 0.8f);
     bar(0, h - 118 * s, w, h, {0.05f, 0.07f, 0.11f, 0.55f});
     bar(20 * s, h - 104 * s, 220 * s, h - 88 * s, {0.1f, 0.1f, 0.1f, 0.7f});
@@ -154,7 +160,6 @@ class ShowcaseHud : public Behaviour<ShowcaseHud>, public Overlay {
     bar(w - 220 * s, h - 104 * s, w - 20 * s, h - 88 * s, {0.1f, 0.1f, 0.1f, 0.7f});
     bar(w - 218 * s, h - 102 * s, w - 218 * s + 196 * s * grip, h - 90 * s, {0.35f, 0.8f, 0.45f, 1});
     bar(0, 0, w, 250 * s, {0.05f, 0.07f, 0.11f, 0.6f});
-    for (const Mesh& m : bars_) list.Add({.mesh = &m, .material = panel_.get()});
 
     char metres[32], clock[32];
     std::snprintf(metres, sizeof metres, "%.2fm", static_cast<double>(3.0f + t * 0.37f));
@@ -197,9 +202,25 @@ class ShowcaseHud : public Behaviour<ShowcaseHud>, public Overlay {
     TextLabel label;
     MaterialRef material;
   };
+  struct Bar {
+    MaterialRef material;
+    Mat4 place;
+  };
   std::vector<std::shared_ptr<Label>> labels_;
-  std::vector<Mesh> bars_;
-  MaterialRef panel_;
+  std::vector<Bar> bars_;
+  MeshRef quad_;
+};
+
+// Textures made for the scene go with it.
+class ShowcaseAssets : public Behaviour<ShowcaseAssets> {
+ public:
+  std::vector<TextureId> textures;
+
+ protected:
+  void OnDestroy() override {
+    if (Graphics* graphics = GetGraphics(engine()))
+      for (TextureId t : textures) graphics->DestroyTexture(t);
+  }
 };
 
 }  // namespace
@@ -239,12 +260,14 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   meshObject("Hills", Hills(80, 2.2f, 30, {0.45f, 0.53f, 0.68f, 1}), backdrop);
 
   // 36 x 70 quads: about 5000 triangles, cells near square on the face.
+  auto& assets = scene.CreateObject("Assets").AddComponent<ShowcaseAssets>();
   auto rock = std::make_shared<Material>(shader("lit"));
   if (graphics) {
     Image grain = engine::gfx::BuildRockTexture(256, 5);
-    rock->set_mainTexture(graphics->CreateTexture(
+    assets.textures.push_back(graphics->CreateTexture(
         {.width = grain.width, .height = grain.height, .filter = TextureFilter::Mipmapped, .wrap = TextureWrap::Repeat},
         grain.rgba));
+    rock->set_mainTexture(assets.textures.back());
   }
   meshObject("Rock",
              engine::gfx::BuildRockFace({.width = 4.8f, .height = 12, .columns = 36, .rows = 70, .relief = 0.4f, .seed = 7}),

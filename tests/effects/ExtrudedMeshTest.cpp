@@ -14,15 +14,15 @@
 namespace crux {
 namespace {
 
-const std::vector<Point2> kSquare = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+const std::vector<OutlinePoint> kSquare = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
-std::vector<Point2> Reversed(std::vector<Point2> points) {
+std::vector<OutlinePoint> Reversed(std::vector<OutlinePoint> points) {
   std::reverse(points.begin(), points.end());
   return points;
 }
 
-std::vector<Point2> Lumpy(int count) {
-  std::vector<Point2> points;
+std::vector<OutlinePoint> Lumpy(int count) {
+  std::vector<OutlinePoint> points;
   for (int i = 0; i < count; ++i) {
     const double a = 2.0 * std::numbers::pi * i / count;
     const double r = 2.0 + 0.6 * std::sin(5.0 * a) + ((i % 4 == 1) ? -0.7 : 0.0);
@@ -96,7 +96,7 @@ TEST(ExtrudedMesh, SquareGivesEightVerticesAndTwelveTriangles) {
 
 TEST(ExtrudedMesh, BlocksComeOutInReverseWithEveryTriangleFlipped) {
   // Undo the final reversal and the three blocks must read front cap, back cap, sides.
-  const std::vector<Point2> poly = Lumpy(12);
+  const std::vector<OutlinePoint> poly = Lumpy(12);
   const std::size_t n = poly.size();
   const std::vector<int> tri = Triangulate(poly);
   const ExtrudedMesh m = CreateMesh(poly, -1.0f, 2.0f);
@@ -161,14 +161,14 @@ TEST(ExtrudedMesh, OutlinesTooShortForACapStillGetSidesAndNoStrayIndex) {
   EXPECT_TRUE(none.indices.empty());
   EXPECT_EQ(none.bounds.Size(), Vec3{});
   for (std::size_t n : {1u, 2u}) {
-    const std::vector<Point2> poly(kSquare.begin(), kSquare.begin() + n);
+    const std::vector<OutlinePoint> poly(kSquare.begin(), kSquare.begin() + n);
     const ExtrudedMesh m = CreateMesh(poly, -5.0f, 5.0f);
     EXPECT_EQ(m.vertices.size(), 2 * n);
     EXPECT_EQ(m.indices.size(), 6 * n);
     for (int i : m.indices) EXPECT_LT(std::size_t(i), 2 * n);
   }
   // A bow-tie cannot be clipped; the sides are still there for every edge.
-  const std::vector<Point2> bowTie = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+  const std::vector<OutlinePoint> bowTie = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
   const ExtrudedMesh m = CreateMesh(bowTie, -5.0f, 5.0f);
   EXPECT_GE(m.indices.size(), 24u);
   for (int i : m.indices) EXPECT_LT(std::size_t(i), 8u);

@@ -7,24 +7,19 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "effects/MatchCanvas.h"
 #include "effects/MatchScreen.h"
 #include "effects/Parallax.h"
 #include "effects/Rotate.h"
+#include "engine/gfx/NullGraphics.h"
+#include "engine/gfx/RenderSystem.h"
 #include "engine/host/HeadlessHost.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/UICanvas.h"
 
 namespace crux {
 namespace {
-
-class FakeCamera : public Behaviour<FakeCamera>, public OrthographicCameraFit {
- public:
-  int width = 1080;
-  int height = 1920;
-  float size = 5.0f;
-  int targetPixelWidth() const override { return width; }
-  int targetPixelHeight() const override { return height; }
-  void SetOrthographicSize(float s) override { size = s; }
-};
 
 void RunScene(engine::HeadlessHost& host, std::function<void(Scene&)> build) {
   host.engine().scenes().Register("Test", std::move(build));
@@ -87,43 +82,97 @@ TEST(ScreenFitComponents, RotateSpinsAboutTheVerticalAtAHundredDegreesASecond) {
   EXPECT_NEAR(std::fmod(now.y - start.y + 360.0f, 360.0f), 50.0f, 1e-2f);
 }
 
+// A headless host whose graphics have a screen of the given size and draw nothing.
+struct ScreenHost {
+  engine::gfx::NullGraphics graphics;
+  engine::HeadlessHost host;
+  explicit ScreenHost(gfx::TextureSize screen) : graphics(screen) {
+    host.engine().AddSystem<engine::gfx::RenderSystem>(graphics, nullptr);
+  }
+  ~ScreenHost() { host.engine().scenes().UnloadAll(); }
+};
+
 TEST(ScreenFitComponents, MatchScreenSizesTheCameraOnceAtCreation) {
   struct Case {
     int width, height;
     float size;
   };
   for (const Case c : {Case{1080, 1920, 5.2444444f}, Case{1080, 2340, 6.3916667f}}) {
-    engine::HeadlessHost host;
-    FakeCamera* camera = nullptr;
-    RunScene(host, [&](Scene& scene) {
-      GameObject& camObject = scene.CreateObject("Main Camera");
-      camera = &camObject.AddComponent<FakeCamera>();
-      camera->width = c.width;
-      camera->height = c.height;
+    ScreenHost screen({c.width, c.height});
+    Camera* camera = nullptr;
+    RunScene(screen.host, [&](Scene& scene) {
+      camera = &scene.CreateObject("Main Camera").AddComponent<Camera>();
       scene.CreateObject("Fit").AddComponent<MatchScreen>().cam = camera;
     });
-    EXPECT_NEAR(camera->size, c.size, 1e-5f);
-    camera->size = 1.0f;
-    host.RunFrames(2);
-    EXPECT_EQ(camera->size, 1.0f);  // not again every frame
+    EXPECT_NEAR(camera->orthographicSize, c.size, 1e-5f);
+    camera->orthographicSize = 1.0f;
+    screen.host.RunFrames(2);
+    EXPECT_EQ(camera->orthographicSize, 1.0f);  // not again every frame
   }
 }
 
 TEST(ScreenFitComponents, MatchScreenWithoutACameraOrScreenLogsAndLeavesThingsAlone) {
   testing::LogCapture log;
-  engine::HeadlessHost host;
-  FakeCamera* camera = nullptr;
-  RunScene(host, [&](Scene& scene) {
+  ScreenHost minimised({0, 1920});
+  Camera* camera = nullptr;
+  RunScene(minimised.host, [&](Scene& scene) {
     scene.CreateObject("Unset").AddComponent<MatchScreen>();
-    GameObject& camObject = scene.CreateObject("Minimised");
-    camera = &camObject.AddComponent<FakeCamera>();
-    camera->width = 0;
+    camera = &scene.CreateObject("Main Camera").AddComponent<Camera>();
     scene.CreateObject("Fit").AddComponent<MatchScreen>().cam = camera;
   });
-  EXPECT_EQ(camera->size, 5.0f);
+  EXPECT_EQ(camera->orthographicSize, 5.0f);
   ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_NE(log.lines[0].find("Unset"), std::string::npos);
   EXPECT_NE(log.lines[1].find("0x1920"), std::string::npos);
+
+  // Nothing renders: no screen to fit, and nothing to say about it.
+  log.lines.clear();
+  engine::HeadlessHost headless;
+  RunScene(headless, [&](Scene& scene) {
+    camera = &scene.CreateObject("Main Camera").AddComponent<Camera>();
+    scene.CreateObject("Fit").AddComponent<MatchScreen>().cam = camera;
+  });
+  EXPECT_EQ(camera->orthographicSize, 5.0f);
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(ScreenFitComponents, MatchCanvasFitsWidthOnPhonesNarrowerThanNineBySixteen) {
+  struct Case {
+    int width, height;
+    float match, aspect;
+  };
+  for (const Case c : {Case{1080, 1920, 1.0f, 0.5625f}, Case{1080, 2340, 0.0f, 1080.0f / 2340.0f}}) {
+    ScreenHost screen({c.width, c.height});
+    ui::CanvasScaler* scaler = nullptr;
+    MatchCanvas* match = nullptr;
+    RunScene(screen.host, [&](Scene& scene) {
+      GameObject& root = scene.CreateObject("Canvas");
+      root.AddComponent<ui::Canvas>();
+      scaler = &root.AddComponent<ui::CanvasScaler>();
+      scaler->SetMatchWidthOrHeight(0.5f);
+      match = &scene.CreateObject("Fit").AddComponent<MatchCanvas>();
+      match->canvasScaler = scaler;
+    });
+    EXPECT_EQ(scaler->matchWidthOrHeight(), c.match) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(match->aspect, c.aspect);
+  }
+}
+
+TEST(ScreenFitComponents, MatchCanvasWithoutAScalerLogsAndWithoutGraphicsUsesTheCanvasScreen) {
+  testing::LogCapture log;
+  engine::HeadlessHost headless;
+  ui::CanvasScaler* scaler = nullptr;
+  RunScene(headless, [&](Scene& scene) {
+    scene.CreateObject("Unset").AddComponent<MatchCanvas>();
+    GameObject& root = scene.CreateObject("Canvas");
+    root.AddComponent<ui::Canvas>().SetScreenSize({1080, 2400});
+    scaler = &root.AddComponent<ui::CanvasScaler>();
+    scaler->SetMatchWidthOrHeight(1.0f);
+    scene.CreateObject("Fit").AddComponent<MatchCanvas>().canvasScaler = scaler;
+  });
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("Unset"), std::string::npos);
+  EXPECT_EQ(scaler->matchWidthOrHeight(), 0.0f);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "LogCapture.h"
 #include "engine/audio/ClipData.h"
 #include "platform/Audio.h"
@@ -16,30 +18,39 @@ namespace crux::engine::audio {
 namespace {
 
 struct Kind {
-  std::string array;
-  int count;  // files <array>_1 .. <array>_<count>; 0 for a single <array>.ogg
+  std::string array;  // a key of content/sounds/sounds.json
   float minSeconds, maxSeconds;
 };
 
 const Kind kKinds[] = {
-    {"footsteps", 4, 0.05f, 0.4f},   {"bonescracks", 3, 0.1f, 0.6f},   {"droppedstones", 3, 0.2f, 1.2f},
-    {"bodyfalls", 3, 0.2f, 1.0f},    {"jumps", 3, 0.15f, 0.6f},        {"jumpsW", 3, 0.15f, 0.6f},
-    {"jumpsZ", 3, 0.15f, 0.6f},      {"hitvoices", 3, 0.15f, 0.7f},    {"hitvoicesW", 3, 0.15f, 0.7f},
-    {"hitvoicesZ", 3, 0.15f, 0.7f},  {"fallvoices", 3, 0.6f, 2.0f},    {"fallvoicesW", 3, 0.6f, 2.0f},
-    {"fallvoicesZ", 3, 0.6f, 2.0f},  {"waterIn", 0, 0.5f, 2.0f},       {"waterOut", 0, 0.4f, 2.0f},
-    {"click", 0, 0.01f, 0.15f},      {"nature", 0, 20.0f, 30.0f},      {"swipe", 0, 0.1f, 0.6f},
-    {"bing", 0, 0.2f, 1.5f},         {"finish", 0, 0.3f, 2.0f},        {"winClip", 0, 0.8f, 3.0f},
-    {"loseClip", 0, 0.5f, 3.0f},     {"dieClip", 0, 0.5f, 3.0f},       {"makePhoto", 0, 0.05f, 0.5f},
-    {"getcoinSound", 0, 0.2f, 1.5f}, {"havecoinSound", 0, 0.2f, 1.5f},
+    {"footsteps", 0.05f, 0.4f},   {"bonescracks", 0.1f, 0.6f},   {"droppedstones", 0.2f, 1.2f},
+    {"bodyfalls", 0.2f, 1.0f},    {"jumps", 0.15f, 0.6f},        {"jumpsW", 0.15f, 0.6f},
+    {"jumpsZ", 0.15f, 0.6f},      {"hitvoices", 0.15f, 0.7f},    {"hitvoicesW", 0.15f, 0.7f},
+    {"hitvoicesZ", 0.15f, 0.7f},  {"fallvoices", 0.6f, 2.0f},    {"fallvoicesW", 0.6f, 2.0f},
+    {"fallvoicesZ", 0.6f, 2.0f},  {"waterIn", 0.5f, 2.0f},       {"waterOut", 0.4f, 2.0f},
+    {"click", 0.01f, 0.15f},      {"nature", 20.0f, 30.0f},      {"swipe", 0.1f, 0.6f},
+    {"bing", 0.2f, 1.5f},         {"finish", 0.3f, 2.0f},        {"winClip", 0.8f, 3.0f},
+    {"loseClip", 0.5f, 3.0f},     {"dieClip", 0.5f, 3.0f},       {"makePhoto", 0.05f, 0.5f},
+    {"getcoinSound", 0.2f, 1.5f}, {"havecoinSound", 0.2f, 1.5f},
 };
 
-std::string SoundPath(const std::string& name) { return files::ContentPath() + "/sounds/" + name + ".ogg"; }
+std::string SoundPath(const std::string& file) { return files::ContentPath() + "/sounds/" + file; }
+
+// The files of one clip array, as the scene builders read them from the index.
+std::vector<std::string> ArrayFiles(const std::string& array) {
+  const auto text = files::ReadText(files::ContentPath() + "/sounds/sounds.json");
+  if (!text) return {};
+  const nlohmann::json index = nlohmann::json::parse(*text, nullptr, false);
+  if (!index.is_object() || !index.contains(array) || !index[array].is_array()) return {};
+  return index[array].get<std::vector<std::string>>();
+}
 
 TEST(AudioContent, EverySoundIsThereAudibleAndUnclipped) {
   testing::LogCapture log;
   for (const Kind& kind : kKinds) {
-    for (int i = kind.count ? 1 : 0; i <= kind.count; ++i) {
-      const std::string name = kind.count ? kind.array + "_" + std::to_string(i) : kind.array;
+    const std::vector<std::string> names = ArrayFiles(kind.array);
+    EXPECT_FALSE(names.empty()) << kind.array;
+    for (const std::string& name : names) {
       SCOPED_TRACE(name);
       const AudioClip clip = AudioClip::Load(SoundPath(name));
       ASSERT_FALSE(clip.Empty());
@@ -59,17 +70,20 @@ TEST(AudioContent, EverySoundIsThereAudibleAndUnclipped) {
   EXPECT_TRUE(log.lines.empty());
 }
 
-TEST(AudioContent, NatureLoopIsStereoAndSeamless) {
-  const AudioClip clip = AudioClip::Load(SoundPath("nature"));
-  ASSERT_EQ(clip.Channels(), 2);
+TEST(AudioContent, NatureLoopIsSeamless) {
+  const std::vector<std::string> names = ArrayFiles("nature");
+  ASSERT_EQ(names.size(), 1u);
+  const AudioClip clip = AudioClip::Load(SoundPath(names.front()));
+  ASSERT_FALSE(clip.Empty());
+  const std::size_t channels = static_cast<std::size_t>(clip.Channels());
   const std::vector<float>& s = clip.Data()->samples;
-  const std::size_t frames = s.size() / 2;
-  for (std::size_t c = 0; c < 2; ++c) {
+  const std::size_t frames = s.size() / channels;
+  for (std::size_t c = 0; c < channels; ++c) {
     // The step from the last frame to the first must look like any other step of the sound.
     double meanStep = 0;
-    for (std::size_t i = 1; i < frames; ++i) meanStep += std::fabs(s[2 * i + c] - s[2 * (i - 1) + c]);
+    for (std::size_t i = 1; i < frames; ++i) meanStep += std::fabs(s[channels * i + c] - s[channels * (i - 1) + c]);
     meanStep /= static_cast<double>(frames - 1);
-    EXPECT_LT(std::fabs(s[c] - s[2 * (frames - 1) + c]), 6 * meanStep + 1e-4) << "channel " << c;
+    EXPECT_LT(std::fabs(s[c] - s[channels * (frames - 1) + c]), 6 * meanStep + 1e-4) << "channel " << c;
   }
 }
 

@@ -61,13 +61,13 @@ class GfxSceneTest : public GfxTest {
     return image.Pixel(static_cast<int>(16 + x), static_cast<int>(16 - y));
   }
 
+  EventLog log;  // outlives the scene, which logs while it unloads
   std::unique_ptr<engine::HeadlessHost> host;
   RenderTextureId target;
   ShaderId unlit;
 };
 
 TEST_F(GfxSceneTest, CameraDrawsTheRenderersItsMaskSeesAndTellsItsObject) {
-  EventLog log;
   Start([&](Scene& s) {
     Camera& c = AddCamera(s);
     c.cullingMask = ~(1u << 5);

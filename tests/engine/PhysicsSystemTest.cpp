@@ -205,6 +205,65 @@ TEST(PhysicsSystem, HingeSpringDrivesTheLimbAndGoesLimp) {
   EXPECT_NEAR(hinge->angle(), -44.4f, 1);
 }
 
+TEST(PhysicsSystem, NestedBodiesEachPutTheirOwnObjectWhereTheBodyIs) {
+  World w;
+  GameObject* parent = nullptr;
+  GameObject* child = nullptr;
+  w.Load([&](Scene& s) {
+    Ground(s);
+    // The child is made first, so its body comes before its parent's.
+    child = &s.CreateObject(ObjectDef{.name = "Child", .position = {2, 3, 0}});
+    GameObject& holder = s.CreateObject(ObjectDef{.name = "Holder", .position = {0, 3, 0}});
+    child->AddComponent<Rigidbody>();
+    child->AddComponent<SphereCollider>().SetRadius(0.2f);
+    parent = &holder;
+    parent->AddComponent<Rigidbody>();
+    parent->AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+    child->transform().SetParent(&parent->transform());
+    parent->GetComponent<Rigidbody>()->SetAngularVelocity({0, 0, 3});
+  });
+  w.Seconds(1);
+  for (GameObject* o : {parent, child}) {
+    const Vec3 body = o->GetComponent<Rigidbody>()->position();
+    const Vec3 object = o->transform().position();
+    EXPECT_NEAR(object.x, body.x, 1e-4f) << o->name();
+    EXPECT_NEAR(object.y, body.y, 1e-4f) << o->name();
+  }
+  EXPECT_NEAR(child->transform().position().y, 0.2f, 0.02f) << "the child fell on its own";
+}
+
+TEST(PhysicsSystem, BodiesGoWithTheirComponentsObjectsAndScene) {
+  World w;
+  GameObject* a = nullptr;
+  GameObject* b = nullptr;
+  Listener* ground = nullptr;
+  w.Load([&](Scene& s) {
+    ground = &Ground(s).AddComponent<Listener>();
+    a = &Crate(s, {0, 0.1f, 0}, "A");
+    b = &Crate(s, {1, 0.1f, 0}, "B");
+  });
+  w.Seconds(0.3f);
+  physics::PhysicsWorld& world = w.host.engine().GetSystem<engine::PhysicsSystem>()->world();
+  EXPECT_EQ(world.BodyCount(), 3u);
+  ASSERT_EQ(ground->heard.size(), 2u);
+
+  a->SetActive(false);  // still there to be named: the ground hears it leave
+  w.host.RunFrame();
+  EXPECT_EQ(world.BodyCount(), 2u);
+  EXPECT_EQ(ground->heard.back(), "exit A");
+  w.host.engine().Destroy(*b->GetComponent<BoxCollider>());
+  w.host.RunFrame();
+  EXPECT_EQ(ground->heard.back(), "exit B") << "without its collider B touches nothing";
+  w.host.engine().Destroy(*b);
+  w.host.RunFrame();
+  EXPECT_EQ(world.BodyCount(), 1u);
+
+  w.host.engine().scenes().Register("Empty", [](Scene&) {});
+  w.host.engine().scenes().LoadScene("Empty");
+  w.host.RunFrames(2);
+  EXPECT_EQ(world.BodyCount(), 0u);
+}
+
 // The ragdoll built from components lands on its rock, lies there, and does so the same way each
 // time, bit for bit.
 std::vector<float> RagdollSceneRun() {

@@ -48,7 +48,8 @@ FontFile FindFont(const FontDef& def) {
 
 std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& def) {
   std::unique_ptr<FontAtlas> atlas(new FontAtlas(graphics, def.atlasSize));
-  if (!TTF_WasInit() && TTF_Init() != 0) {
+  // TTF counts its users: every atlas starts it and stops it once.
+  if (TTF_Init() != 0) {
     log::Warning(std::string("no text: ") + TTF_GetError());
     return nullptr;
   }
@@ -75,7 +76,6 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& 
 FontAtlas::~FontAtlas() {
   for (auto& [size, font] : sizes_) TTF_CloseFont(font);
   if (atlas_) graphics_.DestroyTexture(atlas_);
-  // TTF keeps a count of its users; each FontAtlas is one.
   if (ttfStarted_) TTF_Quit();
 }
 

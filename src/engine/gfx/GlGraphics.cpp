@@ -112,6 +112,7 @@ struct GlGraphics::PassState {
 
 GlGraphics::GlGraphics(Window* window)
     : window_(window), deadBuffers_(std::make_shared<std::vector<std::array<GLuint, 3>>>()) {
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   white_ = CreateTexture({.width = 1, .height = 1, .filter = TextureFilter::Nearest}, white);
   glGenVertexArrays(1, &blitVao_);
@@ -163,7 +164,7 @@ bool GlGraphics::SupportsImageEffects() {
 // ---- textures
 
 TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::uint8_t> pixels) {
-  if (def.width <= 0 || def.height <= 0 || def.width > 8192 || def.height > 8192) {
+  if (def.width <= 0 || def.height <= 0 || def.width > maxTextureSize_ || def.height > maxTextureSize_) {
     log::Warning("texture of " + std::to_string(def.width) + "x" + std::to_string(def.height) + " refused");
     return {};
   }
@@ -284,6 +285,15 @@ RenderTextureId GlGraphics::AcquireTemporary(int width, int height, bool depth) 
 void GlGraphics::ReleaseTemporary(RenderTextureId target) {
   for (Temporary& t : temporaries_)
     if (t.id == target) t.inUse = false;
+  // A frame needs a few; more free ones are left over from sizes the screen no longer has.
+  constexpr std::size_t kKeepFree = 4;
+  std::size_t free = static_cast<std::size_t>(std::count_if(temporaries_.begin(), temporaries_.end(),
+                                                             [](const Temporary& t) { return !t.inUse; }));
+  while (free > kKeepFree) {
+    auto oldest = std::find_if(temporaries_.begin(), temporaries_.end(), [](const Temporary& t) { return !t.inUse; });
+    DestroyRenderTexture(oldest->id);  // also drops it from the pool
+    --free;
+  }
 }
 
 // ---- shaders

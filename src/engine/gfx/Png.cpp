@@ -7,9 +7,10 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 
-namespace crux::engine::gfx {
+namespace crux::gfx {
 
-using crux::gfx::Image;
+using crux::engine::gfx::kMaxPngPixels;
+using crux::engine::gfx::kMaxPngSide;
 
 std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, std::string_view what) {
   auto fail = [&](std::string_view why) {
@@ -83,4 +84,4 @@ bool SavePng(const std::string& path, const Image& image) {
   return bytes && files::WriteAtomic(path, *bytes);
 }
 
-}  // namespace crux::engine::gfx
+}  // namespace crux::gfx

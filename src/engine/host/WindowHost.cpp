@@ -15,7 +15,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(const gfx::WindowDef& def) {
   if (!host->window_) return nullptr;
   host->graphics_ = std::make_unique<gfx::GlGraphics>(host->window_.get());
   host->text_ = gfx::FontAtlas::Create(*host->graphics_);
-  if (!host->text_) return nullptr;
+  if (!host->text_) log::Warning("no font: the game runs without text");
   host->engine_.AddSystem<gfx::RenderSystem>(*host->graphics_, host->text_.get());
   return host;
 }

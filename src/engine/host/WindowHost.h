@@ -18,7 +18,7 @@ namespace crux::engine {
 
 class WindowHost {
  public:
-  // None, with a log line, when no window, context or font can be had.
+  // None, with a log line, when no window or context can be had.
   static std::unique_ptr<WindowHost> Create(const gfx::WindowDef& def = {});
   ~WindowHost();
   WindowHost(const WindowHost&) = delete;
@@ -27,7 +27,8 @@ class WindowHost {
   Engine& engine() { return engine_; }
   gfx::Window& window() { return *window_; }
   gfx::GlGraphics& graphics() { return *graphics_; }
-  gfx::FontAtlas& text() { return *text_; }
+  // None when the font could not be opened: the game then runs without text.
+  gfx::FontAtlas* text() { return text_.get(); }
 
   // Told when the window gains (true) or loses (false) the focus: the game pauses on a loss.
   std::function<void(bool focused)> onFocusChanged;

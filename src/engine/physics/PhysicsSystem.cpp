@@ -94,7 +94,7 @@ void PhysicsSystem::ShapeChanged(Collider& collider) {
   // The body holding it is made again at the next sync.
   links_.ForEach([&](LinkId, BodyLink& link) {
     for (const Ref<Collider>& c : link.colliders)
-      if (c.Get() == &collider) link.colliders.clear();
+      if (c.Get() == &collider || !c) link.stale = true;
   });
   structureDirty_ = true;
 }
@@ -204,7 +204,7 @@ void PhysicsSystem::Rebuild() {
       const bool same = link->colliders.size() == w.colliders.size() &&
                         std::equal(w.colliders.begin(), w.colliders.end(), link->colliders.begin(),
                                    [](Collider* a, const Ref<Collider>& b) { return a == b.Get(); });
-      if (same && link->rigidbody.Get() == w.rigidbody) {
+      if (same && !link->stale && link->rigidbody.Get() == w.rigidbody) {
         keep.push_back(id);
         continue;
       }
@@ -342,17 +342,32 @@ void PhysicsSystem::PushPoses() {
 }
 
 void PhysicsSystem::PullPoses() {
+  // Parents first: writing a parent's pose carries its children along, so a child body written
+  // before its parent would end up displaced.
+  struct Move {
+    int depth;
+    BodyLink* link;
+  };
+  std::vector<Move> moves;
   links_.ForEach([&](LinkId, BodyLink& link) {
     GameObject* object = link.object.Get();
     if (!object || world_.Type(link.body) != physics::BodyType::Dynamic) return;
-    Transform& t = object->transform();
-    t.SetPosition(world_.Position(link.body));
-    t.SetRotation(world_.Rotation(link.body));
-    // What the transform holds after its own arithmetic, so an unmoved object is not taken for a
-    // teleport at the next step.
-    link.writtenPosition = t.position();
-    link.writtenRotation = t.rotation();
+    int depth = 0;
+    for (const Transform* t = object->transform().parent(); t; t = t->parent()) ++depth;
+    moves.push_back({depth, &link});
   });
+  std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.depth < b.depth; });
+  for (const Move& m : moves) {
+    Transform& t = m.link->object->transform();
+    t.SetPosition(world_.Position(m.link->body));
+    t.SetRotation(world_.Rotation(m.link->body));
+  }
+  // What the transforms hold after their own arithmetic, read once all are written, so that an
+  // object nobody moved is not taken for a teleport at the next step.
+  for (const Move& m : moves) {
+    m.link->writtenPosition = m.link->object->transform().position();
+    m.link->writtenRotation = m.link->object->transform().rotation();
+  }
 }
 
 const PhysicsSystem::BodyLink* PhysicsSystem::Find(std::uint64_t key) const {

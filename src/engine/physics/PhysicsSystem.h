@@ -65,6 +65,7 @@ class PhysicsSystem final : public EngineSystem {
     Ref<Rigidbody> rigidbody;  // none: static, or a trigger volume of its own
     std::vector<Ref<Collider>> colliders;
     bool trigger = false;
+    bool stale = false;  // a collider changed: make the body again
     Vec3 writtenPosition;
     Quat writtenRotation;
   };

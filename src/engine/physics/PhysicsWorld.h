@@ -20,8 +20,10 @@ using crux::kGroundLayer;
 using crux::kLayerCount;
 using crux::kRockLayer;
 
-// 200 Hz: the slowest rate at which the climber's spring values (hinges, 12000 N/m grips) act as
-// written instead of being capped or blowing up. See the physics benchmark.
+// 200 Hz, by measurement (bench/PhysicsBench.cpp): Bullet's springs are explicit, so their error
+// grows with the step. Against a 2 kHz run a forearm-sized hinge spring strays about twice as far
+// at 120 Hz as at 200 Hz, and 240 Hz gains little more for a fifth more time per frame; the
+// 12000 N/m grip on a 1 kg hand stays well inside the stable range.
 inline constexpr float kFixedStep = 1.0f / 200.0f;
 
 enum class BodyType : std::uint8_t { Static, Dynamic, Kinematic };

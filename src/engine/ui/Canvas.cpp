@@ -1,0 +1,55 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/UISystem.h"
+#include "platform/Engine.h"
+#include "platform/UICanvas.h"
+#include "platform/UIRectTransform.h"
+
+namespace crux::ui {
+
+float ScaleWithScreenSize(Vec2 referenceResolution, float match, Vec2 screenSize) {
+  if (!(referenceResolution.x > 0 && referenceResolution.y > 0 && screenSize.x > 0 && screenSize.y > 0)) return 1.0f;
+  const float m = std::isnan(match) ? 0.0f : std::clamp(match, 0.0f, 1.0f);
+  const float logWidth = std::log2(screenSize.x / referenceResolution.x);
+  const float logHeight = std::log2(screenSize.y / referenceResolution.y);
+  return std::exp2(logWidth + (logHeight - logWidth) * m);
+}
+
+float CanvasScaler::ScaleFor(Vec2 screenSize) const {
+  if (mode == Mode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+  return ScaleWithScreenSize(referenceResolution, match_, screenSize);
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float match) {
+  match_ = match;
+  if (const Canvas* canvas = GetComponent<Canvas>()) canvas->ApplyScaler();
+}
+
+void Canvas::Awake() {
+  if (const UISystem* system = engine().GetSystem<UISystem>()) screenSize_ = system->screenSize();
+  RectOf(gameObject());
+  ApplyScaler();
+}
+
+void Canvas::SetScreenSize(Vec2 pixels) {
+  screenSize_ = pixels;
+  ApplyScaler();
+}
+
+float Canvas::scaleFactor() const {
+  if (renderMode != RenderMode::ScreenSpaceOverlay) return transform().localScale().x;
+  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  return scaler ? scaler->ScaleFor(screenSize_) : 1.0f;
+}
+
+void Canvas::ApplyScaler() const {
+  if (renderMode != RenderMode::ScreenSpaceOverlay) return;
+  // Children's Transforms then read screen pixels, as the stick's knob expects.
+  const float s = scaleFactor();
+  Transform& t = transform();
+  t.SetLocalPosition({screenSize_.x * 0.5f, screenSize_.y * 0.5f, t.localPosition().z});
+  t.SetLocalScale({s, s, t.localScale().z});
+}
+
+}  // namespace crux::ui

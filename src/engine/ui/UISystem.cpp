@@ -1,0 +1,54 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/ui/CanvasTree.h"
+#include "platform/Engine.h"
+
+namespace crux::ui {
+
+std::vector<Canvas*> UISystem::Canvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : engine().FindObjectsOfType<Canvas>(/*includeInactive=*/false))
+    if (c->isActiveAndEnabled() && RectOf(c->gameObject()).isCanvasRoot()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void UISystem::SetScreenSize(Vec2 pixels) {
+  screenSize_ = pixels;
+  for (Canvas* c : engine().FindObjectsOfType<Canvas>(/*includeInactive=*/true)) c->SetScreenSize(pixels);
+}
+
+void UISystem::Refresh() {
+  for (Canvas* c : Canvases()) tree::Refresh(*c);
+}
+
+void UISystem::Feed(const PointerInput& input) {
+  const std::vector<Canvas*> canvases = Canvases();
+  router_.Feed(input, canvases);
+}
+
+void UISystem::BuildDrawList(UIDrawList& list) {
+  for (Canvas* c : Canvases()) {
+    tree::Refresh(*c);
+    tree::Draw(*c, list);
+  }
+}
+
+void UISystem::OnFrameBegin() {
+  Refresh();
+  // A handler may queue more input (or load a scene); what it queues waits for the next frame.
+  std::vector<PointerInput> inputs;
+  inputs.swap(queue_);
+  for (const PointerInput& input : inputs) Feed(input);
+}
+
+void UISystem::Render() {
+  drawList_.Clear();
+  BuildDrawList(drawList_);
+}
+
+void UISystem::OnSceneUnload(Scene&) { router_.Forget(); }
+
+}  // namespace crux::ui

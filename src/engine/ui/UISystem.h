@@ -1,0 +1,50 @@
+#pragma once
+// The interface in the frame loop: it keeps every canvas fitted to the screen, arranges rows and
+// syncs rectangles into Transforms, delivers pointer input at the start of each frame, and
+// builds the frame's draw list for the renderer's screen-space pass.
+//
+// The windowed host turns its touch and mouse events into PointerInput (screen pixels, origin
+// lower left, y up; one id per finger, kMousePointerId for the mouse) and queues them here.
+
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/UICanvas.h"
+#include "platform/UIDrawList.h"
+#include "platform/UIPointer.h"
+
+namespace crux::ui {
+
+class UISystem : public EngineSystem {
+ public:
+  explicit UISystem(Vec2 screenSize = {1080.0f, 1920.0f}) : screenSize_(screenSize) {}
+
+  Vec2 screenSize() const { return screenSize_; }
+  // Every canvas follows at once (a resized window, a rotated phone).
+  void SetScreenSize(Vec2 pixels);
+
+  // Delivered at the start of the next frame, in order.
+  void QueuePointer(const PointerInput& input) { queue_.push_back(input); }
+  // Delivered now.
+  void Feed(const PointerInput& input);
+
+  // Root canvases that are enabled on active objects, bottom first.
+  std::vector<Canvas*> Canvases() const;
+  void Refresh();
+  void BuildDrawList(UIDrawList& list);
+  // The draws of the last rendered frame.
+  const UIDrawList& drawList() const { return drawList_; }
+  PointerRouter& router() { return router_; }
+
+  void OnFrameBegin() override;
+  void Render() override;
+  void OnSceneUnload(Scene& scene) override;
+
+ private:
+  Vec2 screenSize_;
+  std::vector<PointerInput> queue_;
+  PointerRouter router_;
+  UIDrawList drawList_;
+};
+
+}  // namespace crux::ui

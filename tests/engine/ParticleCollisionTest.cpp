@@ -160,13 +160,16 @@ TEST(ParticleCollision, AHandlerMayDestroyBothSides) {
     p = &CollidingEmitter(s);
   });
   Engine& engine = w.host.engine();
+  int strikes = 0;
   struck->onStrike = [&](StrikeListener& self, GameObject& emitter) {
+    ++strikes;
     engine.Destroy(emitter);
     engine.Destroy(self.gameObject());
   };
   p->Emit({.position = Vec3{0, 0.6f, 0}, .velocity = Vec3{0, -6, 0}, .startLifetime = 5}, 10);
   w.Frames(3);
-  EXPECT_EQ(struck->heard.size(), 1u);
+  EXPECT_EQ(strikes, 1);
+  EXPECT_EQ(engine.Find("Emitter"), nullptr);
 }
 
 }  // namespace

@@ -47,9 +47,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
         effect->OnRenderImage(g, source, destination);
       });
   for (const MaterialRef& m : camera.postEffects)
-    if (m) effects.push_back([m](Graphics& g, TextureId source, RenderTarget destination) {
-      g.Blit(source, destination, m.get());
-    });
+    if (m)
+      effects.push_back(
+          [m](Graphics& g, TextureId source, RenderTarget destination) { g.Blit(source, destination, m.get()); });
   CameraView view = camera.View();
   RenderWithEffects(graphics_, view, list_, target, effects);
   camera.gameObject().SendPostRender();

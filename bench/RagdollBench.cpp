@@ -9,7 +9,7 @@
 #include <cmath>
 #include <optional>
 
-#include "climber/RagdollClimb.h"
+#include "scenes/rig/RagdollClimb.h"
 #include "climber/RagdollDef.h"
 
 namespace crux {

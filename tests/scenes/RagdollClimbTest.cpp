@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "climber/RagdollClimb.h"
+#include "scenes/rig/RagdollClimb.h"
 #include "climber/RagdollDef.h"
 
 namespace crux {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "climber/RagdollWorld.h"
+#include "scenes/rig/RagdollWorld.h"
 
 namespace crux {
 

@@ -1,4 +1,4 @@
-#include "climber/RagdollWorld.h"
+#include "scenes/rig/RagdollWorld.h"
 
 #include <algorithm>
 #include <cmath>

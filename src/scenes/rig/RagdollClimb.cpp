@@ -1,4 +1,4 @@
-#include "climber/RagdollClimb.h"
+#include "scenes/rig/RagdollClimb.h"
 
 #include <algorithm>
 #include <cmath>

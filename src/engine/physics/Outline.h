@@ -23,9 +23,10 @@ struct ExtrudedMesh {
 };
 
 // The prism between depths `front` and `back` (front <= back): both caps and the sides, laid out
-// as the shared prism is, with the front cap from TriangulateOutline. For a counter-clockwise
-// outline every triangle faces out of the prism. Fewer than three points give an empty mesh, not a
-// ring of sides without area.
+// as the shared prism is, with the front cap from TriangulateOutline. The caps face into the prism;
+// the sides do too for a clockwise outline and face out for a counter-clockwise one, which Bullet's
+// internal edge info copes with. Fewer than three points give an empty mesh, not a ring of sides
+// without area.
 ExtrudedMesh ExtrudeOutline(const std::vector<Vec2>& outline, float front, float back);
 
 }  // namespace crux::physics

@@ -44,11 +44,6 @@ void UISystem::OnFrameBegin() {
   for (const PointerInput& input : inputs) Feed(input);
 }
 
-void UISystem::Render() {
-  drawList_.Clear();
-  BuildDrawList(drawList_);
-}
-
 void UISystem::OnSceneUnload(Scene&) { router_.Forget(); }
 
 }  // namespace crux::ui

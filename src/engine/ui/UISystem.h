@@ -1,10 +1,12 @@
 #pragma once
 // The interface in the frame loop: it keeps every canvas fitted to the screen, arranges rows and
-// syncs rectangles into Transforms, delivers pointer input at the start of each frame, and
-// builds the frame's draw list for the renderer's screen-space pass.
+// syncs rectangles into Transforms, and delivers pointer input at the start of each frame. The
+// renderer asks it for the frame's draw list in its screen-space pass (BuildDrawList), so a
+// headless run builds none.
 //
 // The windowed host turns its touch and mouse events into PointerInput (screen pixels, origin
-// lower left, y up; one id per finger, kMousePointerId for the mouse) and queues them here.
+// lower left, y up; one id per finger, kMousePointerId for the mouse; SdlPointer.h does it for
+// SDL's events) and queues them here.
 
 #include <vector>
 
@@ -31,20 +33,17 @@ class UISystem : public EngineSystem {
   // Root canvases that are enabled on active objects, bottom first.
   std::vector<Canvas*> Canvases() const;
   void Refresh();
+  // Appends every canvas's draws, bottom canvas first, each back to front.
   void BuildDrawList(UIDrawList& list);
-  // The draws of the last rendered frame.
-  const UIDrawList& drawList() const { return drawList_; }
   PointerRouter& router() { return router_; }
 
   void OnFrameBegin() override;
-  void Render() override;
   void OnSceneUnload(Scene& scene) override;
 
  private:
   Vec2 screenSize_;
   std::vector<PointerInput> queue_;
   PointerRouter router_;
-  UIDrawList drawList_;
 };
 
 }  // namespace crux::ui

@@ -52,8 +52,8 @@ struct UIDrawCommand {
 // The place a graphic draws in, handed to Graphic::Populate.
 struct DrawContext {
   const RectTransform* element = nullptr;
-  Rect rect;        // the element's rectangle in its own space
-  Affine2 toScreen; // its space to screen pixels
+  Rect rect;         // the element's rectangle in its own space
+  Affine2 toScreen;  // its space to screen pixels
   float alpha = 1.0f;
   bool clipped = false;
   Rect clip;

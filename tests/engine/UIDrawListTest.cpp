@@ -89,10 +89,10 @@ TEST_F(DrawListTest, FilledImagesCoverTheirFraction) {
     float area;  // of the 200 x 100 image
   };
   const Case cases[] = {
-      {ui::Image::FillMethod::Horizontal, 0, 0.25f, 5000},  {ui::Image::FillMethod::Horizontal, 1, 0.5f, 10000},
-      {ui::Image::FillMethod::Vertical, 0, 0.75f, 15000},   {ui::Image::FillMethod::Radial360, 0, 0.25f, 5000},
-      {ui::Image::FillMethod::Radial360, 2, 0.6f, 12000},   {ui::Image::FillMethod::Radial360, 3, 0.125f, 2500},
-      {ui::Image::FillMethod::Horizontal, 0, 1.0f, 20000},  {ui::Image::FillMethod::Radial360, 0, 0.0f, 0},
+      {ui::Image::FillMethod::Horizontal, 0, 0.25f, 5000}, {ui::Image::FillMethod::Horizontal, 1, 0.5f, 10000},
+      {ui::Image::FillMethod::Vertical, 0, 0.75f, 15000},  {ui::Image::FillMethod::Radial360, 0, 0.25f, 5000},
+      {ui::Image::FillMethod::Radial360, 2, 0.6f, 12000},  {ui::Image::FillMethod::Radial360, 3, 0.125f, 2500},
+      {ui::Image::FillMethod::Horizontal, 0, 1.0f, 20000}, {ui::Image::FillMethod::Radial360, 0, 0.0f, 0},
   };
   GameObject& e = Box(*root, "meter", {0, 0}, {200, 100});
   ui::Image& image = e.AddComponent<ui::Image>();

@@ -73,7 +73,11 @@ TEST_F(UITest, AnchorsPivotsAndNesting) {
        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, -40}},
        {20, 20, 1040, 1880}},
       {"top-right corner, pivot at its own top right",
-       {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .anchoredPosition = {-10, -10}, .sizeDelta = {200, 100}},
+       {.anchorMin = {1, 1},
+        .anchorMax = {1, 1},
+        .pivot = {1, 1},
+        .anchoredPosition = {-10, -10},
+        .sizeDelta = {200, 100}},
        {870, 1810, 200, 100}},
       {"bottom-left corner, pivot at the centre",
        {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .anchoredPosition = {100, 50}, .sizeDelta = {200, 100}},
@@ -97,8 +101,8 @@ TEST_F(UITest, AnchorsPivotsAndNesting) {
 
 TEST_F(UITest, ScaledCanvasPlacesInCanvasUnits) {
   ui->SetScreenSize({540, 960});  // half the reference: scale 0.5
-  GameObject& e =
-      ui::AddElement(*root, "corner", {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0}, .sizeDelta = {200, 100}});
+  GameObject& e = ui::AddElement(*root, "corner",
+                                 {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0}, .sizeDelta = {200, 100}});
   ExpectRect(ScreenRect(e), {440, 0, 100, 50}, "scaled corner");
 }
 

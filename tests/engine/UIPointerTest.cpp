@@ -218,7 +218,8 @@ TEST_F(UITest, ALeavingSceneTakesItsPressesWithoutReleases) {
   std::vector<std::string> heard;
   Target(*root, "stick", {0, 0}, {200, 200}).copy = &heard;
   Press(kCentre);
-  LoadTestScene(host, [](Scene&) {}, "Next");
+  LoadTestScene(
+      host, [](Scene&) {}, "Next");
   Frame();
   EXPECT_EQ(heard, Heard({"down"}));
   EXPECT_EQ(ui->router().pressedCount(), 0u);

@@ -27,14 +27,16 @@ std::optional<PointerInput> SdlPointer::Translate(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-      return PointerInput{.pointerId = kMousePointerId,
-                          .phase = event.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up,
-                          .position = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y))};
+      return PointerInput{
+          .pointerId = kMousePointerId,
+          .phase = event.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up,
+          .position = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y))};
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-      return PointerInput{.pointerId = kMousePointerId,
-                          .phase = Phase::Move,
-                          .position = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
+      return PointerInput{
+          .pointerId = kMousePointerId,
+          .phase = Phase::Move,
+          .position = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
     case SDL_FINGERDOWN:
       return PointerInput{.pointerId = FingerId(event.tfinger.fingerId, true),
                           .phase = Phase::Down,
@@ -42,7 +44,8 @@ std::optional<PointerInput> SdlPointer::Translate(const SDL_Event& event) {
     case SDL_FINGERMOTION: {
       const int id = FingerId(event.tfinger.fingerId, false);
       if (id < 0) return std::nullopt;  // a finger that went down before we listened
-      return PointerInput{.pointerId = id, .phase = Phase::Move, .position = FromTouch(event.tfinger.x, event.tfinger.y)};
+      return PointerInput{
+          .pointerId = id, .phase = Phase::Move, .position = FromTouch(event.tfinger.x, event.tfinger.y)};
     }
     case SDL_FINGERUP: {
       const int id = FingerId(event.tfinger.fingerId, false);

@@ -59,8 +59,11 @@ class Canvas : public Behaviour<Canvas> {
   // Canvas units to screen pixels (the root's scale).
   float scaleFactor() const;
 
-  // Writes the root's place and scale into its Transform.
+  // Writes the root's place and scale into its Transform (screen canvases).
   void ApplyScaler() const;
+  // ApplyScaler, then rows arranged and every rectangle's place written into its Transform, so
+  // Transforms read right at once (the stick takes its knob's rest position when enabled).
+  void Refresh();
 
  protected:
   void Awake() override;

@@ -118,10 +118,42 @@ TEST_F(UITest, TransformsReadScreenPixelsAndMovesOfThemAreKept) {
   EXPECT_NEAR(RectOf(knob).anchoredPosition().x, 260, 1e-3f);
   EXPECT_NEAR(RectOf(knob).anchoredPosition().y, 80, 1e-3f);
   EXPECT_NEAR(RectOf(knob).screenPosition().x, rest.x + 30, 1e-3f);
-  // A new screen keeps the anchored position, so pinned corners stay pinned.
+  // A new screen keeps the anchored position, so pinned corners stay pinned; the Transforms
+  // follow at once.
+  GameObject& corner =
+      ui::AddElement(*root, "pause", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .sizeDelta = {50, 50}});
   ui->SetScreenSize({1080, 1920});
-  Frame();
   EXPECT_NEAR(knob.transform().position().x, 540 + 260, 1e-3f);
+  EXPECT_NEAR(corner.transform().position().x, 1080, 1e-3f);
+  EXPECT_NEAR(corner.transform().position().y, 1920, 1e-3f);
+}
+
+// What the stick does: read its knob's Transform when it is enabled.
+class KnobReader : public Behaviour<KnobReader> {
+ public:
+  Vec3 atEnable{};
+
+ protected:
+  void OnEnable() override { atEnable = transform().position(); }
+};
+
+TEST(CanvasWakeTest, TransformsAreRightBeforeAnyComponentIsEnabled) {
+  engine::HeadlessHost host;
+  host.engine().AddSystem<ui::UISystem>(ui::Vec2{1080, 2340});
+  KnobReader* reader = nullptr;
+  LoadTestScene(host, [&](Scene& scene) {
+    GameObject& canvasObject = scene.CreateObject("Canvas");
+    // The knob is made (and so added to the scene) before the canvas component.
+    GameObject& knob = ui::AddElement(canvasObject, "knob",
+                                      {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .anchoredPosition = {200, 300}});
+    reader = &knob.AddComponent<KnobReader>();
+    canvasObject.AddComponent<ui::Canvas>();
+    canvasObject.AddComponent<ui::CanvasScaler>().SetMatchWidthOrHeight(1);
+  });
+  host.RunFrame();
+  const float s = 2340.0f / 1920;
+  EXPECT_NEAR(reader->atEnable.x, 200 * s, 1e-2f);
+  EXPECT_NEAR(reader->atEnable.y, 300 * s, 1e-2f);
 }
 
 TEST_F(UITest, SetScreenPositionMovesThePivotToAScreenPoint) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/CanvasTree.h"
 #include "engine/ui/UISystem.h"
 #include "platform/Engine.h"
 #include "platform/UICanvas.h"
@@ -23,18 +24,23 @@ float CanvasScaler::ScaleFor(Vec2 screenSize) const {
 
 void CanvasScaler::SetMatchWidthOrHeight(float match) {
   match_ = match;
-  if (const Canvas* canvas = GetComponent<Canvas>()) canvas->ApplyScaler();
+  if (Canvas* canvas = GetComponent<Canvas>()) canvas->Refresh();
 }
 
 void Canvas::Awake() {
   if (const UISystem* system = engine().GetSystem<UISystem>()) screenSize_ = system->screenSize();
   RectOf(gameObject());
-  ApplyScaler();
+  Refresh();
 }
 
 void Canvas::SetScreenSize(Vec2 pixels) {
   screenSize_ = pixels;
-  ApplyScaler();
+  Refresh();
+}
+
+void Canvas::Refresh() {
+  // A canvas nested in another is placed by its parent's tree.
+  if (RectOf(gameObject()).isCanvasRoot()) tree::Refresh(*this);
 }
 
 float Canvas::scaleFactor() const {

@@ -10,11 +10,12 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 find_package(nlohmann_json 3 REQUIRED)
 
 add_library(crux_deps INTERFACE)
 target_link_libraries(crux_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::EPOXY PkgConfig::EGL PkgConfig::BULLET
-  PkgConfig::NETTLE PkgConfig::PNG PkgConfig::FONTCONFIG nlohmann_json::nlohmann_json
+  PkgConfig::NETTLE PkgConfig::PNG PkgConfig::FONTCONFIG PkgConfig::VORBISFILE nlohmann_json::nlohmann_json
   Threads::Threads)
 add_library(crux::deps ALIAS crux_deps)

@@ -13,6 +13,12 @@ const std::vector<Command>& AllCommands() {
        "crux progress show [--data-dir DIR] | decrypt FILE   the record as the game loads it (coins as a "
        "plain number) | a progress file's plain text",
        RunProgress},
+      {"--screenshot",
+       "crux --screenshot FILE [--frames N] [--size WxH] [--scene NAME] [--lang CODE]   render N frames "
+       "offscreen (default 30, 540x960) and write the last one as a PNG",
+       RunScreenshot},
+      {"showcase", "crux showcase [--frames N] [--lang CODE]   the renderer's showcase scene in a window",
+       RunShowcase},
   };
   return commands;
 }
@@ -46,8 +52,13 @@ int RunCommandLine(const std::vector<std::string>& argv) {
   }
   if (std::string problem = args.Problem(); problem == "--data-dir needs a value") return UsageError(problem);
 
-  // The first word names the command; with none (only options) the game itself runs.
+  // The first word names the command; with none (only options) the game itself runs. A command
+  // named like an option ("--screenshot FILE") runs when its option is given anywhere.
   const Command* command = &AllCommands().front();
+  for (const Command& c : AllCommands())
+    if (c.name[0] == '-')
+      for (std::size_t i = 1; i < argv.size(); ++i)
+        if (argv[i] == c.name || argv[i].rfind(std::string(c.name) + "=", 0) == 0) return c.run(args);
   if (auto first = args.TakeWord()) {
     command = nullptr;
     for (const Command& c : AllCommands())

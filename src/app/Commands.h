@@ -30,4 +30,8 @@ int RunGame(Args& args);
 // crux progress show | decrypt FILE (ProgressCommand.cpp).
 int RunProgress(Args& args);
 
+// crux --screenshot FILE ... (ScreenshotCommand.cpp) and crux showcase (ShowcaseCommand.cpp).
+int RunScreenshot(Args& args);
+int RunShowcase(Args& args);
+
 }  // namespace crux::app

@@ -9,12 +9,14 @@
 
 #include <string>
 
+#include "platform/Component.h"
 #include "platform/Files.h"
 #include "progress/RocksXML.h"
 
 namespace crux {
 
-class XML {
+// One per scene, on a scene object; tools and tests may also use it on its own.
+class XML : public Behaviour<XML> {
  public:
   RocksXML rocksxml;
   bool isLoaded = false;

@@ -1,0 +1,93 @@
+// crux --screenshot FILE: the picture a player would see after N frames, rendered offscreen.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/Commands.h"
+#include "app/SceneSetup.h"
+#include "engine/gfx/Png.h"
+#include "engine/host/WindowHost.h"
+#include "locale/DescriptionsJson.h"
+#include "locale/Locale.h"
+#include "platform/Preferences.h"
+#include "scenes/Showcase.h"
+
+namespace crux::app {
+
+namespace {
+
+struct Size {
+  int width, height;
+};
+
+std::optional<Size> ParseSize(const std::string& text) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  auto w = ParseInteger(text.substr(0, x), 16, 8192), h = ParseInteger(text.substr(x + 1), 16, 8192);
+  if (!w || !h) return std::nullopt;
+  return Size{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
+}  // namespace
+
+std::optional<Lang> ChooseLanguage(const std::optional<std::string>& asked) {
+  if (asked) return LangFromCode(*asked);
+  return LangFromCode(Preferences::GetString("Lang")).value_or(Lang::CN);
+}
+
+bool PrepareScenes(Engine& engine, Lang lang, const std::string& sceneName) {
+  Locale::LoadLocalDescriptionData(LoadDescriptionsResource("Langbase"));
+  Locale::SetLocale(lang);
+  ShowcaseTexts texts = LocalizedShowcaseTexts();
+  engine.scenes().Register(kShowcaseScene, [texts](Scene& s) { BuildShowcase(s, texts); });
+  if (!engine.scenes().IsRegistered(sceneName)) return false;
+  engine.scenes().LoadScene(sceneName);
+  return true;
+}
+
+int RunScreenshot(Args& args) {
+  auto file = args.TakeOption("--screenshot");
+  auto framesText = args.TakeOption("--frames");
+  auto sizeText = args.TakeOption("--size");
+  auto sceneName = args.TakeOption("--scene").value_or(kShowcaseScene);
+  auto langText = args.TakeOption("--lang");
+  if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
+  if (!file || file->empty()) return UsageError("--screenshot needs a file name");
+  auto frames = framesText ? ParseInteger(*framesText, 1, 100000) : 30;
+  if (!frames) return UsageError("--frames needs a whole number from 1 to 100000");
+  auto size = sizeText ? ParseSize(*sizeText) : Size{540, 960};
+  if (!size) return UsageError("--size needs WIDTHxHEIGHT, each 16 to 8192 (540x960)");
+  auto lang = ChooseLanguage(langText);
+  if (!lang) return UsageError("--lang needs one of EN, RU, DE, FR, IT, ES, PT, CN");
+
+  // Offscreen whatever the desktop has: the picture must not depend on a display.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  auto host = engine::WindowHost::Create({.width = 64, .height = 64, .resizable = false, .vsync = false});
+  if (!host) {
+    std::fprintf(stderr, "crux: cannot render: no OpenGL ES 3.0 context\n");
+    return 1;
+  }
+  if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene '" + sceneName + "'");
+  // The picture's own size, whatever the window's: the screen is an off-screen target.
+  auto& graphics = host->graphics();
+  gfx::RenderTextureId screen = graphics.CreateRenderTexture({.width = size->width, .height = size->height});
+  if (!screen) {
+    std::fprintf(stderr, "crux: cannot render at %dx%d\n", size->width, size->height);
+    return 1;
+  }
+  host->engine().GetSystem<engine::gfx::RenderSystem>()->SetScreen({screen});
+  host->SetFrameTime(1.0f / static_cast<float>(host->engine().time().targetFrameRate() > 0
+                                                   ? host->engine().time().targetFrameRate()
+                                                   : Time::kDefaultTargetFrameRate));
+  for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
+  auto image = graphics.ReadPixels({screen});
+  if (!image || !engine::gfx::SavePng(*file, *image)) {
+    std::fprintf(stderr, "crux: cannot write %s\n", file->c_str());
+    return 1;
+  }
+  std::printf("%s: %dx%d, scene %s, %lld frames, %s\n", file->c_str(), image->width, image->height,
+              sceneName.c_str(), *frames, std::string(LangCode(*lang)).c_str());
+  return 0;
+}
+
+}  // namespace crux::app

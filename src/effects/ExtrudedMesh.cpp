@@ -1,0 +1,75 @@
+#include "effects/ExtrudedMesh.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/Math.h"
+
+namespace crux {
+
+ExtrudedMesh CreateMesh(std::span<const OutlinePoint> poly, float frontDistance, float backDistance) {
+  const float front = std::min(frontDistance, 0.0f);
+  const float back = std::max(backDistance, 0.0f);
+  const std::vector<int> tri = Triangulate(poly);
+  const int n = static_cast<int>(poly.size());
+  const std::size_t t = tri.size();
+
+  ExtrudedMesh mesh;
+  mesh.vertices.resize(2 * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    mesh.vertices[i] = {poly[i].x, poly[i].y, front};
+    mesh.vertices[n + i] = {poly[i].x, poly[i].y, back};
+  }
+
+  std::vector<int>& indices = mesh.indices;
+  indices.reserve(6 * static_cast<std::size_t>(n) + 2 * t);
+  indices.insert(indices.end(), tri.begin(), tri.end());
+  // The back cap is the front cap turned round to face the other way.
+  for (std::size_t k = 0; k + 2 < t; k += 3) {
+    indices.push_back(tri[k + 2] + n);
+    indices.push_back(tri[k + 1] + n);
+    indices.push_back(tri[k] + n);
+  }
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    indices.insert(indices.end(), {i, j, i + n, j, j + n, i + n});
+  }
+  std::reverse(indices.begin(), indices.end());
+
+  mesh.normals = ComputeNormals(mesh.vertices, mesh.indices);
+  mesh.bounds = ComputeBounds(mesh.vertices);
+  return mesh;
+}
+
+std::vector<Vec3> ComputeNormals(std::span<const Vec3> vertices, std::span<const int> indices) {
+  std::vector<Vec3> normals(vertices.size());
+  const auto count = static_cast<long long>(vertices.size());
+  for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
+    const int a = indices[k], b = indices[k + 1], c = indices[k + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+      throw std::logic_error("ComputeNormals: triangle index outside the vertices");
+    }
+    // Its length is twice the triangle's area, which weights big faces over slivers.
+    const Vec3 face = Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    normals[a] = normals[a] + face;
+    normals[b] = normals[b] + face;
+    normals[c] = normals[c] + face;
+  }
+  for (Vec3& normal : normals) {
+    const float length = Length(normal);
+    normal = length > 0.0f ? normal * (1.0f / length) : Vec3{};
+  }
+  return normals;
+}
+
+MeshBounds ComputeBounds(std::span<const Vec3> vertices) {
+  if (vertices.empty()) return {};
+  MeshBounds bounds{vertices[0], vertices[0]};
+  for (const Vec3& v : vertices) {
+    bounds.min = {std::min(bounds.min.x, v.x), std::min(bounds.min.y, v.y), std::min(bounds.min.z, v.z)};
+    bounds.max = {std::max(bounds.max.x, v.x), std::max(bounds.max.y, v.y), std::max(bounds.max.z, v.z)};
+  }
+  return bounds;
+}
+
+}  // namespace crux

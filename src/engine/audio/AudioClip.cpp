@@ -1,0 +1,242 @@
+// Clips from WAV (SDL's reader) and OGG Vorbis (libvorbisfile), converted once, when they are
+// made, to float at the mix rate with SDL's audio stream. Every failure is one log line and an
+// empty clip: a broken sound file must never take the game down.
+
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/audio/ClipData.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace crux {
+namespace {
+
+using engine::audio::kMixRate;
+
+// Longer sounds are refused: a tiny but hostile file must not decode into gigabytes.
+constexpr double kMaxSeconds = 10.0 * 60.0;
+
+constexpr int kPaddingFrames = 4096;
+
+struct Failure {
+  std::string reason;
+};
+
+// `frames` frames of silence in an SDL sample format (unsigned formats are silent mid-range).
+std::vector<std::uint8_t> Silence(SDL_AudioFormat format, int channels, int frames) {
+  const int sampleBytes = SDL_AUDIO_BITSIZE(format) / 8;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(sampleBytes * channels * frames), 0);
+  if (!SDL_AUDIO_ISSIGNED(format)) {
+    // The top bit of the most significant byte marks the middle.
+    const std::size_t high = SDL_AUDIO_ISBIGENDIAN(format) ? 0 : static_cast<std::size_t>(sampleBytes - 1);
+    for (std::size_t i = high; i < bytes.size(); i += static_cast<std::size_t>(sampleBytes)) bytes[i] = 0x80;
+  }
+  return bytes;
+}
+
+// Converts interleaved samples of any SDL format, rate and channel count to float at the mix
+// rate, mono or stereo. Throws Failure.
+std::shared_ptr<AudioClipData> Convert(std::string name, SDL_AudioFormat format, int channels, int rate,
+                                       const std::uint8_t* bytes, std::size_t length) {
+  if (channels < 1 || channels > 8) throw Failure{"has " + std::to_string(channels) + " channels"};
+  if (rate < 1000 || rate > 384000) throw Failure{"has a sample rate of " + std::to_string(rate) + " Hz"};
+  const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+  if (static_cast<double>(length / static_cast<std::size_t>(frameBytes)) > kMaxSeconds * rate)
+    throw Failure{"is longer than ten minutes"};
+
+  auto clip = std::make_shared<AudioClipData>();
+  clip->name = std::move(name);
+  clip->channels = channels >= 2 ? 2 : 1;
+  SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
+                                               static_cast<Uint8>(clip->channels), kMixRate);
+  if (!stream) throw Failure{std::string("cannot be converted (") + SDL_GetError() + ")"};
+  bool ok = true;
+  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  for (std::size_t at = 0; ok && at < length; at += kChunk) {
+    const std::size_t n = std::min(kChunk, length - at);
+    ok = SDL_AudioStreamPut(stream, bytes + at, static_cast<int>(n)) == 0;
+  }
+  // SDL 2.26's resampler keeps the last 512 input frames back even when flushed: feed it
+  // silence behind the sound and cut the result to the length the sound really has.
+  const std::vector<std::uint8_t> padding = Silence(format, channels, kPaddingFrames);
+  ok = ok && SDL_AudioStreamPut(stream, padding.data(), static_cast<int>(padding.size())) == 0;
+  ok = ok && SDL_AudioStreamFlush(stream) == 0;
+  if (ok) {
+    const int available = SDL_AudioStreamAvailable(stream);
+    clip->samples.resize(static_cast<std::size_t>(available) / sizeof(float));
+    ok = SDL_AudioStreamGet(stream, clip->samples.data(), available) == available;
+  }
+  std::string error = ok ? "" : SDL_GetError();
+  SDL_FreeAudioStream(stream);
+  if (!ok) throw Failure{"cannot be converted (" + error + ")"};
+  const auto inFrames = static_cast<double>(length / static_cast<std::size_t>(frameBytes));
+  const auto outFrames = static_cast<std::size_t>(std::llround(inFrames * kMixRate / rate));
+  clip->samples.resize(std::min(clip->samples.size(), outFrames * static_cast<std::size_t>(clip->channels)));
+  clip->samples.resize(clip->samples.size() - clip->samples.size() % static_cast<std::size_t>(clip->channels));
+  if (clip->samples.empty()) throw Failure{"holds no samples"};
+  // Whatever the file held, the mixer only ever sees numbers within full scale.
+  for (float& s : clip->samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+  return clip;
+}
+
+std::shared_ptr<AudioClipData> DecodeWav(std::string name, std::span<const std::uint8_t> bytes) {
+  // A file cut short is a damaged file, not a shorter sound.
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) throw Failure{SDL_GetError()};
+  SDL_AudioSpec spec{};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+    throw Failure{std::string("is not a readable WAV file (") + SDL_GetError() + ")"};
+  try {
+    auto clip = Convert(std::move(name), spec.format, spec.channels, spec.freq, buffer, length);
+    SDL_FreeWAV(buffer);
+    return clip;
+  } catch (...) {
+    SDL_FreeWAV(buffer);
+    throw;
+  }
+}
+
+struct MemoryReader {
+  std::span<const std::uint8_t> bytes;
+  std::size_t at = 0;
+
+  static std::size_t Read(void* out, std::size_t size, std::size_t count, void* self) {
+    auto* r = static_cast<MemoryReader*>(self);
+    if (size == 0) return 0;
+    const std::size_t items = std::min(count, (r->bytes.size() - r->at) / size);
+    std::memcpy(out, r->bytes.data() + r->at, items * size);
+    r->at += items * size;
+    return items;
+  }
+  static int Seek(void* self, ogg_int64_t offset, int whence) {
+    auto* r = static_cast<MemoryReader*>(self);
+    const auto size = static_cast<ogg_int64_t>(r->bytes.size());
+    ogg_int64_t to = offset;
+    if (whence == SEEK_CUR) to += static_cast<ogg_int64_t>(r->at);
+    if (whence == SEEK_END) to += size;
+    if (to < 0 || to > size) return -1;
+    r->at = static_cast<std::size_t>(to);
+    return 0;
+  }
+  static long Tell(void* self) { return static_cast<long>(static_cast<MemoryReader*>(self)->at); }
+};
+
+std::string VorbisError(long code) {
+  switch (code) {
+    case OV_ENOTVORBIS:
+      return "is not Vorbis audio";
+    case OV_EBADHEADER:
+      return "has a damaged Vorbis header";
+    case OV_EVERSION:
+      return "has an unknown Vorbis version";
+    case OV_EREAD:
+      return "cannot be read";
+    default:
+      return "is a damaged OGG file (" + std::to_string(code) + ")";
+  }
+}
+
+std::shared_ptr<AudioClipData> DecodeOgg(std::string name, std::span<const std::uint8_t> bytes) {
+  MemoryReader reader{bytes};
+  const ov_callbacks callbacks{&MemoryReader::Read, &MemoryReader::Seek, nullptr, &MemoryReader::Tell};
+  OggVorbis_File file;
+  if (const int code = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks); code < 0)
+    throw Failure{VorbisError(code)};
+  struct Closer {
+    OggVorbis_File* file;
+    ~Closer() { ov_clear(file); }
+  } closer{&file};
+
+  const vorbis_info* info = ov_info(&file, -1);
+  if (!info) throw Failure{"has no Vorbis stream"};
+  const int channels = info->channels;
+  const int rate = static_cast<int>(info->rate);
+  if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000) throw Failure{"has an unusable Vorbis format"};
+  const auto maxFrames = static_cast<std::size_t>(kMaxSeconds * rate);
+
+  std::vector<float> samples;
+  for (;;) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long frames = ov_read_float(&file, &pcm, 4096, &section);
+    if (frames == 0) break;
+    if (frames == OV_HOLE) continue;  // a gap in the data: carry on after it
+    if (frames < 0) throw Failure{VorbisError(frames)};
+    const vorbis_info* now = ov_info(&file, section);
+    if (!now || now->channels != channels || now->rate != info->rate) throw Failure{"changes format midway"};
+    if (samples.size() / static_cast<std::size_t>(channels) + static_cast<std::size_t>(frames) > maxFrames)
+      throw Failure{"is longer than ten minutes"};
+    for (long i = 0; i < frames; ++i)
+      for (int c = 0; c < channels; ++c) samples.push_back(pcm[c][i]);
+  }
+  return Convert(std::move(name), AUDIO_F32SYS, channels, rate, reinterpret_cast<const std::uint8_t*>(samples.data()),
+                 samples.size() * sizeof(float));
+}
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char* magic) {
+  const std::size_t n = std::strlen(magic);
+  return bytes.size() >= at + n && std::memcmp(bytes.data() + at, magic, n) == 0;
+}
+
+void LogUnusable(const std::string& name, const std::string& reason) {
+  log::Warning("audio: clip '" + name + "' " + reason + "; it plays as silence");
+}
+
+}  // namespace
+
+AudioClip AudioClip::Load(const std::string& path) {
+  auto bytes = files::ReadAll(path);
+  if (!bytes) {
+    LogUnusable(path, "cannot be read");
+    return {};
+  }
+  return Decode(path, *bytes);
+}
+
+AudioClip AudioClip::Decode(std::string name, std::span<const std::uint8_t> bytes) {
+  try {
+    if (bytes.size() > static_cast<std::size_t>(SDL_MAX_SINT32)) throw Failure{"is too large"};
+    if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")) return AudioClip(DecodeWav(name, bytes));
+    if (StartsWith(bytes, 0, "OggS")) return AudioClip(DecodeOgg(name, bytes));
+    throw Failure{"is neither a WAV nor an OGG Vorbis file"};
+  } catch (const Failure& failure) {
+    LogUnusable(name, failure.reason);
+  } catch (const std::bad_alloc&) {
+    LogUnusable(name, "does not fit in memory");
+  }
+  return {};
+}
+
+AudioClip AudioClip::FromSamples(std::string name, int sampleRate, int channels, std::span<const float> samples) {
+  if (channels < 1 || channels > 8 || sampleRate < 1000 || sampleRate > 384000 ||
+      samples.size() % static_cast<std::size_t>(channels) != 0)
+    throw std::logic_error("AudioClip::FromSamples: bad format for '" + name + "'");
+  if (samples.empty()) return {};
+  try {
+    return AudioClip(Convert(name, AUDIO_F32SYS, channels, sampleRate,
+                             reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() * sizeof(float)));
+  } catch (const Failure& failure) {
+    throw std::logic_error("AudioClip::FromSamples: '" + name + "' " + failure.reason);
+  }
+}
+
+int AudioClip::Frames() const { return data_ ? data_->Frames() : 0; }
+int AudioClip::Channels() const { return data_ ? data_->channels : 0; }
+int AudioClip::Frequency() const { return kMixRate; }
+float AudioClip::Length() const { return static_cast<float>(Frames()) / static_cast<float>(kMixRate); }
+
+const std::string& AudioClip::Name() const {
+  static const std::string none;
+  return data_ ? data_->name : none;
+}
+
+}  // namespace crux

@@ -1,0 +1,86 @@
+#pragma once
+// The game's text on SDL2_ttf (FreeType): one font for every language, found through
+// fontconfig, glyphs rasterised once per size into a shared atlas texture.
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gfx/TextLayout.h"
+#include "platform/Graphics.h"
+#include "platform/Text.h"
+
+namespace crux::engine::gfx {
+
+struct FontDef {
+  std::string family = "WenQuanYi Micro Hei";
+  // Used when fontconfig does not know the family.
+  std::string fallbackPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  int atlasSize = 2048;
+};
+
+// The font file fontconfig matches for `family` (and its face index in a collection), or the
+// fallback path when the match is another family.
+struct FontFile {
+  std::string path;
+  int index = 0;
+};
+FontFile FindFont(const FontDef& def);
+
+class FontAtlas final : public crux::gfx::TextSystem, private FontMetrics {
+ public:
+  // None, with a log line, when the font cannot be opened.
+  static std::unique_ptr<FontAtlas> Create(crux::gfx::Graphics& graphics, const FontDef& def = {});
+  ~FontAtlas() override;
+
+  bool IsProvided(char32_t codepoint) const override;
+  crux::gfx::TextLayout Layout(std::string_view utf8, const crux::gfx::TextStyle& style,
+                               const crux::gfx::TextRect& rect) const override;
+  crux::gfx::TextureId BuildMesh(const crux::gfx::TextLayout& layout, crux::gfx::Color color,
+                                 crux::gfx::Mesh& mesh) override;
+  std::uint64_t AtlasGeneration() const override { return generation_; }
+
+  crux::gfx::TextureId Atlas() const { return atlas_; }
+  // Glyphs rasterised since the start: lets tests and benchmarks see the cache work.
+  std::uint64_t RasterisedGlyphs() const { return rasterised_; }
+
+ private:
+  FontAtlas(crux::gfx::Graphics& graphics, int atlasSize) : graphics_(graphics), atlasSize_(atlasSize) {}
+
+  // FontMetrics, at an em of one pixel (from the reference size).
+  float Advance(char32_t codepoint) const override;
+  float Kerning(char32_t left, char32_t right) const override;
+  float Ascent() const override { return ascent_; }
+  float LineSkip() const override { return lineSkip_; }
+
+  struct Glyph {
+    float u0, v0, u1, v1;  // lower left, upper right
+    int left, top;  // quad's top-left from the pen position on the baseline (y up)
+    int width, height;
+  };
+  TTF_Font* FontAt(int size);
+  // Nullptr when the atlas is full (it is then cleared and the caller starts over).
+  const Glyph* GlyphFor(char32_t codepoint, int size, bool& atlasReset);
+  void ResetAtlas();
+
+  crux::gfx::Graphics& graphics_;
+  int atlasSize_;
+  std::vector<std::uint8_t> fontData_;
+  FontFile file_;
+  TTF_Font* reference_ = nullptr;
+  std::map<int, TTF_Font*> sizes_;
+  float ascent_ = 0, lineSkip_ = 0;
+  mutable std::unordered_map<char32_t, float> advances_;
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;  // (size << 32) | codepoint
+  crux::gfx::TextureId atlas_;
+  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  std::uint64_t generation_ = 1;
+  std::uint64_t rasterised_ = 0;
+  bool ttfStarted_ = false;
+};
+
+}  // namespace crux::engine::gfx

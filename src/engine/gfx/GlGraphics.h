@@ -1,0 +1,127 @@
+#pragma once
+// Graphics on OpenGL ES 3.0 (libepoxy). Needs a current context (a Window) for its whole life.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gfx/ShaderSource.h"
+#include "engine/gfx/Slots.h"
+#include "platform/Graphics.h"
+
+namespace crux::engine::gfx {
+
+class Window;
+
+class GlGraphics final : public crux::gfx::Graphics {
+ public:
+  // `window` gives the screen's size; without one (a context made elsewhere) the screen is
+  // whatever framebuffer 0 is, sized by `SetScreenSize`.
+  explicit GlGraphics(Window* window);
+  ~GlGraphics() override;
+  GlGraphics(const GlGraphics&) = delete;
+  GlGraphics& operator=(const GlGraphics&) = delete;
+
+  crux::gfx::TextureSize ScreenSize() const override;
+  void SetScreenSize(crux::gfx::TextureSize size) { screenSize_ = size; }
+  bool SupportsImageEffects() override;
+
+  crux::gfx::TextureId CreateTexture(const crux::gfx::TextureDef& def,
+                                     std::span<const std::uint8_t> pixels = {}) override;
+  crux::gfx::TextureId LoadTexture(const std::string& path, const crux::gfx::TextureDef& def = {}) override;
+  bool UpdateTexture(crux::gfx::TextureId texture, int x, int y, int width, int height,
+                     std::span<const std::uint8_t> pixels) override;
+  void DestroyTexture(crux::gfx::TextureId texture) override;
+  std::optional<crux::gfx::TextureSize> GetTextureSize(crux::gfx::TextureId texture) const override;
+
+  crux::gfx::RenderTextureId CreateRenderTexture(const crux::gfx::RenderTextureDef& def) override;
+  void DestroyRenderTexture(crux::gfx::RenderTextureId target) override;
+  crux::gfx::TextureId ColorTexture(crux::gfx::RenderTextureId target) const override;
+  std::optional<crux::gfx::TextureSize> GetRenderTextureSize(crux::gfx::RenderTextureId target) const override;
+  crux::gfx::RenderTextureId AcquireTemporary(int width, int height, bool depth) override;
+  void ReleaseTemporary(crux::gfx::RenderTextureId target) override;
+
+  crux::gfx::ShaderId FindShader(std::string_view name) override;
+
+  void Render(const crux::gfx::CameraView& view, const crux::gfx::DrawList& list,
+              crux::gfx::RenderTarget target) override;
+  void Blit(crux::gfx::TextureId source, crux::gfx::RenderTarget target, const crux::gfx::Material* material) override;
+  std::optional<crux::gfx::Image> ReadPixels(crux::gfx::RenderTarget target) override;
+
+  // Waits for the GPU: benchmarks time whole frames with it.
+  void Finish();
+  // Frees the GPU side of meshes that were destroyed since the last call; Render calls it.
+  void CollectGarbage();
+
+  struct Stats {
+    int drawCalls = 0;
+    int meshUploads = 0;
+  };
+  const Stats& FrameStats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+ private:
+  struct Texture {
+    GLuint gl = 0;
+    int width = 0, height = 0;
+    crux::gfx::TextureDef def;
+  };
+  struct Target {
+    GLuint fbo = 0, depth = 0;
+    crux::gfx::TextureId color;
+    int width = 0, height = 0;
+  };
+  struct Uniform {
+    std::string name;  // without "[0]"
+    GLenum type;
+    GLint location;
+    GLint size;
+    int builtin;  // index into the built-in uniforms, or -1 for a material property
+  };
+  struct Program {
+    GLuint gl = 0;
+    std::vector<Uniform> uniforms;
+  };
+  struct Shader {
+    ShaderSource source;
+    std::unique_ptr<Program> plain, skinned;
+    bool skinnedFailed = false;
+  };
+  struct Temporary {
+    crux::gfx::RenderTextureId id;
+    int width, height;
+    bool depth, inUse;
+  };
+  struct PassState;
+
+  std::unique_ptr<Program> Compile(const ShaderSource& source, std::string_view defines);
+  Program* ProgramFor(crux::gfx::ShaderId shader, bool skinned);
+  bool BindTarget(crux::gfx::RenderTarget target, int& width, int& height);
+  void ApplyMaterialState(const crux::gfx::Material& m);
+  void SetUniforms(const Program& program, const crux::gfx::Material* material, const PassState& pass,
+                   const crux::gfx::DrawItem* item);
+  struct GpuMesh;
+  GpuMesh* Upload(const crux::gfx::Mesh& mesh);
+
+  Window* window_;
+  crux::gfx::TextureSize screenSize_;
+  Slots<Texture, crux::gfx::TextureId> textures_;
+  Slots<Target, crux::gfx::RenderTextureId> targets_;
+  Slots<Shader, crux::gfx::ShaderId> shaders_;
+  std::unordered_map<std::string, crux::gfx::ShaderId> shaderByName_;
+  std::vector<Temporary> temporaries_;
+  crux::gfx::TextureId white_;
+  crux::gfx::ShaderId blitShader_;
+  GLuint blitVao_ = 0, blitVbo_ = 0;
+  int imageEffects_ = -1;  // unknown
+  GLint maxTextureSize_ = 2048;  // what ES 3.0 promises at least
+  // GPU meshes whose Mesh is gone, freed at the next CollectGarbage.
+  std::shared_ptr<std::vector<std::array<GLuint, 3>>> deadBuffers_;  // vao, vbo, ibo
+  Stats stats_;
+};
+
+}  // namespace crux::engine::gfx

@@ -1,0 +1,122 @@
+#include "engine/gfx/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "platform/Log.h"
+
+namespace crux::engine::gfx {
+
+std::unique_ptr<Window> Window::Create(const WindowDef& def) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Warning(std::string("no video: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  w->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+
+  // The phone's API on the desktop too: an ES 3.0 context, whatever the driver offers beyond.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                                def.height, flags);
+  if (!w->window_) {
+    log::Warning(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    log::Warning(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
+    return nullptr;  // the destructor closes the window
+  }
+  if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+    log::Warning("the context is not OpenGL ES 3.0 or later");
+    return nullptr;
+  }
+  if (def.vsync && SDL_GL_SetSwapInterval(1) != 0 && !w->offscreen_)
+    log::Info(std::string("no vsync: ") + SDL_GetError());
+  if (!def.vsync) SDL_GL_SetSwapInterval(0);
+  log::Info(std::string("graphics: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (w->offscreen_ ? " (offscreen)" : ""));
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::vector<WindowEvent> Window::Pump(const std::function<void(const SDL_Event&)>& other) {
+  std::vector<WindowEvent> events;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        events.push_back({WindowEventKind::Quit});
+        continue;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
+          focused_ = false;
+          events.push_back({WindowEventKind::FocusLost});
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
+          focused_ = true;
+          events.push_back({WindowEventKind::FocusGained});
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          auto size = DrawableSize();
+          events.push_back({WindowEventKind::Resized, size.width, size.height});
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+          SetFullscreen(!IsFullscreen());
+          continue;
+        }
+        break;
+      default:
+        break;
+    }
+    if (other) other(e);
+  }
+  return events;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(window_); }
+
+crux::gfx::TextureSize Window::DrawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+crux::gfx::TextureSize Window::WindowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+void Window::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    log::Warning(std::string("cannot change fullscreen: ") + SDL_GetError());
+  else
+    log::Info(on ? "fullscreen" : "windowed");
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+}  // namespace crux::engine::gfx

@@ -1,0 +1,33 @@
+#pragma once
+// Textures cross into the game as typed handles with a generation: a destroyed texture's handle
+// reads as gone and is never confused with a later one in the same slot. Zero means none.
+
+#include <cstdint>
+
+namespace crux::gfx {
+
+template <typename Tag>
+struct Handle {
+  std::uint32_t value = 0;  // low 20 bits: slot, high 12 bits: generation
+  explicit operator bool() const { return value != 0; }
+  friend bool operator==(Handle, Handle) = default;
+};
+
+using TextureId = Handle<struct TextureTag>;
+
+enum class TextureFilter { Nearest, Linear, Mipmapped };
+enum class TextureWrap { Clamp, Repeat };
+
+struct TextureDef {
+  int width = 0;
+  int height = 0;
+  TextureFilter filter = TextureFilter::Linear;
+  TextureWrap wrap = TextureWrap::Clamp;
+};
+
+struct TextureSize {
+  int width = 0;
+  int height = 0;
+};
+
+}  // namespace crux::gfx

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "TempDataDir.h"
+#include "app/Commands.h"
+#include "engine/gfx/Png.h"
+#include "platform/Files.h"
+
+namespace crux::app {
+namespace {
+
+using crux::testing::TempDataDir;
+
+int Crux(std::vector<std::string> args, std::string* err = nullptr) {
+  args.insert(args.begin(), "crux");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  int code = RunCommandLine(args);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::testing::internal::GetCapturedStdout();
+  std::string e = ::testing::internal::GetCapturedStderr();
+  if (err) *err = e;
+  return code;
+}
+
+// The showcase at a small size: the picture has that size and shows the sky at the edges, the
+// rock in the middle and light text on the HUD's dark band at the top.
+TEST(ScreenshotCommand, WritesThePictureAPlayerWouldSee) {
+  TempDataDir dir;
+  std::string file = dir / "shot.png";
+  std::string err;
+  int code = Crux({"--screenshot", file, "--frames", "3", "--size", "270x480", "--lang", "RU"}, &err);
+  if (code == 1 && err.find("no OpenGL ES") != std::string::npos) GTEST_SKIP() << err;
+  ASSERT_EQ(code, 0) << err;
+  auto image = engine::gfx::LoadPng(file);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 270);
+  EXPECT_EQ(image->height, 480);
+  const std::uint8_t* sky = image->Pixel(3, 200);
+  EXPECT_GT(sky[2], sky[0]) << "blue sky beside the rock";
+  const std::uint8_t* rock = image->Pixel(135, 300);
+  EXPECT_GT(rock[0], rock[2]) << "warm rock in the middle";
+  int bright = 0;
+  for (int y = 0; y < 55; ++y)
+    for (int x = 0; x < 270; ++x) bright += image->Pixel(x, y)[1] > 200;
+  EXPECT_GT(bright, 50) << "the HUD's labels";
+}
+
+TEST(ScreenshotCommand, RefusesABadCommandLineAndWritesNothing) {
+  TempDataDir dir;
+  std::string file = dir / "shot.png";
+  const std::vector<std::string> cases[] = {
+      {"--screenshot"},
+      {"--screenshot", file, "--size", "540"},
+      {"--screenshot", file, "--size", "0x960"},
+      {"--screenshot", file, "--frames", "0"},
+      {"--screenshot", file, "--frames", "many"},
+      {"--screenshot", file, "--lang", "en"},
+      {"--screenshot", file, "--scene", "NoSuchScene"},
+      {"--screenshot", file, "--bogus"},
+  };
+  for (const auto& args : cases) {
+    std::string err;
+    EXPECT_EQ(Crux(args, &err), 2) << args.back();
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(files::Exists(file)) << args.back();
+  }
+}
+
+}  // namespace
+}  // namespace crux::app

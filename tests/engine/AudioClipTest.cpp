@@ -1,0 +1,144 @@
+// Clips from files: conversion to the mix format, and damaged files that must only ever give
+// silence and one log line.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "AudioTestSupport.h"
+#include "LogCapture.h"
+#include "TempDataDir.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipData.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
+
+namespace crux::engine::audio {
+namespace {
+
+using crux::testing::LogCapture;
+using crux::testing::MakeWav;
+using crux::testing::Sine;
+using crux::testing::TempDataDir;
+using crux::testing::WavFormat;
+
+const std::string kFixtures = std::string(CRUX_TEST_DATA_DIR) + "/audio/";
+
+// Upward zero crossings of the first channel: the tone's frequency survives resampling only if
+// the clip was converted at the right rate.
+int RisingZeroCrossings(const AudioClip& clip) {
+  const AudioClipData& data = *clip.Data();
+  int count = 0;
+  for (int i = 1; i < data.Frames(); ++i)
+    if (data.samples[static_cast<std::size_t>((i - 1) * data.channels)] < 0.0f &&
+        data.samples[static_cast<std::size_t>(i * data.channels)] >= 0.0f)
+      ++count;
+  return count;
+}
+
+float Rms(const AudioClip& clip) {
+  double sum = 0.0;
+  for (float s : clip.Data()->samples) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.Data()->samples.size())));
+}
+
+TEST(AudioClip, ConvertsToTheMixFormatKeepingDurationAndPitch) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    int channels;
+  };
+  const Case cases[] = {
+      {"wav 22.05 kHz mono", MakeWav(Sine(22050, 1, 0.5, 441.0, 0.5f), 22050, 1), 1},
+      {"wav 44.1 kHz mono", MakeWav(Sine(44100, 1, 0.5, 441.0, 0.5f), 44100, 1), 1},
+      {"wav 48 kHz stereo", MakeWav(Sine(48000, 2, 0.5, 441.0, 0.5f), 48000, 2), 2},
+      {"wav 8-bit 11.025 kHz mono", MakeWav(Sine(11025, 1, 0.5, 441.0, 0.5f), 11025, 1, WavFormat::Pcm8), 1},
+      {"wav float 44.1 kHz stereo", MakeWav(Sine(44100, 2, 0.5, 441.0, 0.5f), 44100, 2, WavFormat::Float32), 2},
+      {"ogg 22.05 kHz mono", *files::ReadAll(kFixtures + "sine441-22050-mono.ogg"), 1},
+      {"ogg 44.1 kHz stereo", *files::ReadAll(kFixtures + "sine441-44100-stereo.ogg"), 2},
+  };
+  LogCapture log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AudioClip clip = AudioClip::Decode(c.name, c.bytes);
+    ASSERT_FALSE(clip.Empty());
+    EXPECT_EQ(clip.Frequency(), 48000);
+    EXPECT_EQ(clip.Channels(), c.channels);
+    EXPECT_NEAR(clip.Frames(), 24000, 48) << "half a second, within a millisecond";
+    EXPECT_NEAR(clip.Length(), 0.5f, 0.001f);
+    EXPECT_NEAR(RisingZeroCrossings(clip), 220, 2) << "441 Hz for half a second";
+    EXPECT_NEAR(Rms(clip), 0.5f / std::sqrt(2.0f), 0.02f) << "level kept";
+    EXPECT_EQ(clip.Name(), c.name);
+  }
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(AudioClip, LoadsFromAFile) {
+  const AudioClip clip = AudioClip::Load(kFixtures + "sine441-22050-mono.ogg");
+  EXPECT_NEAR(clip.Length(), 0.5f, 0.001f);
+}
+
+TEST(AudioClip, BrokenFileGivesOneLineAndASilentClip) {
+  TempDataDir dir;
+  std::vector<std::uint8_t> wav = MakeWav(Sine(22050, 1, 0.5, 441.0, 0.5f), 22050, 1);
+  std::vector<std::uint8_t> truncated(wav.begin(), wav.begin() + static_cast<std::ptrdiff_t>(wav.size() / 2));
+  std::vector<std::uint8_t> headerOnly(wav.begin(), wav.begin() + 30);
+  std::vector<std::uint8_t> badFormat = wav;
+  badFormat[20] = 0x55;  // format tag 0x55: MP3 inside a WAV
+  std::vector<std::uint8_t> noChannels = wav;
+  noChannels[22] = 0;
+  const std::vector<std::uint8_t> ogg = *files::ReadAll(kFixtures + "sine441-22050-mono.ogg");
+  std::vector<std::uint8_t> oggHeaderOnly(ogg.begin(), ogg.begin() + 40);
+  std::vector<std::uint8_t> oggGarbage = ogg;
+  for (std::size_t i = 60; i < oggGarbage.size(); ++i) oggGarbage[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string text = "this is not a sound\n";
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool write = true;
+  };
+  const Case cases[] = {
+      {"missing.wav", {}, false},
+      {"empty.wav", {}},
+      {"truncated.wav", truncated},
+      {"header-only.wav", headerOnly},
+      {"compressed.wav", badFormat},
+      {"no-channels.wav", noChannels},
+      {"text.ogg", {text.begin(), text.end()}},
+      {"header-only.ogg", oggHeaderOnly},
+      {"garbage.ogg", oggGarbage},
+  };
+  AudioSystem engine({.backend = Backend::Manual});
+  AudioSource source(engine);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / c.name;
+    if (c.write) {
+      ASSERT_TRUE(files::WriteAtomic(path, c.bytes, {.sync = false}));
+    }
+    LogCapture log;
+    const AudioClip clip = AudioClip::Load(path);
+    EXPECT_TRUE(clip.Empty());
+    EXPECT_EQ(clip.Frames(), 0);
+    EXPECT_EQ(clip.Length(), 0.0f);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
+    source.PlayOneShot(clip);
+    source.clip = clip;
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(crux::testing::Peak(crux::testing::Pull(engine, 256)), 0.0f);
+  }
+}
+
+TEST(AudioClip, SamplesOutOfRangeAreTamed) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> wild = {2.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), inf, -inf, 0.5f};
+  const AudioClip clip = AudioClip::FromSamples("wild", 48000, 1, wild);
+  EXPECT_EQ(clip.Data()->samples, (std::vector<float>{1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.5f}));
+}
+
+}  // namespace
+}  // namespace crux::engine::audio

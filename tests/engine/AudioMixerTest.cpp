@@ -1,0 +1,361 @@
+// The mix as the game hears it, pulled frame by frame from an engine without a device.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "AudioTestSupport.h"
+#include "LogCapture.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipData.h"
+#include "platform/Audio.h"
+
+namespace crux::engine::audio {
+namespace {
+
+using crux::testing::ConstantClip;
+using crux::testing::LogCapture;
+using crux::testing::Pull;
+
+AudioSystemDef Manual(MixerLimits limits = {}) { return {.backend = Backend::Manual, .limits = limits}; }
+
+// Every frame of `mix` from `from` on (both channels) equals `level`.
+void ExpectLevel(const std::vector<float>& mix, float level, std::size_t fromFrame = 0) {
+  for (std::size_t i = 2 * fromFrame; i < mix.size(); ++i) ASSERT_NEAR(mix[i], level, 1e-5f) << "sample " << i;
+}
+
+TEST(AudioDecibels, SliderToMixerLevel) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float slider;
+    float decibels;
+  } cases[] = {
+      {1.0f, 0.0f},   {0.5f, -12.0412f}, {0.1f, -40.0f}, {0.01f, -80.0f}, {0.001f, -120.0f},
+      {0.0f, -80.0f}, {-0.0f, -80.0f},   {nan, -80.0f},  {-0.5f, -80.0f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(LinearToDecibels(c.slider), c.decibels, 1e-3f) << "slider " << c.slider;
+}
+
+TEST(AudioDecibels, LevelToGain) {
+  struct Case {
+    float decibels;
+    float gain;
+  } cases[] = {{0.0f, 1.0f}, {-6.0206f, 0.5f}, {-12.0412f, 0.25f}, {20.0f, 10.0f}, {-80.0f, 0.0f}, {-200.0f, 0.0f}};
+  for (const Case& c : cases) EXPECT_NEAR(DecibelsToGain(c.decibels), c.gain, 1e-5f) << c.decibels << " dB";
+}
+
+TEST(AudioMixer, OneShotPlaysUntilItsLengthHasBeenMixed) {
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  const AudioClip clip = ConstantClip(4800, 0.25f);
+  EXPECT_FALSE(source.IsPlaying());
+  source.PlayOneShot(clip, 0.5f);
+  EXPECT_TRUE(source.IsPlaying()) << "playing from the call on, before any frame is mixed";
+
+  std::vector<float> mix = Pull(engine, 4799);
+  ExpectLevel(mix, 0.125f);
+  EXPECT_TRUE(source.IsPlaying());
+  mix = Pull(engine, 2);
+  EXPECT_NEAR(mix[0], 0.125f, 1e-6f);
+  EXPECT_EQ(mix[2], 0.0f);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioMixer, OverlappingOneShotsAddUpAndPlayUntilTheLastEnds) {
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  source.volume = 0.5f;
+  source.PlayOneShot(ConstantClip(4800, 0.2f));
+  ExpectLevel(Pull(engine, 2400), 0.1f);
+  source.PlayOneShot(ConstantClip(9600, 0.4f), 0.5f);
+  ExpectLevel(Pull(engine, 2400), 0.2f);  // 0.5 x (0.2 + 0.4 x 0.5)
+  ExpectLevel(Pull(engine, 9599 - 2400), 0.1f);
+  EXPECT_TRUE(source.IsPlaying()) << "the second one-shot has one frame left";
+  ExpectLevel(Pull(engine, 1), 0.1f);
+  EXPECT_FALSE(source.IsPlaying());
+  ExpectLevel(Pull(engine, 16), 0.0f);
+}
+
+TEST(AudioMixer, SourcesAreIndependent) {
+  AudioSystem engine(Manual());
+  AudioSource voice(engine), thud(engine);
+  voice.PlayOneShot(ConstantClip(100, 0.1f));
+  thud.PlayOneShot(ConstantClip(1000, 0.3f));
+  Pull(engine, 200);
+  EXPECT_FALSE(voice.IsPlaying());
+  EXPECT_TRUE(thud.IsPlaying());
+}
+
+TEST(AudioMixer, GroupLevelInDecibelsScalesOnlyItsSources) {
+  struct Case {
+    float decibels;
+    float level;  // of a 0.25 clip
+  } cases[] = {{0.0f, 0.25f},   {-6.0206f, 0.125f}, {-12.0412f, 0.0625f},
+               {6.0206f, 0.5f}, {-80.0f, 0.0f},     {-120.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decibels);
+    AudioSystem engine(Manual());
+    AudioMixer effects(engine, "effects"), nature(engine, "nature");
+    AudioSource sfx(engine), ambient(engine), dry(engine);
+    sfx.outputAudioMixerGroup = effects.Group();
+    ambient.outputAudioMixerGroup = nature.Group();
+    for (AudioSource* s : {&sfx, &ambient, &dry}) {
+      s->clip = ConstantClip(100, 0.25f);
+      s->loop = true;
+    }
+    ASSERT_TRUE(effects.SetFloat("Vol", c.decibels));
+    sfx.Play();
+    Pull(engine, 1024);  // the level glides to its new value over one block
+    ExpectLevel(Pull(engine, 512), c.level);
+
+    sfx.Stop();
+    ambient.Play();
+    dry.Play();
+    ExpectLevel(Pull(engine, 512), 0.5f);  // nature and the dry path are untouched
+  }
+}
+
+TEST(AudioMixer, LevelChangesGlideInsteadOfJumping) {
+  AudioSystem engine(Manual());
+  AudioMixer effects(engine, "effects");
+  AudioSource source(engine);
+  source.outputAudioMixerGroup = effects.Group();
+  source.clip = ConstantClip(480, 0.5f);
+  source.loop = true;
+  source.Play();
+  Pull(engine, 480);
+  effects.SetFloat("Vol", -80.0f);
+  const std::vector<float> mix = Pull(engine, 1024);
+  for (std::size_t i = 2; i < mix.size(); i += 2) EXPECT_LE(mix[i], mix[i - 2] + 1e-7f);
+  EXPECT_GT(mix[0], 0.49f);
+  EXPECT_EQ(mix[mix.size() - 1], 0.0f);
+}
+
+TEST(AudioMixer, MixerParameters) {
+  AudioSystem engine(Manual());
+  AudioMixer effects(engine, "effects");
+  LogCapture log;
+  float value = 1.0f;
+  EXPECT_TRUE(effects.GetFloat("Vol", value));
+  EXPECT_EQ(value, 0.0f) << "a mixer starts at 0 dB";
+  EXPECT_TRUE(effects.SetFloat("Vol", -12.5f));
+  EXPECT_TRUE(effects.GetFloat("Vol", value));
+  EXPECT_EQ(value, -12.5f);
+  EXPECT_TRUE(effects.SetFloat("Vol", -300.0f));
+  EXPECT_TRUE(effects.GetFloat("Vol", value));
+  EXPECT_EQ(value, -80.0f);
+  EXPECT_TRUE(log.lines.empty());
+
+  EXPECT_FALSE(effects.SetFloat("Volume", 0.0f));
+  EXPECT_FALSE(effects.SetFloat("Vol", std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_TRUE(effects.GetFloat("Vol", value));
+  EXPECT_EQ(value, -80.0f) << "refused values change nothing";
+  EXPECT_EQ(log.lines.size(), 2u);
+
+  EXPECT_FALSE(AudioMixer(engine, "music").SetFloat("Vol", 0.0f)) << "no such mixer";
+  EXPECT_FALSE(AudioMixer().SetFloat("Vol", 0.0f)) << "unbound";
+}
+
+TEST(AudioMixer, LoopingClipRepeatsSeamlesslyUntilStopped) {
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  std::vector<float> ramp(1000);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 1000.0f;
+  source.clip = AudioClip::FromSamples("ramp", crux::testing::kRate, 1, ramp);
+  source.loop = true;
+  source.Play();
+  const std::vector<float> mix = Pull(engine, 48000);
+  for (std::size_t i = 0; i < 48000; ++i) ASSERT_EQ(mix[2 * i], ramp[i % 1000]) << "frame " << i;
+  EXPECT_TRUE(source.IsPlaying());
+
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying()) << "stopped at once, before the mixer hears of it";
+  ExpectLevel(Pull(engine, 256), 0.0f);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioMixer, PlayRestartsTheMainClipButKeepsOneShots) {
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  source.clip = ConstantClip(1000, 0.1f);
+  source.PlayOneShot(ConstantClip(3000, 0.2f));
+  source.Play();
+  Pull(engine, 900);
+  source.Play();  // from the start again: 1000 more frames
+  ExpectLevel(Pull(engine, 999), 0.3f);
+  ExpectLevel(Pull(engine, 1), 0.3f);
+  EXPECT_TRUE(source.IsPlaying());
+  ExpectLevel(Pull(engine, 1100), 0.2f);  // only the one-shot is left, until frame 3000
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioMixer, StopSilencesOneShotsAndLaterPlaysCountAgain) {
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  source.PlayOneShot(ConstantClip(4800, 0.2f));
+  source.PlayOneShot(ConstantClip(4800, 0.2f));
+  Pull(engine, 100);
+  source.Stop();
+  source.PlayOneShot(ConstantClip(200, 0.1f));
+  EXPECT_TRUE(source.IsPlaying());
+  ExpectLevel(Pull(engine, 200), 0.1f);
+  EXPECT_FALSE(source.IsPlaying()) << "voices stopped earlier do not keep it playing, nor make the count go wrong";
+  source.PlayOneShot(ConstantClip(10, 0.1f));
+  EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST(AudioMixer, PitchChangesSpeed) {
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  source.pitch = 2.0f;
+  source.PlayOneShot(ConstantClip(4800, 0.25f));
+  ExpectLevel(Pull(engine, 2399), 0.25f);
+  EXPECT_TRUE(source.IsPlaying());
+  Pull(engine, 2);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioMixer, OffSpeedLoopsWrapAtAnyLength) {
+  struct Case {
+    int frames;
+    float pitch;
+  } cases[] = {{1000, 2.0f}, {1000, 0.5f}, {3, 1.5f}, {1, 16.0f}, {2, 7.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.frames << " frames at pitch " << c.pitch);
+    AudioSystem engine(Manual());
+    AudioSource source(engine);
+    std::vector<float> ramp(static_cast<std::size_t>(c.frames));
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.5f + static_cast<float>(i) / 4096.0f;
+    source.clip = AudioClip::FromSamples("ramp", crux::testing::kRate, 1, ramp);
+    source.loop = true;
+    source.pitch = c.pitch;
+    source.Play();
+    const std::vector<float> mix = Pull(engine, 4000);
+    for (std::size_t i = 0; i < 4000; ++i) {
+      // Where the voice is in the clip, and the frame after it (the first again at the end).
+      const double at = std::fmod(static_cast<double>(i) * c.pitch, c.frames);
+      const auto k = static_cast<std::size_t>(at);
+      const double t = at - static_cast<double>(k);
+      const double expected = ramp[k] + (ramp[(k + 1) % ramp.size()] - ramp[k]) * t;
+      ASSERT_NEAR(mix[2 * i], expected, 1e-4) << "frame " << i;
+    }
+    EXPECT_TRUE(source.IsPlaying());
+  }
+}
+
+TEST(AudioMixer, SourceChangesReachTheMixOnTheNextFrame) {
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  source.clip = ConstantClip(100, 0.5f);
+  source.loop = true;
+  source.Play();
+  ExpectLevel(Pull(engine, 64), 0.5f);
+  source.volume = 0.5f;
+  engine.Update(0.0);
+  ExpectLevel(Pull(engine, 64), 0.25f);
+  source.loop = false;
+  engine.Update(0.0);
+  Pull(engine, 100);
+  EXPECT_FALSE(source.IsPlaying()) << "the loop ends at the end of the clip once loop is off";
+}
+
+TEST(AudioMixer, EmptyClipPlaysNothing) {
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  source.PlayOneShot(AudioClip());
+  source.Play();  // no clip set
+  EXPECT_FALSE(source.IsPlaying());
+  ExpectLevel(Pull(engine, 64), 0.0f);
+}
+
+TEST(AudioMixer, ClipLivesWhileAVoicePlaysItAndNoLonger) {
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  std::weak_ptr<const AudioClipData> watch;
+  {
+    AudioClip clip = ConstantClip(1000, 0.25f);
+    watch = clip.Data();
+    source.PlayOneShot(clip);
+  }
+  ExpectLevel(Pull(engine, 999), 0.25f);
+  EXPECT_FALSE(watch.expired());
+  Pull(engine, 1);
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_TRUE(watch.expired()) << "released by the game thread once the voice was handed back";
+}
+
+TEST(AudioMixer, DestroyedSourceFallsSilent) {
+  AudioSystem engine(Manual());
+  {
+    AudioSource source(engine);
+    source.clip = ConstantClip(100, 0.25f);
+    source.loop = true;
+    source.Play();
+    Pull(engine, 10);
+  }
+  ExpectLevel(Pull(engine, 64), 0.0f);
+  AudioSource next(engine);  // takes the freed slot
+  EXPECT_FALSE(next.IsPlaying());
+}
+
+TEST(AudioMixer, SourcesOutlivingTheEngineBecomeUnbound) {
+  AudioSource source;
+  {
+    AudioSystem engine(Manual());
+    source.Bind(&engine);
+    source.PlayOneShot(ConstantClip(100, 0.25f));
+  }
+  EXPECT_EQ(source.Output(), nullptr);
+  EXPECT_FALSE(source.IsPlaying());
+  source.PlayOneShot(ConstantClip(100, 0.25f));  // harmless
+}
+
+TEST(AudioMixer, MoreOneShotsThanVoicesDropTheRest) {
+  AudioSystem engine(Manual({.voices = 2}));
+  AudioSource source(engine);
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) source.PlayOneShot(ConstantClip(500, 0.1f));
+  ExpectLevel(Pull(engine, 500), 0.2f);
+  EXPECT_FALSE(source.IsPlaying()) << "the dropped one-shot does not linger";
+  engine.Update(0.0);
+  engine.Update(0.0);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(AudioMixer, CommandsBeyondTheQueueWaitTheirTurn) {
+  AudioSystem engine(Manual({.commands = 4}));
+  AudioSource source(engine);
+  for (int i = 0; i < 10; ++i) source.PlayOneShot(ConstantClip(100, 0.05f));
+  ExpectLevel(Pull(engine, 100), 0.5f);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioMixer, FullScaleIsTheCeiling) {
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  for (int i = 0; i < 4; ++i) source.PlayOneShot(ConstantClip(64, 0.5f));
+  for (int i = 0; i < 4; ++i) source.PlayOneShot(ConstantClip(64, -0.5f));
+  ExpectLevel(Pull(engine, 64), 0.0f);
+  source.PlayOneShot(ConstantClip(64, 0.9f));
+  source.PlayOneShot(ConstantClip(64, 0.9f));
+  ExpectLevel(Pull(engine, 64), 1.0f);
+}
+
+TEST(AudioMixer, HeadlessFramesAdvanceSoundsByGameTime) {
+  // No device: each game frame mixes its own length away, so a one-shot ends after the same
+  // number of frames on every run.
+  AudioSystem engine(Manual());
+  AudioSource source(engine);
+  source.PlayOneShot(ConstantClip(kMixRate / 4, 0.25f));  // 0.25 s
+  int frames = 0;
+  while (source.IsPlaying() && frames < 100) {
+    engine.Update(1.0 / 30.0);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 8);  // 7/30 s < 0.25 s <= 8/30 s
+}
+
+}  // namespace
+}  // namespace crux::engine::audio

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+
+#include "GfxFixture.h"
+#include "LogCapture.h"
+#include "TempDataDir.h"
+#include "engine/gfx/NullGraphics.h"
+#include "engine/gfx/Png.h"
+#include "platform/Sprite.h"
+
+namespace crux::testing {
+namespace {
+
+using namespace crux::gfx;
+
+class GfxRenderTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    if (IsSkipped()) return;
+    unlit = g().FindShader("unlit");
+    ASSERT_TRUE(unlit);
+  }
+  void TearDown() override {
+    for (RenderTextureId t : targets) g().DestroyRenderTexture(t);
+  }
+  RenderTextureId Target(int w, int h) {
+    RenderTextureId t = g().CreateRenderTexture({.width = w, .height = h});
+    targets.push_back(t);
+    return t;
+  }
+  Image Capture(RenderTextureId t) {
+    auto image = g().ReadPixels({t});
+    EXPECT_TRUE(image);
+    return image ? *image : Image{};
+  }
+
+  ShaderId unlit;
+  std::vector<RenderTextureId> targets;
+};
+
+// A red quad in the upper-left quarter of a green frame, captured, written as PNG and read back:
+// the picture has the target's size and the quad where the camera saw it (not upside down).
+TEST_F(GfxRenderTest, CapturedFrameWritesAPngWithTheQuadInPlace) {
+  RenderTextureId target = Target(64, 48);
+  Material red(unlit);
+  red.set_color({1, 0, 0, 1});
+  // The camera sees 48 units of height over 48 pixels and 64 of width: one unit per pixel.
+  auto quad = Rect(-32, 0, 0, 24);
+  DrawList list;
+  list.Add({.mesh = quad.get(), .material = &red});
+  g().Render(Ortho(48, {0, 1, 0, 1}), list, {target});
+
+  TempDataDir dir;
+  ASSERT_TRUE(engine::gfx::SavePng(dir / "frame.png", Capture(target)));
+  auto image = engine::gfx::LoadPng(dir / "frame.png");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 64);
+  EXPECT_EQ(image->height, 48);
+  EXPECT_TRUE(PixelIs(*image, 2, 2, 255, 0, 0));      // top left
+  EXPECT_TRUE(PixelIs(*image, 30, 21, 255, 0, 0));    // just inside the quad's lower-right corner
+  EXPECT_TRUE(PixelIs(*image, 33, 2, 0, 255, 0));     // right of it
+  EXPECT_TRUE(PixelIs(*image, 2, 26, 0, 255, 0));     // below it
+  EXPECT_TRUE(PixelIs(*image, 62, 46, 0, 255, 0));    // bottom right
+}
+
+TEST_F(GfxRenderTest, NearerOpaqueGeometryHidesFartherWhateverTheOrder) {
+  RenderTextureId target = Target(16, 16);
+  Material red(unlit), blue(unlit);
+  red.set_color({1, 0, 0, 1});
+  blue.set_color({0, 0, 1, 1});
+  auto nearQuad = Rect(-4, -4, 4, 4, -1);  // nearer the camera at z = -10
+  auto farQuad = Rect(-8, -8, 8, 8, 1);
+  for (bool nearFirst : {true, false}) {
+    DrawList list;
+    if (nearFirst) list.Add({.mesh = nearQuad.get(), .material = &red});
+    list.Add({.mesh = farQuad.get(), .material = &blue});
+    if (!nearFirst) list.Add({.mesh = nearQuad.get(), .material = &red});
+    g().Render(Ortho(16), list, {target});
+    Image image = Capture(target);
+    EXPECT_TRUE(PixelIs(image, 8, 8, 255, 0, 0)) << "near drawn first: " << nearFirst;
+    EXPECT_TRUE(PixelIs(image, 1, 1, 0, 0, 255)) << "near drawn first: " << nearFirst;
+  }
+}
+
+TEST_F(GfxRenderTest, TransparentMaterialsBlendOverWhatIsBehind) {
+  RenderTextureId target = Target(8, 8);
+  Material glass(unlit);
+  glass.set_color({1, 1, 1, 0.5f});
+  glass.MakeTransparent();
+  auto quad = Rect(-8, -8, 8, 8);
+  DrawList list;
+  list.Add({.mesh = quad.get(), .material = &glass});
+  g().Render(Ortho(8, {0, 0, 0, 1}), list, {target});
+  Image image = Capture(target);
+  EXPECT_TRUE(PixelIs(image, 4, 4, 128, 128, 128, 3));
+  EXPECT_EQ(image.Pixel(4, 4)[3], 255) << "a capture of a blended frame stays opaque";
+}
+
+// A perspective camera with a 90 degree field sees a 2-unit quad 2 units away across half the
+// frame's height, centred, with world +x on the right.
+TEST_F(GfxRenderTest, PerspectiveCameraProjectsWithXToTheRight) {
+  RenderTextureId target = Target(64, 64);
+  CameraView view;
+  view.orthographic = false;
+  view.fieldOfView = 90;
+  view.worldToCamera = CameraView::FromTransform({0, 0, -2}, {});
+  view.clearColor = {0, 0, 0, 1};
+  Material red(unlit), blue(unlit);
+  red.set_color({1, 0, 0, 1});
+  blue.set_color({0, 0, 1, 1});
+  auto left = Rect(-1, -1, 0, 1), right = Rect(0, -1, 1, 1);
+  DrawList list;
+  list.Add({.mesh = left.get(), .material = &red});
+  list.Add({.mesh = right.get(), .material = &blue});
+  g().Render(view, list, {target});
+  Image image = Capture(target);
+  EXPECT_TRUE(PixelIs(image, 20, 32, 255, 0, 0));
+  EXPECT_TRUE(PixelIs(image, 44, 32, 0, 0, 255));
+  EXPECT_TRUE(PixelIs(image, 32, 14, 0, 0, 0));  // above the quad: half the height is covered
+  EXPECT_TRUE(PixelIs(image, 10, 32, 0, 0, 0));
+}
+
+// A 2x2 picture on a sprite: the picture's top-left texel shows at the top left.
+TEST_F(GfxRenderTest, SpriteShowsItsPictureUpright) {
+  const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255,   // top row: red, green
+                                 0, 0, 255, 255, 255, 255, 0, 255};  // bottom row: blue, yellow
+  TextureId texture = g().CreateTexture({.width = 2, .height = 2, .filter = TextureFilter::Nearest}, pixels);
+  ASSERT_TRUE(texture);
+  Sprite sprite{.texture = texture, .pixelsPerUnit = 0.25f};  // 8 x 8 units
+  Mesh quad;
+  BuildSpriteMesh(sprite, {2, 2}, quad);
+  Material m(unlit);
+  m.set_mainTexture(texture);
+  DrawList list;
+  list.Add({.mesh = &quad, .material = &m});
+  RenderTextureId target = Target(8, 8);
+  g().Render(Ortho(8), list, {target});
+  Image image = Capture(target);
+  EXPECT_TRUE(PixelIs(image, 1, 1, 255, 0, 0));
+  EXPECT_TRUE(PixelIs(image, 6, 1, 0, 255, 0));
+  EXPECT_TRUE(PixelIs(image, 1, 6, 0, 0, 255));
+  EXPECT_TRUE(PixelIs(image, 6, 6, 255, 255, 0));
+  g().DestroyTexture(texture);
+}
+
+// The post chain: a camera's image through an inverting material comes out as the negative of
+// the plain image.
+TEST_F(GfxRenderTest, FullScreenPassThroughAMaterialInvertsTheCapturedImage) {
+  ASSERT_TRUE(g().SupportsImageEffects());
+  ShaderId invert = g().FindShader("invert");
+  ASSERT_TRUE(invert);
+  Material red(unlit);
+  red.set_color({1, 0.25f, 0, 1});
+  auto quad = Rect(-16, 0, 0, 16);
+  DrawList list;
+  list.Add({.mesh = quad.get(), .material = &red});
+  CameraView view = Ortho(32, {0, 0, 0.5f, 1});
+
+  RenderTextureId plainTarget = Target(32, 32), effectTarget = Target(32, 32);
+  g().Render(view, list, {plainTarget});
+  Material negative(invert);
+  std::vector<ImageEffect> effects = {[&](Graphics& gr, TextureId source, RenderTarget destination) {
+    gr.Blit(source, destination, &negative);
+  }};
+  RenderWithEffects(g(), view, list, {effectTarget}, effects);
+  Image plain = Capture(plainTarget), inverted = Capture(effectTarget);
+  for (auto [x, y] : {std::pair{4, 4}, std::pair{20, 4}, std::pair{4, 20}, std::pair{28, 28}}) {
+    const std::uint8_t* p = plain.Pixel(x, y);
+    EXPECT_TRUE(PixelIs(inverted, x, y, 255 - p[0], 255 - p[1], 255 - p[2])) << x << "," << y;
+  }
+  EXPECT_TRUE(PixelIs(plain, 4, 4, 255, 64, 0));
+
+  // Two effects in order: inverting twice gives the plain image back.
+  effects.push_back(effects.front());
+  RenderWithEffects(g(), view, list, {effectTarget}, effects);
+  Image twice = Capture(effectTarget);
+  EXPECT_TRUE(PixelIs(twice, 4, 4, 255, 64, 0));
+  EXPECT_TRUE(PixelIs(twice, 28, 28, 0, 0, 128));
+}
+
+// A pass shader of the kind screen filters use: a float, a vector and a second texture by name.
+TEST_F(GfxRenderTest, NamedShaderPropertiesReachTheShader) {
+  TempDataDir dir;
+  std::filesystem::create_directories(dir.path() + "/shaders");
+  ASSERT_TRUE(files::WriteAtomic(dir / "shaders/probe.frag", std::string_view(R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform sampler2D _Extra;
+uniform float _Value;
+uniform vec4 _Tint;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(_Value, _Tint.g, texture(_Extra, v_uv).b * texture(_MainTex, v_uv).b, 1.0);
+}
+)")));
+  auto blitVert = files::ReadText(files::ContentPath() + "/shaders/blit.vert");
+  ASSERT_TRUE(blitVert);
+  ASSERT_TRUE(files::WriteAtomic(dir / "shaders/blit.vert", *blitVert));
+  ::setenv("CRUX_CONTENT_DIR", dir.path().c_str(), 1);
+  ShaderId probe = g().FindShader("probe");
+  ::unsetenv("CRUX_CONTENT_DIR");
+  ASSERT_TRUE(probe) << "a fragment shader alone shares blit.vert";
+
+  RenderTextureId source = Target(4, 4), out = Target(4, 4);
+  g().Render(Ortho(4, {1, 1, 1, 1}), {}, {source});
+  Material m(probe);
+  m.SetFloat("_Value", 0.25f);
+  m.SetVector("_Tint", {0, 0.5f, 0, 0});
+  m.SetFloat("_NotDeclared", 3);  // kept, ignored by the shader
+  g().Blit(g().ColorTexture(source), {out}, &m);
+  EXPECT_TRUE(PixelIs(Capture(out), 2, 2, 64, 128, 255)) << "an unset texture reads as white";
+  const std::uint8_t half[] = {0, 0, 128, 255};
+  TextureId extra = g().CreateTexture({.width = 1, .height = 1}, half);
+  m.SetTexture("_Extra", extra);
+  g().Blit(g().ColorTexture(source), {out}, &m);
+  EXPECT_TRUE(PixelIs(Capture(out), 2, 2, 64, 128, 128));
+  EXPECT_FLOAT_EQ(m.GetFloat("_NotDeclared"), 3);
+  g().DestroyTexture(extra);
+}
+
+TEST_F(GfxRenderTest, SkinnedMeshFollowsItsBones) {
+  ShaderId lit = g().FindShader("lit");
+  ASSERT_TRUE(lit);
+  // A quad around the origin, every vertex on bone 1, whose matrix moves it 8 units right.
+  auto quad = Rect(-2, -2, 2, 2);
+  quad->boneWeights.assign(4, BoneWeight{.bone = {1, 0, 0, 0}, .weight = {1, 0, 0, 0}});
+  quad->RecalculateNormals();
+  std::vector<Mat4> bones = {Mat4{}, Mat4::Translation({8, 0, 0})};
+  Material m(lit);
+  m.set_color({1, 1, 1, 1});
+  DrawList list;
+  list.lighting.towardsLight = {0, 0, -1};
+  list.Add({.mesh = quad.get(), .material = &m, .bones = bones});
+  RenderTextureId target = Target(32, 16);
+  g().Render(Ortho(16), list, {target});
+  Image image = Capture(target);
+  EXPECT_GT(image.Pixel(24, 8)[0], 100) << "the quad moved with its bone";
+  EXPECT_TRUE(PixelIs(image, 16, 8, 0, 0, 0)) << "and is no longer at the origin";
+}
+
+TEST_F(GfxRenderTest, ChangedMeshIsUploadedAgainAndOnlyThen) {
+  Material white(unlit);
+  auto quad = Rect(-8, -8, 0, 8);
+  DrawList list;
+  list.Add({.mesh = quad.get(), .material = &white});
+  RenderTextureId target = Target(16, 16);
+  graphics()->ResetStats();
+  g().Render(Ortho(16), list, {target});
+  g().Render(Ortho(16), list, {target});
+  EXPECT_EQ(graphics()->FrameStats().meshUploads, 1);
+  quad->vertices = {{0, -8, 0}, {8, -8, 0}, {8, 8, 0}, {0, 8, 0}};
+  quad->MarkChanged();
+  g().Render(Ortho(16), list, {target});
+  EXPECT_EQ(graphics()->FrameStats().meshUploads, 2);
+  Image image = Capture(target);
+  EXPECT_TRUE(PixelIs(image, 12, 8, 255, 255, 255));
+  EXPECT_TRUE(PixelIs(image, 4, 8, 0, 0, 0));
+}
+
+TEST_F(GfxRenderTest, BadResourcesFailWithALogLineAndStaleHandlesReadAsGone) {
+  LogCapture log;
+  EXPECT_FALSE(g().FindShader("no-such-shader"));
+  EXPECT_FALSE(g().FindShader("../lit"));
+  EXPECT_FALSE(g().CreateTexture({.width = 0, .height = 4}));
+  EXPECT_FALSE(g().LoadTexture("/nonexistent/picture.png"));
+  EXPECT_GE(log.lines.size(), 4u);
+
+  TextureId t = g().CreateTexture({.width = 2, .height = 2});
+  ASSERT_TRUE(g().GetTextureSize(t));
+  g().DestroyTexture(t);
+  EXPECT_FALSE(g().GetTextureSize(t));
+  TextureId reused = g().CreateTexture({.width = 2, .height = 2});
+  EXPECT_NE(reused, t) << "a reused slot gets a new generation";
+  EXPECT_FALSE(g().GetTextureSize(t));
+  g().DestroyTexture(reused);
+  EXPECT_FALSE(g().ReadPixels({RenderTextureId{12345}}));
+}
+
+TEST(GfxNullTest, HeadlessGraphicsKeepsSizesAndReadsBlank) {
+  engine::gfx::NullGraphics null({320, 200});
+  EXPECT_FALSE(null.SupportsImageEffects());
+  RenderTextureId rt = null.CreateRenderTexture({.width = 30, .height = 20});
+  auto image = null.ReadPixels({rt});
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 30);
+  EXPECT_EQ(image->height, 20);
+  EXPECT_EQ(null.ReadPixels({})->width, 320);
+  EXPECT_TRUE(null.FindShader("lit"));
+  EXPECT_FALSE(null.FindShader("missing"));
+}
+
+}  // namespace
+}  // namespace crux::testing

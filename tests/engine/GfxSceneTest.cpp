@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "GfxFixture.h"
+#include "SceneTestKit.h"
+#include "engine/gfx/RenderSystem.h"
+#include "engine/host/HeadlessHost.h"
+#include "platform/Camera.h"
+#include "platform/Renderer.h"
+#include "platform/SkinnedMeshRenderer.h"
+#include "platform/SpriteRenderer.h"
+
+namespace crux::testing {
+namespace {
+
+using namespace crux::gfx;
+
+// A scene on the shared GL context: a camera with an off-screen target looking at renderers.
+class GfxSceneTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    if (IsSkipped()) return;
+    host = std::make_unique<engine::HeadlessHost>();
+    host->engine().AddSystem<engine::gfx::RenderSystem>(g(), nullptr);
+    target = g().CreateRenderTexture({.width = 32, .height = 32});
+    unlit = g().FindShader("unlit");
+  }
+  void TearDown() override {
+    if (host) host->engine().scenes().UnloadAll();
+    host.reset();
+    if (target) g().DestroyRenderTexture(target);
+  }
+  void Start(std::function<void(Scene&)> build) {
+    host->engine().scenes().Register("t", std::move(build));
+    host->engine().scenes().LoadScene("t");
+    host->RunFrame(1.0f / 30);
+  }
+  // A camera at z = -10 seeing 32 x 32 units, one unit a pixel.
+  Camera& AddCamera(Scene& s, const char* name = "Camera") {
+    GameObject& o = s.CreateObject(ObjectDef{.name = name, .tag = "MainCamera", .position = {0, 0, -10}});
+    Camera& c = o.AddComponent<Camera>();
+    c.orthographicSize = 16;
+    c.backgroundColor = {0, 0, 0, 1};
+    c.targetTexture = target;
+    return c;
+  }
+  MaterialRef Colour(Color c) {
+    auto m = std::make_shared<Material>(unlit);
+    m->set_color(c);
+    return m;
+  }
+  GameObject& Quad(Scene& s, Vec3 at, MaterialRef material, int layer = 0) {
+    GameObject& o = s.CreateObject(ObjectDef{.name = "Quad", .layer = layer, .position = at});
+    o.AddComponent<MeshFilter>().sharedMesh = Rect(-4, -4, 4, 4);
+    o.AddComponent<MeshRenderer>().SetMaterial(std::move(material));
+    return o;
+  }
+  Image Picture() { return *g().ReadPixels({target}); }
+  // Pixel of world point (x, y) in the 32 x 32 picture.
+  const std::uint8_t* At(const Image& image, float x, float y) {
+    return image.Pixel(static_cast<int>(16 + x), static_cast<int>(16 - y));
+  }
+
+  EventLog log;  // outlives the scene, which logs while it unloads
+  std::unique_ptr<engine::HeadlessHost> host;
+  RenderTextureId target;
+  ShaderId unlit;
+};
+
+TEST_F(GfxSceneTest, CameraDrawsTheRenderersItsMaskSeesAndTellsItsObject) {
+  Start([&](Scene& s) {
+    Camera& c = AddCamera(s);
+    c.cullingMask = ~(1u << 5);
+    c.gameObject().AddComponent<Probe>("camera", log);
+    Quad(s, {-8, 0, 0}, Colour({1, 0, 0, 1}));
+    Quad(s, {8, 0, 0}, Colour({0, 1, 0, 1}), /*layer=*/5);
+  });
+  Image image = Picture();
+  EXPECT_EQ(At(image, -8, 0)[0], 255) << "layer 0 is seen";
+  EXPECT_EQ(At(image, 8, 0)[1], 0) << "layer 5 is masked out";
+  EXPECT_EQ(log.Count("camera:OnPostRender"), 1);
+  EXPECT_EQ(Camera::main(host->engine()), host->engine().mainCamera()->GetComponent<Camera>());
+}
+
+TEST_F(GfxSceneTest, RenderOnceDrawsTheSceneAsItIsNow) {
+  GameObject* quad = nullptr;
+  Camera* camera = nullptr;
+  Start([&](Scene& s) {
+    camera = &AddCamera(s);
+    quad = &Quad(s, {-8, 0, 0}, Colour({1, 1, 1, 1}));
+  });
+  camera->SetEnabled(false);  // like the share camera: off except for its picture
+  quad->transform().SetPosition({8, 0, 0});
+  host->RunFrame(1.0f / 30);
+  EXPECT_EQ(At(Picture(), 8, 0)[0], 0) << "a disabled camera draws nothing by itself";
+  ASSERT_TRUE(camera->Render());
+  Image image = Picture();
+  EXPECT_EQ(At(image, 8, 0)[0], 255);
+  EXPECT_EQ(At(image, -8, 0)[0], 0);
+}
+
+// Effects run in order: the component effect first, then the camera's materials.
+class Halve : public Behaviour<Halve>, public PostEffect {
+ public:
+  MaterialRef material;
+  int calls = 0;
+  void OnRenderImage(Graphics& graphics, TextureId source, RenderTarget destination) override {
+    ++calls;
+    graphics.Blit(source, destination, material.get());
+  }
+};
+
+TEST_F(GfxSceneTest, PostEffectsRunInOrderAfterThePicture) {
+  Halve* halve = nullptr;
+  Start([&](Scene& s) {
+    Camera& c = AddCamera(s);
+    halve = &c.gameObject().AddComponent<Halve>();
+    halve->material = std::make_shared<Material>(g().FindShader("blit"));
+    c.postEffects.push_back(std::make_shared<Material>(g().FindShader("invert")));
+    Quad(s, {-8, 0, 0}, Colour({1, 0.25f, 0, 1}));
+  });
+  EXPECT_EQ(halve->calls, 1);
+  Image image = Picture();
+  EXPECT_TRUE(PixelIs(image, 8, 16, 0, 191, 255));  // the quad, inverted
+  EXPECT_TRUE(PixelIs(image, 28, 16, 255, 255, 255));  // the black background, inverted
+  halve->SetEnabled(false);
+  host->RunFrame(1.0f / 30);
+  EXPECT_EQ(halve->calls, 1) << "a disabled effect is left out";
+}
+
+TEST_F(GfxSceneTest, SkinnedMeshFollowsItsBoneObjects) {
+  Transform* bone = nullptr;
+  Start([&](Scene& s) {
+    AddCamera(s);
+    GameObject& body = s.CreateObject("Body");
+    bone = &s.CreateObject("Bone", &body.transform()).transform();
+    auto& skin = body.AddComponent<SkinnedMeshRenderer>();
+    skin.sharedMesh = Rect(-2, -2, 2, 2);
+    skin.sharedMesh->boneWeights.assign(4, BoneWeight{});
+    skin.sharedMesh->bindposes = {Mat4{}};
+    skin.material = Colour({1, 1, 1, 1});
+    skin.bones = {bone};
+  });
+  EXPECT_EQ(At(Picture(), 0, 0)[0], 255);
+  bone->SetPosition({-10, 6, 0});
+  host->RunFrame(1.0f / 30);
+  Image image = Picture();
+  EXPECT_EQ(At(image, 0, 0)[0], 0);
+  EXPECT_EQ(At(image, -10, 6)[0], 255);
+  // A bone that is gone leaves its vertices at the renderer.
+  host->engine().Destroy(bone->gameObject());
+  host->RunFrame(1.0f / 30);
+  EXPECT_EQ(At(Picture(), 0, 0)[0], 255);
+}
+
+TEST_F(GfxSceneTest, SpriteRendererTintsAndMirrorsItsPicture) {
+  const std::uint8_t pixels[] = {255, 255, 255, 255, 255, 255, 255, 0};  // opaque left, clear right
+  TextureId texture = g().CreateTexture({.width = 2, .height = 1, .filter = TextureFilter::Nearest}, pixels);
+  SpriteRenderer* sprite = nullptr;
+  Start([&](Scene& s) {
+    AddCamera(s);
+    GameObject& o = s.CreateObject("Sprite");
+    sprite = &o.AddComponent<SpriteRenderer>();
+    sprite->sprite = {.texture = texture, .pixelsPerUnit = 0.125f};  // 16 x 8 units
+    sprite->color = {0, 0, 1, 1};
+  });
+  Image image = Picture();
+  EXPECT_TRUE(PixelIs(image, 12, 16, 0, 0, 255)) << "left half: tinted blue";
+  EXPECT_TRUE(PixelIs(image, 20, 16, 0, 0, 0)) << "right half: see-through";
+  sprite->flipX = true;
+  host->RunFrame(1.0f / 30);
+  image = Picture();
+  EXPECT_TRUE(PixelIs(image, 12, 16, 0, 0, 0));
+  EXPECT_TRUE(PixelIs(image, 20, 16, 0, 0, 255));
+  g().DestroyTexture(texture);
+}
+
+TEST(GfxHeadlessSceneTest, CameraWithoutGraphicsRendersNothingAndSaysSo) {
+  engine::HeadlessHost host;
+  Camera* camera = nullptr;
+  host.engine().scenes().Register("t", [&](Scene& s) { camera = &s.CreateObject("c").AddComponent<Camera>(); });
+  host.engine().scenes().LoadScene("t");
+  host.RunFrame(1.0f / 30);
+  ASSERT_TRUE(camera);
+  EXPECT_FALSE(camera->Render());
+  EXPECT_FALSE(camera->TargetSize());
+}
+
+}  // namespace
+}  // namespace crux::testing

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "UITestKit.h"
+#include "engine/ui/CanvasTree.h"
 #include "platform/UI.h"
 
 namespace crux::testing {
@@ -172,10 +173,12 @@ TEST_F(DrawListTest, TintsFadesAndWorldSpaceCanvases) {
   // The aiming overlay: a world-space canvas on the climber, 100 canvas units to a scene unit.
   GameObject& overlay =
       engine().CreateObject({.name = "jumpCanvas", .position = {2, 3, -6}, .scale = {0.01f, 0.01f, 1}});
-  overlay.AddComponent<ui::Canvas>(ui::RenderMode::WorldSpace);
+  ui::Canvas& world = overlay.AddComponent<ui::Canvas>(ui::RenderMode::WorldSpace);
   RectOf(overlay).sizeDelta = {1, 1};
   ui::AddElement(overlay, "arrow", {.pivot = {0.5f, 0}, .sizeDelta = {25, 100}}).AddComponent<ui::Image>();
-  list = Build();
+  EXPECT_TRUE(Build().commands.empty()) << "world-space canvases draw in the scene, not over it";
+  list.Clear();
+  ui::tree::Draw(world, list);
   ASSERT_EQ(list.commands.size(), 1u);
   EXPECT_TRUE(list.commands[0].worldSpace);
   EXPECT_EQ(list.commands[0].worldZ, -6);

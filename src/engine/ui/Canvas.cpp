@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/CanvasDraws.h"
 #include "engine/ui/CanvasTree.h"
 #include "engine/ui/UISystem.h"
 #include "platform/Engine.h"
+#include "platform/Rendering.h"
 #include "platform/UICanvas.h"
 #include "platform/UIRectTransform.h"
 
@@ -25,6 +27,24 @@ float CanvasScaler::ScaleFor(Vec2 screenSize) const {
 void CanvasScaler::SetMatchWidthOrHeight(float match) {
   match_ = match;
   if (Canvas* canvas = GetComponent<Canvas>()) canvas->Refresh();
+}
+
+Canvas::Canvas() = default;
+Canvas::Canvas(RenderMode mode) : renderMode(mode) {}
+Canvas::Canvas(const Canvas& other)
+    : Derived<Canvas, Renderer>(other), renderMode(other.renderMode), screenSize_(other.screenSize_) {}
+Canvas::~Canvas() = default;
+
+void Canvas::AddDraws(gfx::DrawList& list, const gfx::Material&) {
+  // Screen canvases are drawn over the finished frame by the interface system.
+  if (renderMode != RenderMode::WorldSpace || !RectOf(gameObject()).isCanvasRoot()) return;
+  gfx::Graphics* graphics = GetGraphics(engine());
+  if (!graphics) return;
+  UIDrawList commands;
+  tree::Refresh(*this);
+  tree::Draw(*this, commands);
+  if (!draws_) draws_ = std::make_unique<CanvasDraws>();
+  draws_->Convert(commands, list, *graphics, GetText(engine()), /*overlay=*/false, sortingOrder);
 }
 
 void Canvas::Awake() {

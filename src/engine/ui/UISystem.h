@@ -10,7 +10,9 @@
 
 #include <vector>
 
+#include "engine/ui/CanvasDraws.h"
 #include "platform/EngineSystem.h"
+#include "platform/Rendering.h"
 #include "platform/UICanvas.h"
 #include "platform/UIDrawList.h"
 #include "platform/UIPointer.h"
@@ -33,17 +35,30 @@ class UISystem : public EngineSystem {
   // Root canvases that are enabled on active objects, bottom first.
   std::vector<Canvas*> Canvases() const;
   void Refresh();
-  // Appends every canvas's draws, bottom canvas first, each back to front.
+  // Appends the screen canvases' draws, bottom canvas first, each back to front (world-space
+  // canvases draw in the scene as renderers).
   void BuildDrawList(UIDrawList& list);
+  // The renderer's pass over the finished frame: the screen canvases as renderer draws. A
+  // screen of another size than before refits every canvas first.
+  void AddScreenDraws(gfx::DrawList& list, gfx::TextureSize screen);
   PointerRouter& router() { return router_; }
 
+  // Also joins the renderer's overlays, when there is a renderer.
   void OnFrameBegin() override;
   void OnSceneUnload(Scene& scene) override;
 
  private:
+  struct ScreenPass final : Overlay {
+    UISystem* system = nullptr;
+    void AddOverlayDraws(gfx::DrawList& list, gfx::TextureSize screen) override { system->AddScreenDraws(list, screen); }
+  };
+
   Vec2 screenSize_;
   std::vector<PointerInput> queue_;
   PointerRouter router_;
+  ScreenPass pass_;
+  UIDrawList commands_;
+  CanvasDraws draws_;
 };
 
 }  // namespace crux::ui

@@ -28,13 +28,15 @@ float Area(const std::vector<ui::UIVertex>& v, const std::vector<std::uint32_t>&
 
 TEST(UIClipTest, TrianglesAreCutToTheClipWithTheirPictureCoordinates) {
   // A 100 x 100 quad with uv 0..1, clipped to its right half and lower quarter.
-  const std::vector<ui::UIVertex> quad{{{0, 0}, {0, 0}, {}}, {{100, 0}, {1, 0}, {}}, {{100, 100}, {1, 1}, {}},
-                                       {{0, 100}, {0, 1}, {}}};
+  const std::vector<ui::UIVertex> quad{
+      {{0, 0}, {0, 0}, {}}, {{100, 0}, {1, 0}, {}}, {{100, 100}, {1, 1}, {}}, {{0, 100}, {0, 1}, {}}};
   struct Case {
     ui::Rect clip;
     float area;
   };
-  const Case cases[] = {{{50, -10, 100, 200}, 5000}, {{-10, -10, 200, 25 + 10}, 2500}, {{200, 0, 10, 10}, 0},
+  const Case cases[] = {{{50, -10, 100, 200}, 5000},
+                        {{-10, -10, 200, 25 + 10}, 2500},
+                        {{200, 0, 10, 10}, 0},
                         {{-1, -1, 102, 102}, 10000}};
   for (const Case& c : cases) {
     std::vector<ui::UIVertex> v = quad;
@@ -72,8 +74,14 @@ TEST(UIRenderDrawsTest, LabelsAreLaidOutAtTheirOnScreenPixelSize) {
   ui::UIDrawList commands;
   ui::DrawContext place{.rect = {-200, -50, 400, 100}, .toScreen = ui::Affine2::Trs({540, 960}, 0, {2, 2})};
   commands.AddQuad(place, place.rect, {0, 0, 1, 1}, {}, {1, 0, 0, 1});
-  commands.AddText(place, {.text = "Hold the stick", .rect = place.rect, .toScreen = place.toScreen, .fontSize = 20,
-                           .bestFit = true, .minSize = 10, .maxSize = 40, .alignment = ui::TextAnchor::LowerRight});
+  commands.AddText(place, {.text = "Hold the stick",
+                           .rect = place.rect,
+                           .toScreen = place.toScreen,
+                           .fontSize = 20,
+                           .bestFit = true,
+                           .minSize = 10,
+                           .maxSize = 40,
+                           .alignment = ui::TextAnchor::LowerRight});
   gfx::DrawList list;
   ui::CanvasDraws draws;
   draws.Convert(commands, list, graphics, &text, /*overlay=*/true);
@@ -140,7 +148,8 @@ TEST_F(UIRenderTest, ScreenCanvasesDrawOverTheFrameAndClip) {
     GameObject& view =
         ui::AddElement(canvas, "view", {.anchorMin = {0.5f, 0.5f}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
     RectOf(view).clipsChildren = true;
-    ui::AddElement(view, "card", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0.5f}, .sizeDelta = {0, 16}})
+    ui::AddElement(view, "card",
+                   {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0.5f}, .sizeDelta = {0, 16}})
         .AddComponent<ui::Image>()
         .color = {0, 1, 0, 1};
   });

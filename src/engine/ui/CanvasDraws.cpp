@@ -55,14 +55,19 @@ void ClipTriangles(std::vector<UIVertex>& vertices, std::vector<std::uint32_t>& 
   std::vector<std::uint32_t> outIndices;
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
     std::vector<UIVertex> p{vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]};
-    p = ClipEdge(p, [&](Vec2 v) { return v.x >= x0; }, [&](Vec2 a, Vec2 b) { return (x0 - a.x) / (b.x - a.x); });
-    p = ClipEdge(p, [&](Vec2 v) { return v.x <= x1; }, [&](Vec2 a, Vec2 b) { return (x1 - a.x) / (b.x - a.x); });
-    p = ClipEdge(p, [&](Vec2 v) { return v.y >= y0; }, [&](Vec2 a, Vec2 b) { return (y0 - a.y) / (b.y - a.y); });
-    p = ClipEdge(p, [&](Vec2 v) { return v.y <= y1; }, [&](Vec2 a, Vec2 b) { return (y1 - a.y) / (b.y - a.y); });
+    p = ClipEdge(
+        p, [&](Vec2 v) { return v.x >= x0; }, [&](Vec2 a, Vec2 b) { return (x0 - a.x) / (b.x - a.x); });
+    p = ClipEdge(
+        p, [&](Vec2 v) { return v.x <= x1; }, [&](Vec2 a, Vec2 b) { return (x1 - a.x) / (b.x - a.x); });
+    p = ClipEdge(
+        p, [&](Vec2 v) { return v.y >= y0; }, [&](Vec2 a, Vec2 b) { return (y0 - a.y) / (b.y - a.y); });
+    p = ClipEdge(
+        p, [&](Vec2 v) { return v.y <= y1; }, [&](Vec2 a, Vec2 b) { return (y1 - a.y) / (b.y - a.y); });
     if (p.size() < 3) continue;
     const auto base = static_cast<std::uint32_t>(outVertices.size());
     outVertices.insert(outVertices.end(), p.begin(), p.end());
-    for (std::uint32_t k = 1; k + 1 < p.size(); ++k) outIndices.insert(outIndices.end(), {base, base + k, base + k + 1});
+    for (std::uint32_t k = 1; k + 1 < p.size(); ++k)
+      outIndices.insert(outIndices.end(), {base, base + k, base + k + 1});
   }
   vertices = std::move(outVertices);
   indices = std::move(outIndices);

@@ -50,7 +50,9 @@ class UISystem : public EngineSystem {
  private:
   struct ScreenPass final : Overlay {
     UISystem* system = nullptr;
-    void AddOverlayDraws(gfx::DrawList& list, gfx::TextureSize screen) override { system->AddScreenDraws(list, screen); }
+    void AddOverlayDraws(gfx::DrawList& list, gfx::TextureSize screen) override {
+      system->AddScreenDraws(list, screen);
+    }
   };
 
   Vec2 screenSize_;

@@ -15,9 +15,9 @@ float Wrap(float x, float length) {
 
 }  // namespace
 
-float CanvasMatchFor(int screenWidth, int screenHeight) {
-  if (screenWidth <= 0 || screenHeight <= 0) return 1.0f;
-  const float aspect = float(screenWidth) / float(screenHeight);
+float CanvasMatchFor(float screenWidth, float screenHeight) {
+  if (!(screenWidth > 0.0f && screenHeight > 0.0f)) return 1.0f;
+  const float aspect = screenWidth / screenHeight;
   return aspect < kNarrowestFitHeightAspect ? 0.0f : 1.0f;
 }
 

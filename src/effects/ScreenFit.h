@@ -14,7 +14,7 @@ inline constexpr float kNarrowestFitHeightAspect = 0.5625f;
 // The canvas scaler's match setting: 0 (fit width) when width / height is below 9:16, else 1
 // (fit height). A screen with no area (a window minimised at start) fits height, as most phones
 // do.
-float CanvasMatchFor(int screenWidth, int screenHeight);
+float CanvasMatchFor(float screenWidth, float screenHeight);
 
 // Half the visible height for an orthographic camera so that exactly sceneWidth scene units span
 // the screen's width: sceneWidth × height / width × 0.5. Nothing for a screen with no area, so

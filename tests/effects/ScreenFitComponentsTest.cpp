@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "effects/MatchCanvas.h"
 #include "effects/MatchScreen.h"
 #include "effects/Parallax.h"
 #include "effects/Rotate.h"
@@ -15,6 +16,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/UICanvas.h"
 
 namespace crux {
 namespace {
@@ -132,6 +134,45 @@ TEST(ScreenFitComponents, MatchScreenWithoutACameraOrScreenLogsAndLeavesThingsAl
   });
   EXPECT_EQ(camera->orthographicSize, 5.0f);
   EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(ScreenFitComponents, MatchCanvasFitsWidthOnPhonesNarrowerThanNineBySixteen) {
+  struct Case {
+    int width, height;
+    float match, aspect;
+  };
+  for (const Case c : {Case{1080, 1920, 1.0f, 0.5625f}, Case{1080, 2340, 0.0f, 1080.0f / 2340.0f}}) {
+    ScreenHost screen({c.width, c.height});
+    ui::CanvasScaler* scaler = nullptr;
+    MatchCanvas* match = nullptr;
+    RunScene(screen.host, [&](Scene& scene) {
+      GameObject& root = scene.CreateObject("Canvas");
+      root.AddComponent<ui::Canvas>();
+      scaler = &root.AddComponent<ui::CanvasScaler>();
+      scaler->SetMatchWidthOrHeight(0.5f);
+      match = &scene.CreateObject("Fit").AddComponent<MatchCanvas>();
+      match->canvasScaler = scaler;
+    });
+    EXPECT_EQ(scaler->matchWidthOrHeight(), c.match) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(match->aspect, c.aspect);
+  }
+}
+
+TEST(ScreenFitComponents, MatchCanvasWithoutAScalerLogsAndWithoutGraphicsUsesTheCanvasScreen) {
+  testing::LogCapture log;
+  engine::HeadlessHost headless;
+  ui::CanvasScaler* scaler = nullptr;
+  RunScene(headless, [&](Scene& scene) {
+    scene.CreateObject("Unset").AddComponent<MatchCanvas>();
+    GameObject& root = scene.CreateObject("Canvas");
+    root.AddComponent<ui::Canvas>().SetScreenSize({1080, 2400});
+    scaler = &root.AddComponent<ui::CanvasScaler>();
+    scaler->SetMatchWidthOrHeight(1.0f);
+    scene.CreateObject("Fit").AddComponent<MatchCanvas>().canvasScaler = scaler;
+  });
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("Unset"), std::string::npos);
+  EXPECT_EQ(scaler->matchWidthOrHeight(), 0.0f);
 }
 
 }  // namespace

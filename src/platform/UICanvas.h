@@ -65,7 +65,7 @@ class Canvas : public Derived<Canvas, Renderer> {
 
   // The screen the canvas covers, in pixels. The interface system keeps it up to date; a new
   // canvas takes the system's screen at creation.
-  Vec2 screenSize() const { return screenSize_; }
+  Vec2 screenSize() const;
   void SetScreenSize(Vec2 pixels);
   // Canvas units to screen pixels (the root's scale).
   float scaleFactor() const;
@@ -83,6 +83,8 @@ class Canvas : public Derived<Canvas, Renderer> {
 
  private:
   Vec2 screenSize_{1080.0f, 1920.0f};
+  // False until the canvas wakes or is given a screen: until then it answers the system's.
+  bool screenKnown_ = false;
   std::unique_ptr<CanvasDraws> draws_;
 };
 

@@ -156,6 +156,28 @@ TEST(CanvasWakeTest, TransformsAreRightBeforeAnyComponentIsEnabled) {
   EXPECT_NEAR(reader->atEnable.y, 300 * s, 1e-2f);
 }
 
+// What the canvas fitting does: ask the canvas for the screen while the scene wakes.
+class ScreenAsker : public Behaviour<ScreenAsker> {
+ public:
+  Ref<ui::Canvas> canvas;
+  ui::Vec2 seen{};
+
+ protected:
+  void Awake() override { seen = canvas->screenSize(); }
+};
+
+TEST(CanvasWakeTest, ACanvasAskedBeforeItWakesAnswersTheSystemsScreen) {
+  engine::HeadlessHost host;
+  host.engine().AddSystem<ui::UISystem>(ui::Vec2{1080, 2340});
+  ScreenAsker* asker = nullptr;
+  LoadTestScene(host, [&](Scene& scene) {
+    asker = &scene.CreateObject("Fit").AddComponent<ScreenAsker>();  // made, and so woken, first
+    asker->canvas = scene.CreateObject("Canvas").AddComponent<ui::Canvas>();
+  });
+  host.RunFrame();
+  EXPECT_EQ(asker->seen, (ui::Vec2{1080, 2340}));
+}
+
 TEST_F(UITest, SetScreenPositionMovesThePivotToAScreenPoint) {
   GameObject& parent = ui::AddElement(
       *root, "parent", {.anchoredPosition = {100, 100}, .sizeDelta = {400, 400}, .localScale = {2, 2}, .rotation = 90});

@@ -32,7 +32,10 @@ void CanvasScaler::SetMatchWidthOrHeight(float match) {
 Canvas::Canvas() = default;
 Canvas::Canvas(RenderMode mode) : renderMode(mode) {}
 Canvas::Canvas(const Canvas& other)
-    : Derived<Canvas, Renderer>(other), renderMode(other.renderMode), screenSize_(other.screenSize_) {}
+    : Derived<Canvas, Renderer>(other),
+      renderMode(other.renderMode),
+      screenSize_(other.screenSize_),
+      screenKnown_(other.screenKnown_) {}
 Canvas::~Canvas() = default;
 
 void Canvas::AddDraws(gfx::DrawList& list, const gfx::Material&) {
@@ -48,13 +51,22 @@ void Canvas::AddDraws(gfx::DrawList& list, const gfx::Material&) {
 }
 
 void Canvas::Awake() {
-  if (const UISystem* system = engine().GetSystem<UISystem>()) screenSize_ = system->screenSize();
+  screenSize_ = screenSize();
+  screenKnown_ = true;
   RectOf(gameObject());
   Refresh();
 }
 
+Vec2 Canvas::screenSize() const {
+  // Another component's Awake may ask before this one has woken.
+  if (!screenKnown_)
+    if (const UISystem* system = engine().GetSystem<UISystem>()) return system->screenSize();
+  return screenSize_;
+}
+
 void Canvas::SetScreenSize(Vec2 pixels) {
   screenSize_ = pixels;
+  screenKnown_ = true;
   Refresh();
 }
 
@@ -66,15 +78,16 @@ void Canvas::Refresh() {
 float Canvas::scaleFactor() const {
   if (renderMode != RenderMode::ScreenSpaceOverlay) return transform().localScale().x;
   const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-  return scaler ? scaler->ScaleFor(screenSize_) : 1.0f;
+  return scaler ? scaler->ScaleFor(screenSize()) : 1.0f;
 }
 
 void Canvas::ApplyScaler() const {
   if (renderMode != RenderMode::ScreenSpaceOverlay) return;
   // Children's Transforms then read screen pixels, as the stick's knob expects.
   const float s = scaleFactor();
+  const Vec2 screen = screenSize();
   Transform& t = transform();
-  t.SetLocalPosition({screenSize_.x * 0.5f, screenSize_.y * 0.5f, t.localPosition().z});
+  t.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, t.localPosition().z});
   t.SetLocalScale({s, s, t.localScale().z});
 }
 

@@ -119,13 +119,13 @@ TEST_F(DrawListTest, FilledImagesCoverTheirFraction) {
 TEST_F(DrawListTest, HorizontalFillFromTheLeftShowsTheLeftOfThePicture) {
   GameObject& e = Box(*root, "grip", {0, 0}, {200, 100});
   ui::Image& image = e.AddComponent<ui::Image>();
-  image.sprite = {.texture = {7}};
+  image.sprite = {.texture = gfx::TextureId{7}};
   image.type = ui::Image::Type::Filled;
   image.SetFillAmount(0.5f);
   const ui::UIDrawList list = Build();
   ASSERT_EQ(list.commands.size(), 1u);
   const auto& v = list.commands[0].vertices;
-  EXPECT_EQ(list.commands[0].texture, ui::TextureRef{7});
+  EXPECT_EQ(list.commands[0].texture, gfx::TextureId{7});
   float maxX = 0, maxU = 0;
   for (const ui::UIVertex& vertex : v) {
     maxX = std::max(maxX, vertex.position.x);

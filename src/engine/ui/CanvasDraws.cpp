@@ -101,7 +101,7 @@ void CanvasDraws::Convert(const UIDrawList& commands, gfx::DrawList& list, gfx::
       if (indices.empty()) continue;
       Slot& slot = Next(used++, graphics, overlay);
       Fill(slot.mesh, vertices, std::move(indices), z);
-      slot.material.set_mainTexture(gfx::TextureId{command.texture.value});
+      slot.material.set_mainTexture(command.texture);
       list.Add({.mesh = &slot.mesh, .material = &slot.material, .sortingOrder = order});
       continue;
     }

@@ -85,8 +85,8 @@ int RunScreenshot(Args& args) {
     std::fprintf(stderr, "crux: cannot write %s\n", file->c_str());
     return 1;
   }
-  std::printf("%s: %dx%d, scene %s, %lld frames, %s\n", file->c_str(), image->width, image->height,
-              sceneName.c_str(), *frames, std::string(LangCode(*lang)).c_str());
+  std::printf("%s: %dx%d, scene %s, %lld frames, %s\n", file->c_str(), image->width, image->height, sceneName.c_str(),
+              *frames, std::string(LangCode(*lang)).c_str());
   return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "effects/Triangulate.h"
+#include "common/Polygon.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 

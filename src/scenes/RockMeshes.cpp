@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "effects/Triangulate.h"
+#include "common/Polygon.h"
 
 namespace crux::rockmesh {
 

@@ -208,7 +208,8 @@ void BuildPieces(Builder& b, TextureId grain) {
                             root.transform(), {}, kRockLayer);
     o.AddComponent<MeshCollider>().SetExtrudedOutline(piece.points, -kColliderDepth, kColliderDepth);
     auto seed = static_cast<std::uint32_t>(rock.palette.grainSeed * 131 + i * 7);
-    b.Draw(o, rockmesh::Piece(piece, rock.palette, seed), stone);
+    // The picture on a child: a mesh collider would take the picture's mesh from its own object.
+    b.Draw(b.Child("Face", o.transform(), {}, kRockLayer), rockmesh::Piece(piece, rock.palette, seed), stone);
     b.Draw(b.Child("Shadow", o.transform(), {}, kRockLayer), rockmesh::Shadow(piece), shadow);
     const bool snowy = piece.Top() > rock.palette.snowLine;
     if (snowy || piece.kind == PieceKind::Ground || (mossy && piece.kind != PieceKind::Hold)) {

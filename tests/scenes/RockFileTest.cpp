@@ -11,7 +11,7 @@
 
 #include "LogCapture.h"
 #include "platform/Files.h"
-#include "effects/Triangulate.h"
+#include "common/Polygon.h"
 #include "progress/DefaultCatalogue.h"
 #include "scenes/RockFile.h"
 

@@ -101,12 +101,15 @@ TEST(RockScene, AStoneComesToRestOnTheFirstLedge) {
     for (const RockPiece& p : load.rock->pieces)
       if (p.kind != PieceKind::Ground && (!first || p.Top() < first->Top())) first = &p;
     ASSERT_TRUE(first);
-    // Over the middle of its top edge.
+    // Over the middle of its highest flat edge.
     float x = 0, top = -1e9f;
-    for (OutlinePoint p : first->points)
-      if (p.y > top) top = p.y, x = p.x;
-    x = std::clamp(x, first->Left() + 0.15f, first->Right() - 0.15f);
-
+    const auto& pts = first->points;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      OutlinePoint a = pts[i], b = pts[(i + 1) % pts.size()];
+      if (std::abs(b.y - a.y) > 0.2f * std::abs(b.x - a.x) || std::abs(b.x - a.x) < 0.1f) continue;
+      if ((a.y + b.y) * 0.5f > top) top = (a.y + b.y) * 0.5f, x = (a.x + b.x) * 0.5f;
+    }
+    ASSERT_GT(top, -1e9f) << "the first ledge has a flat top";
     Climb climb;
     Scene& scene = climb.Load(RockSceneName(id));
     GameObject& ball = scene.CreateObject(ObjectDef{.name = "Stone", .layer = kClimberLayer, .position = {x, top + 0.8f, 0}});

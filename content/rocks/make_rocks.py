@@ -6,9 +6,10 @@ sideways `swing` of the line, the mix of hold kinds, pools, overhangs and traver
 `python3 make_rocks.py`. Each recipe draws from its own seed, so a rerun with the
 same numbers writes the same files.
 
-Reach: a full pull lifts the hands 1.2-1.8 m and carries them about 1 m sideways, so no step of
-a route climbs more than `spacing + jitter` (at most 1.65 m) or reaches more than 1 m across open
-air to the next hold.
+Reach (content/ragdoll.md): a full pull straight down lifts the hands 1.58 m, a pull 30 degrees
+off down about 0.9 m up and 1.5 m across. So no step of a route climbs more than
+`spacing + jitter` (at most 1.5 m), no piece is more than STEP_ACROSS of open air across from the
+last, and ledges alternate left and right of the line so each has air above it to stand up in.
 """
 import json
 import math
@@ -17,6 +18,8 @@ import random
 import re
 
 HALF_LINE = 2.45  # the climbable line keeps within this of x = 0: the camera shows 5.9 m across
+SPAWN_HALF_WIDTH, SPAWN_HEIGHT = 0.45, 1.9  # kept clear over the start at x = 0 on the ground: the climber's body
+DEPTH = dict(ledge=0.5, hold=0.45, slab=0.7, crack=1.3)  # how far each kind hangs below its top
 STEP_ACROSS = 0.95  # the most open air, edge to edge, between one piece and the next
 
 RECIPES = [
@@ -30,7 +33,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.55, 0.66, 0.82], z=70, follow=0.03, base=-3, amplitude=3.0, seed=1),
                      dict(kind="hills", color=[0.40, 0.60, 0.36], z=50, follow=0.08, base=-4, amplitude=1.5, seed=2),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.15, base=4, speed=0.25, seed=3)]),
-    dict(id=1, across=0.3, name="Red Canyon", height=36.8, seed=23, spacing=1.3, jitter=0.06, swing=0.9,
+    dict(id=1, across=0.3, name="Red Canyon", height=36.8, seed=23, spacing=1.25, jitter=0.04, swing=0.9,
          mix=dict(ledge=0.7, hold=0.3), widths=(1.0, 1.5), pools=[], overhangs=[], traverses=[], tufts=0.35,
          palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],
                       face=[0.76, 0.40, 0.27], faceDark=[0.46, 0.22, 0.17], moss=[0.58, 0.58, 0.28],
@@ -40,7 +43,7 @@ RECIPES = [
          background=[dict(kind="mesas", color=[0.72, 0.46, 0.38], z=70, follow=0.03, base=-2, amplitude=3.5, seed=4),
                      dict(kind="hills", color=[0.62, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.2, seed=5),
                      dict(kind="clouds", color=[1.0, 0.95, 0.88, 0.7], z=60, follow=0.15, base=5, speed=0.18, seed=6)]),
-    dict(id=2, across=0.4, name="Mossy Granite", height=42.7, seed=37, spacing=1.35, jitter=0.07, swing=1.1,
+    dict(id=2, across=0.4, name="Mossy Granite", height=42.7, seed=37, spacing=1.3, jitter=0.04, swing=1.1,
          mix=dict(ledge=0.5, hold=0.4, slab=0.1), widths=(0.9, 1.3), pools=[17.0], overhangs=[], traverses=[],
          tufts=1.0,
          palette=dict(rock=[0.66, 0.68, 0.62], rockDark=[0.38, 0.40, 0.37], crevice=[0.10, 0.13, 0.10],
@@ -51,7 +54,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.50, 0.60, 0.64], z=70, follow=0.03, base=-2, amplitude=3.0, seed=7),
                      dict(kind="forest", color=[0.20, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.0, seed=8),
                      dict(kind="clouds", color=[0.95, 0.97, 0.97, 0.8], z=60, follow=0.15, base=3, speed=0.12, seed=9)]),
-    dict(id=3, across=0.5, name="Limestone Tower", height=49.6, seed=41, spacing=1.4, jitter=0.08, swing=1.3,
+    dict(id=3, across=0.5, name="Limestone Tower", height=49.6, seed=41, spacing=1.35, jitter=0.05, swing=1.3,
          mix=dict(ledge=0.35, hold=0.4, slab=0.25), widths=(0.8, 1.2), pools=[], overhangs=[14.0, 33.0],
          traverses=[24.0], tufts=0.5,
          palette=dict(rock=[0.95, 0.92, 0.82], rockDark=[0.66, 0.62, 0.54], crevice=[0.22, 0.20, 0.18],
@@ -62,7 +65,7 @@ RECIPES = [
          background=[dict(kind="sea", color=[0.16, 0.50, 0.66], z=70, follow=0.02, base=-1, amplitude=0.0, seed=10),
                      dict(kind="hills", color=[0.56, 0.66, 0.52], z=50, follow=0.08, base=-4, amplitude=1.6, seed=11),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=6, speed=0.3, seed=12)]),
-    dict(id=4, across=0.55, name="Basalt Falls", height=56.8, seed=53, spacing=1.45, jitter=0.08, swing=1.4,
+    dict(id=4, across=0.55, name="Basalt Falls", height=56.8, seed=53, spacing=1.38, jitter=0.05, swing=1.4,
          mix=dict(ledge=0.3, hold=0.5, crack=0.2), widths=(0.7, 1.1), pools=[12.0, 38.0], overhangs=[24.0, 47.0],
          traverses=[30.0], tufts=0.4,
          palette=dict(rock=[0.52, 0.52, 0.56], rockDark=[0.28, 0.28, 0.31], crevice=[0.05, 0.05, 0.07],
@@ -73,7 +76,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.40, 0.32, 0.46], z=70, follow=0.03, base=-2, amplitude=3.5, seed=13),
                      dict(kind="forest", color=[0.16, 0.18, 0.24], z=50, follow=0.08, base=-4, amplitude=1.0, seed=14),
                      dict(kind="clouds", color=[1.0, 0.74, 0.60, 0.75], z=60, follow=0.15, base=5, speed=0.2, seed=15)]),
-    dict(id=5, across=0.65, name="Slate Spire", height=65.3, seed=67, spacing=1.5, jitter=0.09, swing=1.5,
+    dict(id=5, across=0.65, name="Slate Spire", height=65.3, seed=67, spacing=1.42, jitter=0.05, swing=1.5,
          mix=dict(ledge=0.25, hold=0.55, crack=0.2), widths=(0.6, 1.0), pools=[28.0], overhangs=[18.0, 44.0],
          traverses=[10.0, 36.0, 55.0], tufts=0.3,
          palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
@@ -84,7 +87,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.36, 0.30, 0.50], z=70, follow=0.03, base=-2, amplitude=4.0, seed=16),
                      dict(kind="mountains", color=[0.26, 0.22, 0.38], z=50, follow=0.08, base=-4, amplitude=2.0, seed=17),
                      dict(kind="clouds", color=[0.95, 0.70, 0.80, 0.6], z=60, follow=0.15, base=4, speed=0.15, seed=18)]),
-    dict(id=6, across=0.75, name="Summit Peak", height=77.7, seed=79, spacing=1.55, jitter=0.1, swing=1.6,
+    dict(id=6, across=0.75, name="Summit Peak", height=77.7, seed=79, spacing=1.45, jitter=0.05, swing=1.6,
          mix=dict(ledge=0.2, hold=0.6, slab=0.1, crack=0.1), widths=(0.55, 0.9), pools=[], overhangs=[16.0, 40.0, 62.0],
          traverses=[26.0, 50.0], tufts=0.25,
          palette=dict(rock=[0.70, 0.68, 0.66], rockDark=[0.40, 0.38, 0.38], crevice=[0.10, 0.10, 0.12],
@@ -259,6 +262,9 @@ def build(recipe):
         # Never more than a step of open air across from the last piece.
         nx = max(prev[0] - STEP_ACROSS - width / 2, min(prev[1] + STEP_ACROSS + width / 2, nx))
         nx = max(-HALF_LINE + width / 2, min(HALF_LINE - width / 2, nx))
+        if ny - DEPTH[kind] < SPAWN_HEIGHT:
+            # Nothing in the climber's way where it stands at the start.
+            nx = side * max(abs(nx), SPAWN_HALF_WIDTH + width / 2)
         if roof and roof[0] == side and roof[1] < ny:
             # A roof out from the side of the line: grab its lip from the hold across and pull over.
             lip = nx - side * width / 2

@@ -20,9 +20,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-// What the climber can do in one move: a full pull lifts the hands 1.2-1.8 m and carries them
-// about a metre sideways.
-constexpr float kReachUp = 1.8f;
+// What the climber can do in one move (content/ragdoll.md): a full pull straight down lifts the
+// hands 1.58 m; pulls off down carry them about a metre sideways.
+constexpr float kReachUp = 1.58f;
 constexpr float kReachAcross = 1.1f;
 // Half the camera's width is 2.95 m; the line keeps a hand's width inside it.
 constexpr float kLineHalfWidth = 2.5f;
@@ -117,6 +117,22 @@ TEST(RockFile, EveryLedgeHasRoomToStandUp) {
       }
       EXPECT_TRUE(room) << "rock " << id << ": no room over the " << PieceKindName(ledge.kind) << " at "
                         << ledge.Top() << " m";
+    }
+  }
+}
+
+// The climber starts upright on the ground at the start: nothing may stand in its body.
+TEST(RockFile, TheStartIsClear) {
+  constexpr float kHalfWidth = 0.4f, kHeight = 1.85f;  // the climber is 1.75 m tall
+  for (int id = 0; id < kRockFileCount; ++id) {
+    RockLoad load = LoadRock(id);
+    ASSERT_TRUE(load) << load.error;
+    const OutlinePoint start = load.rock->start;
+    for (const RockPiece& p : load.rock->pieces) {
+      if (p.kind == PieceKind::Ground) continue;
+      const bool overlaps = p.Right() > start.x - kHalfWidth && p.Left() < start.x + kHalfWidth &&
+                            p.Bottom() < start.y + kHeight && p.Top() > start.y;
+      EXPECT_FALSE(overlaps) << "rock " << id << ": a " << PieceKindName(p.kind) << " at " << p.Top() << " m";
     }
   }
 }

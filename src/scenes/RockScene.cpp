@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "platform/UICanvas.h"
 #include "scenes/RockMeshes.h"
+#include "scenes/SceneTextures.h"
 
 namespace crux {
 
@@ -27,23 +28,11 @@ namespace {
 constexpr float kSkyZ = 90;
 constexpr float kCloudTile = 18;
 
-// Textures made for the scene go with it.
-class RockAssets : public Behaviour<RockAssets> {
- public:
-  std::vector<TextureId> textures;
-
- protected:
-  void OnDestroy() override {
-    if (Graphics* graphics = GetGraphics(engine()))
-      for (TextureId t : textures) graphics->DestroyTexture(t);
-  }
-};
-
 struct Builder {
   Scene& scene;
   const RockDef& rock;
   Graphics* graphics;
-  RockAssets* assets = nullptr;
+  SceneTextures* assets = nullptr;
 
   ShaderId Shader(const char* name) const { return graphics ? graphics->FindShader(name) : ShaderId{}; }
 
@@ -300,7 +289,7 @@ void WaterSurface::Update() {
 
 void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& options) {
   Builder b{scene, rock, GetGraphics(scene.engine())};
-  b.assets = &scene.CreateObject("Assets").AddComponent<RockAssets>();
+  b.assets = &scene.CreateObject("Assets").AddComponent<SceneTextures>();
   const float cameraY = options.cameraY >= 0 ? options.cameraY : rock.start.y + kCameraStartAbove;
   GameObject& camera = BuildCamera(b, cameraY);
   BuildSky(b, camera);

@@ -181,14 +181,18 @@ def build(recipe):
     rng = random.Random(recipe["seed"])
     height = recipe["height"]
     pieces, water, decorations = [], [], []
-    ground = [(-5.0, -8.0), (5.0, -8.0), (5.0, 0.3), (3.2, 0.15), (2.0, 0.04), (1.2, 0.0), (-1.2, 0.0),
-              (-2.1, 0.05), (-3.4, 0.2), (-5.0, 0.35)]
+    ground = [(-5.0, -8.0), (5.0, -8.0), (5.0, -2.5), (5.0, -0.8), (5.0, 0.3), (3.2, 0.15), (2.0, 0.04), (1.2, 0.0), (-1.2, 0.0),
+              (-2.1, 0.05), (-3.4, 0.2), (-5.0, 0.35), (-5.0, -0.8), (-5.0, -2.5)]
     pieces.append(piece("ground", ground))
     for x in (-2.6, -1.7, 1.6, 2.5):
         decorations.append(dict(kind="tuft", x=r2(x + rng.uniform(-0.2, 0.2)), y=0.03, scale=1.2))
     decorations.append(dict(kind="pine", x=-2.9, y=0.12, scale=1.3))
     decorations.append(dict(kind="pine", x=3.0, y=0.1, scale=1.0))
     decorations.append(dict(kind="stone", x=0.9, y=0.0, scale=1.0))
+    decorations.append(dict(kind="stone", x=-1.9, y=0.03, scale=2.4))
+    decorations.append(dict(kind="stone", x=2.1, y=0.02, scale=1.8))
+    decorations.append(dict(kind="tuft", x=-1.3, y=0.0, scale=1.6))
+    decorations.append(dict(kind="tuft", x=1.5, y=0.0, scale=1.4))
 
     pools = list(recipe["pools"])
     overhangs = list(recipe["overhangs"])

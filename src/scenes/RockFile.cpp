@@ -113,6 +113,9 @@ RockPiece ReadPiece(const Json& value, const std::string& where) {
     }
   const double area = SignedArea(piece.points);
   if (std::abs(area) < 1e-3) throw Fault(where + " has no area");
+  // Collinear or repeated points leave the ear clipping stuck: holes in the face and the collider.
+  if (Triangulate(piece.points).size() != 3 * (n - 2))
+    throw Fault(where + " cannot be cut into triangles (collinear or repeated points?)");
   // The meshes and colliders expect one winding.
   if (area < 0) std::reverse(piece.points.begin(), piece.points.end());
   return piece;

@@ -90,10 +90,7 @@ Mesh Piece(const RockPiece& piece, const RockPalette& pal, std::uint32_t seed) {
     m.vertices.push_back({p[i].x, p[i].y, kFrontZ});
     m.normals.push_back(Normalized(Vec3{miter[i].x * 0.15f, miter[i].y * 0.15f, -1}));
     m.uv.push_back({p[i].x * grain, p[i].y * grain});
-    Color c = faceColour(p[i].x, p[i].y);
-    // The ground darkens into earth below its grassy top.
-    if (piece.kind == PieceKind::Ground) c = Mix(c, Scaled(pal.rockDark, 0.3f), std::clamp(-p[i].y / 4.0f, 0.0f, 1.0f));
-    m.colors.push_back(c);
+    m.colors.push_back(faceColour(p[i].x, p[i].y));
   }
   for (int t : Triangulate(p)) tris.push_back(static_cast<std::uint32_t>(t));
 

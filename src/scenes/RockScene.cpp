@@ -200,6 +200,18 @@ void BuildPieces(Builder& b, TextureId grain) {
     // The picture on a child: a mesh collider would take the picture's mesh from its own object.
     b.Draw(b.Child("Face", o.transform(), {}, kRockLayer), rockmesh::Piece(piece, rock.palette, seed), stone);
     b.Draw(b.Child("Shadow", o.transform(), {}, kRockLayer), rockmesh::Shadow(piece), shadow);
+    if (piece.kind == PieceKind::Ground) {
+      // The ground darkens into shaded earth below its grassy top.
+      Color earth = rock.palette.crevice;
+      earth.a = 0.85f;
+      const Color clear{earth.r, earth.g, earth.b, 0};
+      const Vec3 front{0, 0, rockmesh::kFrontZ - 0.01f};
+      b.Draw(b.Child("Shade", o.transform(), front, kRockLayer),
+             rockmesh::Gradient(piece.Left(), rock.start.y - 3.2f, piece.Right(), rock.start.y - 0.2f, earth, clear),
+             shadow);
+      b.Draw(b.Child("Shade", o.transform(), front, kRockLayer),
+             rockmesh::Gradient(piece.Left(), piece.Bottom(), piece.Right(), rock.start.y - 3.2f, earth, earth), shadow);
+    }
     const bool snowy = piece.Top() > rock.palette.snowLine;
     if (snowy || piece.kind == PieceKind::Ground || (mossy && piece.kind != PieceKind::Hold)) {
       Color c = snowy ? rock.palette.snow : rock.palette.moss;

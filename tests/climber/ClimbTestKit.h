@@ -119,16 +119,19 @@ struct RigOptions {
   std::function<void(Scene&)> extra;
 };
 
-class ClimbTest : public ::testing::Test {
- protected:
-  ClimbTest() {
+// The scene and everything in it; ClimbTest is the fixture form.
+class ClimbScene {
+ public:
+  ClimbScene() {
     audio = &engine().AddSystem<FakeAudio>();
     engine().AddSystem<engine::PhysicsSystem>();
     engine().AddSystem<ClimbLog>().Attach(events);
     Input::ResetVirtualAxes();
     Random::Seed(7);
   }
-  ~ClimbTest() override { Input::ResetVirtualAxes(); }
+  virtual ~ClimbScene() { Input::ResetVirtualAxes(); }
+  ClimbScene(const ClimbScene&) = delete;
+  ClimbScene& operator=(const ClimbScene&) = delete;
 
   Engine& engine() { return host.engine(); }
 
@@ -300,5 +303,7 @@ class ClimbTest : public ::testing::Test {
     if (o.extra) o.extra(s);
   }
 };
+
+class ClimbTest : public ::testing::Test, public ClimbScene {};
 
 }  // namespace crux::testing

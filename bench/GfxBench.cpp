@@ -23,8 +23,8 @@ engine::WindowHost* Host() {
     auto h = engine::WindowHost::Create({.width = 64, .height = 64, .resizable = false, .vsync = false});
     if (!h) return h;
     ShowcaseTexts texts;
-    texts.lines = {"Climb to the top!", "Доберись до вершины!", "Klettere zum Gipfel!", "Grimpe au sommet !",
-                   "Arrampicati in cima!", "¡Escala a la cima!", "Escale até o topo!", "爬到岩石的顶端！"};
+    texts.lines = {"Climb to the top!",    "Доберись до вершины!", "Klettere zum Gipfel!", "Grimpe au sommet !",
+                   "Arrampicati in cima!", "¡Escala a la cima!",   "Escale até o topo!",   "爬到岩石的顶端！"};
     h->engine().scenes().Register(kShowcaseScene, [texts](Scene& s) { BuildShowcase(s, texts); });
     h->engine().scenes().LoadScene(kShowcaseScene);
     h->SetFrameTime(1.0f / 30);

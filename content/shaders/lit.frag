@@ -1,7 +1,8 @@
 #version 300 es
 // One warm directional light, a cool sky-to-ground ambient, and a rim that lifts silhouettes
 // off the rock behind them.
-precision mediump float;
+// highp: world positions far from the origin keep the rim steady on phones.
+precision highp float;
 
 in vec3 v_worldPos;
 in vec3 v_normal;

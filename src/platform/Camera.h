@@ -34,8 +34,8 @@ class Camera : public Behaviour<Camera> {
   float farClipPlane = 1000;
   gfx::ClearFlags clearFlags = gfx::ClearFlags::ColorAndDepth;
   gfx::Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
-  float depth = 0;                 // draw order among cameras
-  unsigned cullingMask = ~0u;      // bit n: objects on layer n are seen
+  float depth = 0;                     // draw order among cameras
+  unsigned cullingMask = ~0u;          // bit n: objects on layer n are seen
   gfx::RenderTextureId targetTexture;  // none: the screen
   // Full-screen passes after the picture, in order: each draws the previous image through it.
   std::vector<gfx::MaterialRef> postEffects;

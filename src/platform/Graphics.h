@@ -43,6 +43,10 @@ struct CameraView {
   // The view matrix of a camera placed at `position` with `rotation` (no scale): the inverse of
   // its transform, then z mirrored into GL's camera space, which looks down -z.
   static Mat4 FromTransform(Vec3 position, Quat rotation);
+  // The camera's right and up in the world, unit length: billboards (particles) face the camera
+  // by spanning their quads with these.
+  Vec3 Right() const { return {worldToCamera.At(0, 0), worldToCamera.At(0, 1), worldToCamera.At(0, 2)}; }
+  Vec3 Up() const { return {worldToCamera.At(1, 0), worldToCamera.At(1, 1), worldToCamera.At(1, 2)}; }
   // A pixel-space orthographic view of a w x h target, y up, origin lower left: the UI pass.
   static CameraView ScreenSpace(int width, int height);
 };

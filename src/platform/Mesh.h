@@ -35,9 +35,9 @@ class Mesh {
   Mesh& operator=(const Mesh& other);
 
   std::vector<Vec3> vertices;
-  std::vector<Vec3> normals;  // empty, or one per vertex
-  std::vector<Vec2> uv;       // empty, or one per vertex
-  std::vector<Color> colors;  // empty (white), or one per vertex
+  std::vector<Vec3> normals;            // empty, or one per vertex
+  std::vector<Vec2> uv;                 // empty, or one per vertex
+  std::vector<Color> colors;            // empty (white), or one per vertex
   std::vector<BoneWeight> boneWeights;  // empty, or one per vertex
   std::vector<Mat4> bindposes;          // mesh space to each bone's space at bind time
 

@@ -47,7 +47,7 @@ struct ContactPoint {
 struct Collision {
   GameObject* gameObject = nullptr;  // the other object
   Rigidbody* rigidbody = nullptr;    // the other object's body, none for the static world
-  Collider* collider = nullptr;      // the other object's collider
+  Collider* collider = nullptr;      // the first collider of the other body
   // The other object's velocity relative to this one at the contact, just before it began.
   Vec3 relativeVelocity;
   std::vector<ContactPoint> contacts;
@@ -179,6 +179,7 @@ struct ColliderMesh {
   std::vector<std::uint32_t> indices;
 };
 
+// Made on an object that has a MeshFilter and no mesh set yet, it takes a copy of that mesh.
 class MeshCollider final : public Collider {
  public:
   std::unique_ptr<Component> Clone() const override { return std::make_unique<MeshCollider>(*this); }
@@ -190,6 +191,9 @@ class MeshCollider final : public Collider {
   const std::vector<OutlinePoint>& outline() const { return outline_; }
   float frontDistance() const { return front_; }
   float backDistance() const { return back_; }
+
+ protected:
+  void Awake() override;
 
  private:
   friend class engine::PhysicsSystem;

@@ -16,7 +16,7 @@ struct Sprite {
 
 // The sprite's quad for a texture of `textureSize`: two triangles facing -z (the camera), uvs
 // covering the rectangle, optionally mirrored.
-void BuildSpriteMesh(const Sprite& sprite, TextureSize textureSize, Mesh& mesh, bool flipX = false,
-                     bool flipY = false, Color color = {});
+void BuildSpriteMesh(const Sprite& sprite, TextureSize textureSize, Mesh& mesh, bool flipX = false, bool flipY = false,
+                     Color color = {});
 
 }  // namespace crux::gfx

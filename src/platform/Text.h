@@ -15,9 +15,15 @@
 namespace crux::gfx {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextRect {
@@ -26,7 +32,7 @@ struct TextRect {
 };
 
 struct TextStyle {
-  int fontSize = 32;  // em size in pixels
+  int fontSize = 32;  // em size in pixels, 1 to 512
   // Best fit: the largest size in [minSize, maxSize] at which the text fits the rectangle.
   bool bestFit = false;
   int minSize = 10;

@@ -52,6 +52,29 @@ Mesh Hills(float width, float baseY, float z, Color color) {
   return m;
 }
 
+// A soft dark oval, even in the middle and fading out over its outer half: a shadow cast on
+// the rock.
+Mesh Blob(float rx, float ry, float strength) {
+  Mesh m;
+  const std::uint32_t n = 32;
+  const Color dark{0.06f, 0.04f, 0.05f, strength}, clear{0.06f, 0.04f, 0.05f, 0};
+  m.vertices.push_back({0, 0, 0});
+  m.colors.push_back(dark);
+  for (float ring : {0.5f, 1.0f})
+    for (std::uint32_t i = 0; i < n; ++i) {
+      float a = -2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(n);  // clockwise from the camera
+      m.vertices.push_back({std::cos(a) * rx * ring, std::sin(a) * ry * ring, 0});
+      m.colors.push_back(ring < 1 ? dark : clear);
+    }
+  std::vector<std::uint32_t> tris;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint32_t a = 1 + i, b = 1 + (i + 1) % n, c = a + n, d = b + n;
+    tris.insert(tris.end(), {0, a, b, a, c, d, a, d, b});
+  }
+  m.SetTriangles(std::move(tris));
+  return m;
+}
+
 MaterialRef UiMaterial(ShaderId shader) {
   auto m = std::make_shared<Material>(shader);
   m->MakeTransparent();
@@ -193,8 +216,12 @@ class ShowcaseHud : public Behaviour<ShowcaseHud>, public Overlay {
     for (std::size_t n = 0; n < texts.lines.size(); ++n) column[n % 2] += (n >= 2 ? "\n" : "") + texts.lines[n];
     for (int c = 0; c < 2; ++c)
       label(column[c], {c == 0 ? 20 * s : w * 0.5f + 10 * s, 15 * s, w * 0.5f - 30 * s, 185 * s},
-            {.bestFit = true, .minSize = px(9), .maxSize = px(28), .anchor = TextAnchor::MiddleCenter,
-             .color = white, .wrap = false});
+            {.bestFit = true,
+             .minSize = px(9),
+             .maxSize = px(28),
+             .anchor = TextAnchor::MiddleCenter,
+             .color = white,
+             .wrap = false});
   }
 
  private:
@@ -269,9 +296,10 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
         grain.rgba));
     rock->set_mainTexture(assets.textures.back());
   }
-  meshObject("Rock",
-             engine::gfx::BuildRockFace({.width = 4.8f, .height = 12, .columns = 36, .rows = 70, .relief = 0.4f, .seed = 7}),
-             rock, {0, -1, 0});
+  meshObject(
+      "Rock",
+      engine::gfx::BuildRockFace({.width = 4.8f, .height = 12, .columns = 36, .rows = 70, .relief = 0.4f, .seed = 7}),
+      rock, {0, -1, 0});
 
   auto stoneMaterial = std::make_shared<Material>(shader("lit"));
   stoneMaterial->set_color({0.75f, 0.72f, 0.70f, 1});
@@ -282,9 +310,9 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   // The climber: a skinned body over fifteen part objects, as the ragdoll's bodies will be.
   GameObject& climber = scene.CreateObject(ObjectDef{.name = "Climber", .position = {0.15f, 5.0f, -1.25f}});
   engine::gfx::ClimberBody body = engine::gfx::BuildClimberBody();
-  static const char* kPartNames[engine::gfx::kBodyParts] = {
-      "Pelvis", "Spine", "LUpperArm", "LForeArm", "LHand", "RUpperArm", "RForeArm", "RHand",
-      "Head",   "LThing", "LCalf",    "LFoot",    "RThing", "RCalf",    "RFoot"};
+  static const char* kPartNames[engine::gfx::kBodyParts] = {"Pelvis",    "Spine",    "LUpperArm", "LForeArm", "LHand",
+                                                            "RUpperArm", "RForeArm", "RHand",     "Head",     "LThing",
+                                                            "LCalf",     "LFoot",    "RThing",    "RCalf",    "RFoot"};
   auto& animation = climber.AddComponent<ShowcaseClimber>();
   auto& skin = climber.AddComponent<SkinnedMeshRenderer>();
   for (int p = 0; p < engine::gfx::kBodyParts; ++p) {
@@ -293,9 +321,21 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
     animation.parts.emplace_back(part.transform());
   }
   animation.rest = body.restPose;
+  // The climber's shadow on the rock, thrown down and right by the light from the upper left.
+  // Drawn over the rock like a decal, after it and before the climber, without depth.
+  auto shadow = std::make_shared<Material>(shader("unlit"));
+  shadow->blend = BlendMode::Alpha;
+  shadow->depthTest = shadow->depthWrite = false;
+  shadow->cull = CullMode::None;
+  shadow->renderQueue = queue::kOpaque + 1;
+  GameObject& shade =
+      scene.CreateObject(ObjectDef{.name = "Shadow", .parent = &climber.transform(), .position = {0.3f, 0.8f, 0.14f}});
+  shade.AddComponent<MeshFilter>().sharedMesh = std::make_shared<Mesh>(Blob(0.7f, 1.15f, 0.55f));
+  shade.AddComponent<MeshRenderer>().SetMaterial(shadow);
   skin.sharedMesh = std::make_shared<Mesh>(std::move(body.mesh));
   skin.material = std::make_shared<Material>(shader("lit"));
   skin.material->SetFloat("_RimStrength", 0.9f);
+  skin.material->renderQueue = queue::kOpaque + 2;  // over its shadow
 
   GameObject& cameraObject = scene.CreateObject(ObjectDef{.name = "Main Camera", .tag = "MainCamera"});
   auto& camera = cameraObject.AddComponent<Camera>();

@@ -69,5 +69,15 @@ TEST(ScreenshotCommand, RefusesABadCommandLineAndWritesNothing) {
   }
 }
 
+// The same scene in the window host, for a few frames (offscreen here).
+TEST(ShowcaseCommand, RunsItsFramesAndRefusesBadArguments) {
+  std::string err;
+  int code = Crux({"showcase", "--frames", "3", "--lang", "CN"}, &err);
+  if (code == 1) GTEST_SKIP() << err;
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_EQ(Crux({"showcase", "--lang", "XX"}), 2);
+  EXPECT_EQ(Crux({"showcase", "--frames", "-1"}), 2);
+}
+
 }  // namespace
 }  // namespace crux::app

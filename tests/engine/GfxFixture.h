@@ -63,8 +63,8 @@ inline ::testing::AssertionResult PixelIs(const gfx::Image& image, int x, int y,
   const std::uint8_t* p = image.Pixel(x, y);
   if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1])
-                                       << "," << int(p[2]) << ", expected " << r << "," << g << "," << b;
+  return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1]) << ","
+                                       << int(p[2]) << ", expected " << r << "," << g << "," << b;
 }
 
 }  // namespace crux::testing

@@ -61,11 +61,11 @@ TEST_F(GfxRenderTest, CapturedFrameWritesAPngWithTheQuadInPlace) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 64);
   EXPECT_EQ(image->height, 48);
-  EXPECT_TRUE(PixelIs(*image, 2, 2, 255, 0, 0));      // top left
-  EXPECT_TRUE(PixelIs(*image, 30, 21, 255, 0, 0));    // just inside the quad's lower-right corner
-  EXPECT_TRUE(PixelIs(*image, 33, 2, 0, 255, 0));     // right of it
-  EXPECT_TRUE(PixelIs(*image, 2, 26, 0, 255, 0));     // below it
-  EXPECT_TRUE(PixelIs(*image, 62, 46, 0, 255, 0));    // bottom right
+  EXPECT_TRUE(PixelIs(*image, 2, 2, 255, 0, 0));    // top left
+  EXPECT_TRUE(PixelIs(*image, 30, 21, 255, 0, 0));  // just inside the quad's lower-right corner
+  EXPECT_TRUE(PixelIs(*image, 33, 2, 0, 255, 0));   // right of it
+  EXPECT_TRUE(PixelIs(*image, 2, 26, 0, 255, 0));   // below it
+  EXPECT_TRUE(PixelIs(*image, 62, 46, 0, 255, 0));  // bottom right
 }
 
 TEST_F(GfxRenderTest, NearerOpaqueGeometryHidesFartherWhateverTheOrder) {
@@ -110,6 +110,8 @@ TEST_F(GfxRenderTest, PerspectiveCameraProjectsWithXToTheRight) {
   view.fieldOfView = 90;
   view.worldToCamera = CameraView::FromTransform({0, 0, -2}, {});
   view.clearColor = {0, 0, 0, 1};
+  EXPECT_EQ(view.Right(), (Vec3{1, 0, 0}));
+  EXPECT_EQ(view.Up(), (Vec3{0, 1, 0}));
   Material red(unlit), blue(unlit);
   red.set_color({1, 0, 0, 1});
   blue.set_color({0, 0, 1, 1});
@@ -127,8 +129,8 @@ TEST_F(GfxRenderTest, PerspectiveCameraProjectsWithXToTheRight) {
 
 // A 2x2 picture on a sprite: the picture's top-left texel shows at the top left.
 TEST_F(GfxRenderTest, SpriteShowsItsPictureUpright) {
-  const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255,   // top row: red, green
-                                 0, 0, 255, 255, 255, 255, 0, 255};  // bottom row: blue, yellow
+  const std::uint8_t pixels[] = {255, 0, 0,   255, 0,   255, 0, 255,   // top row: red, green
+                                 0,   0, 255, 255, 255, 255, 0, 255};  // bottom row: blue, yellow
   TextureId texture = g().CreateTexture({.width = 2, .height = 2, .filter = TextureFilter::Nearest}, pixels);
   ASSERT_TRUE(texture);
   Sprite sprite{.texture = texture, .pixelsPerUnit = 0.25f};  // 8 x 8 units
@@ -164,9 +166,8 @@ TEST_F(GfxRenderTest, FullScreenPassThroughAMaterialInvertsTheCapturedImage) {
   RenderTextureId plainTarget = Target(32, 32), effectTarget = Target(32, 32);
   g().Render(view, list, {plainTarget});
   Material negative(invert);
-  std::vector<ImageEffect> effects = {[&](Graphics& gr, TextureId source, RenderTarget destination) {
-    gr.Blit(source, destination, &negative);
-  }};
+  std::vector<ImageEffect> effects = {
+      [&](Graphics& gr, TextureId source, RenderTarget destination) { gr.Blit(source, destination, &negative); }};
   RenderWithEffects(g(), view, list, {effectTarget}, effects);
   Image plain = Capture(plainTarget), inverted = Capture(effectTarget);
   for (auto [x, y] : {std::pair{4, 4}, std::pair{20, 4}, std::pair{4, 20}, std::pair{28, 28}}) {

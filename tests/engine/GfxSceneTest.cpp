@@ -121,7 +121,7 @@ TEST_F(GfxSceneTest, PostEffectsRunInOrderAfterThePicture) {
   });
   EXPECT_EQ(halve->calls, 1);
   Image image = Picture();
-  EXPECT_TRUE(PixelIs(image, 8, 16, 0, 191, 255));  // the quad, inverted
+  EXPECT_TRUE(PixelIs(image, 8, 16, 0, 191, 255));     // the quad, inverted
   EXPECT_TRUE(PixelIs(image, 28, 16, 255, 255, 255));  // the black background, inverted
   halve->SetEnabled(false);
   host->RunFrame(1.0f / 30);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-
 #include "GfxFixture.h"
+#include "LogCapture.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/NullGraphics.h"
 #include "engine/gfx/TextLayout.h"
@@ -58,9 +58,9 @@ TEST(GfxTextLayoutTest, WordsWrapAtSpacesAndChineseAnywhere) {
   } cases[] = {
       {U"climb the rock", 50, {U"climb the", U"rock"}},
       {U"climb   the rock", 30, {U"climb", U"the", U"rock"}},  // spaces at a wrap vanish
-      {U"unbreakable", 30, {U"unbrea", U"kable"}},            // a word wider than the line
+      {U"unbreakable", 30, {U"unbrea", U"kable"}},             // a word wider than the line
       {U"爬到岩石的顶端", 20, {U"爬到岩石", U"的顶端"}},
-      {U"爬到岩石，顶端", 20, {U"爬到岩", U"石，顶端"}},         // no comma at a line's start
+      {U"爬到岩石，顶端", 20, {U"爬到岩", U"石，顶端"}},  // no comma at a line's start
       {U"two\nlines", 100, {U"two", U"lines"}},
       {U"Win Win", 1000, {U"Win Win"}},
   };
@@ -83,10 +83,11 @@ TEST(GfxTextLayoutTest, AnchorsPlaceTheBlockInTheRectangle) {
     TextAnchor anchor;
     float x, baseline;
   } cases[] = {
-      {TextAnchor::UpperLeft, 100, 230},    {TextAnchor::UpperCenter, 120, 230}, {TextAnchor::UpperRight, 140, 230},
-      {TextAnchor::MiddleLeft, 100, 216.25f}, {TextAnchor::MiddleCenter, 120, 216.25f},
-      {TextAnchor::MiddleRight, 140, 216.25f}, {TextAnchor::LowerLeft, 100, 202.5f},
-      {TextAnchor::LowerCenter, 120, 202.5f},  {TextAnchor::LowerRight, 140, 202.5f},
+      {TextAnchor::UpperLeft, 100, 230},        {TextAnchor::UpperCenter, 120, 230},
+      {TextAnchor::UpperRight, 140, 230},       {TextAnchor::MiddleLeft, 100, 216.25f},
+      {TextAnchor::MiddleCenter, 120, 216.25f}, {TextAnchor::MiddleRight, 140, 216.25f},
+      {TextAnchor::LowerLeft, 100, 202.5f},     {TextAnchor::LowerCenter, 120, 202.5f},
+      {TextAnchor::LowerRight, 140, 202.5f},
   };
   for (const Case& c : cases) {
     TextLayout layout = LayoutText(U"ab", {.fontSize = 10, .anchor = c.anchor}, rect, m);
@@ -103,9 +104,9 @@ TEST(GfxTextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
     TextRect rect;
     int minSize, maxSize, expected;
   } cases[] = {
-      {U"HEIGHT", {0, 0, 60, 100}, 10, 40, 20},        // width bound: a word is never split to fit
-      {U"HEIGHT", {0, 0, 600, 25}, 10, 40, 20},        // height bound: one line of 1.25
-      {U"HEIGHT", {0, 0, 6000, 6000}, 10, 40, 40},     // the maximum
+      {U"HEIGHT", {0, 0, 60, 100}, 10, 40, 20},          // width bound: a word is never split to fit
+      {U"HEIGHT", {0, 0, 600, 25}, 10, 40, 20},          // height bound: one line of 1.25
+      {U"HEIGHT", {0, 0, 6000, 6000}, 10, 40, 40},       // the maximum
       {U"HEIGHT AND TIME", {0, 0, 60, 60}, 10, 40, 16},  // three lines of 20
       {U"爬到岩石的顶端", {0, 0, 70, 100}, 10, 40, 35},  // 4 + 3 on two lines
   };
@@ -128,9 +129,11 @@ TEST(GfxTextLayoutTest, BestFitPicksTheLargestSizeThatFits) {
 }
 
 TEST(GfxTextLayoutTest, MalformedUtf8ReadsAsReplacementCharacters) {
-  EXPECT_EQ(DecodeUtf8("a\xff" "b"), U"a\ufffdb");
-  EXPECT_EQ(DecodeUtf8("\xe7\x88"), U"\ufffd\ufffd");        // cut short
-  EXPECT_EQ(DecodeUtf8("\xc0\xaf"), U"\ufffd\ufffd");        // overlong
+  EXPECT_EQ(DecodeUtf8("a\xff"
+                       "b"),
+            U"a\ufffdb");
+  EXPECT_EQ(DecodeUtf8("\xe7\x88"), U"\ufffd\ufffd");            // cut short
+  EXPECT_EQ(DecodeUtf8("\xc0\xaf"), U"\ufffd\ufffd");            // overlong
   EXPECT_EQ(DecodeUtf8("\xed\xa0\x80"), U"\ufffd\ufffd\ufffd");  // a surrogate
   EXPECT_EQ(DecodeUtf8("爬Ё"), U"爬Ё");
 }
@@ -208,8 +211,13 @@ TEST_F(GfxTextRenderTest, ALabelInEachLanguageInksItsRectangle) {
   const TextRect rect{40, 20, 240, 40};
   for (auto [lang, sample] : kSamples) {
     TextLabel label;
-    label.Set(sample, {.bestFit = true, .minSize = 8, .maxSize = 30, .anchor = TextAnchor::MiddleCenter,
-                       .color = {1, 1, 0, 1}, .wrap = false},
+    label.Set(sample,
+              {.bestFit = true,
+               .minSize = 8,
+               .maxSize = 30,
+               .anchor = TextAnchor::MiddleCenter,
+               .color = {1, 1, 0, 1},
+               .wrap = false},
               rect);
     Material m(ui);
     m.set_mainTexture(label.Update(*text));
@@ -239,6 +247,44 @@ TEST_F(GfxTextRenderTest, ALabelInEachLanguageInksItsRectangle) {
     EXPECT_TRUE(label.layout().fits) << lang;
   }
   g().DestroyRenderTexture(target);
+}
+
+}  // namespace
+}  // namespace crux::testing
+
+namespace crux::testing {
+namespace {
+
+// A small atlas fills up: it starts over, the label that overflowed it is still whole, and the
+// labels built before see the new generation and build again. A label with more ink than an
+// empty atlas holds is drawn as far as it fits, with a log line.
+TEST(GfxAtlasTest, AFullAtlasStartsOverAndLabelsBuildAgain) {
+  engine::gfx::NullGraphics null;
+  auto text = engine::gfx::FontAtlas::Create(null, {.atlasSize = 128});
+  ASSERT_TRUE(text);
+  const TextStyle style{.fontSize = 30};  // about 16 glyphs fill the atlas
+  TextLabel first, second;
+  first.Set("爬到岩石的顶", style, {0, 0, 1000, 100});
+  first.Update(*text);
+  std::uint64_t generation = text->AtlasGeneration();
+  second.Set("金币骨折高度时间握力暂停", style, {0, 0, 1000, 100});
+  second.Update(*text);
+  EXPECT_NE(text->AtlasGeneration(), generation) << "the second label did not fit beside the first";
+  EXPECT_EQ(second.mesh().vertices.size(), 4u * 12);
+  first.Update(*text);
+  EXPECT_EQ(first.mesh().vertices.size(), 4u * 6);
+
+  LogCapture log;
+  TextLabel huge;
+  std::string many;
+  for (char32_t cp = 0x4e00; cp < 0x4e00 + 40; ++cp)  // forty different ideographs
+    many += std::string{static_cast<char>(0xe0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3f)),
+                        static_cast<char>(0x80 | (cp & 0x3f))};
+  huge.Set(many, style, {0, 0, 100000, 100});
+  huge.Update(*text);
+  EXPECT_LT(huge.mesh().vertices.size(), 4u * 40);
+  EXPECT_GT(huge.mesh().vertices.size(), 0u);
+  EXPECT_EQ(log.lines.size(), 1u);
 }
 
 }  // namespace

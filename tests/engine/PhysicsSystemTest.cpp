@@ -12,7 +12,9 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/TestRagdollScene.h"
 #include "platform/Engine.h"
+#include "platform/Mesh.h"
 #include "platform/Physics.h"
+#include "platform/Renderer.h"
 
 namespace crux::testing {
 namespace {
@@ -262,6 +264,28 @@ TEST(PhysicsSystem, BodiesGoWithTheirComponentsObjectsAndScene) {
   w.host.engine().scenes().LoadScene("Empty");
   w.host.RunFrames(2);
   EXPECT_EQ(world.BodyCount(), 0u);
+}
+
+TEST(PhysicsSystem, MeshColliderTakesTheMeshHeldOnItsObject) {
+  World w;
+  GameObject* box = nullptr;
+  GameObject* floor = nullptr;
+  w.Load([&](Scene& s) {
+    floor = &s.CreateObject(ObjectDef{.name = "Floor_mesh", .layer = kRockLayer});
+    box = &Crate(s, {0, 1, 0});
+  });
+  // As a rock is made while the game runs: hold a mesh, add the collider, drop the holder.
+  auto mesh = std::make_shared<gfx::Mesh>();
+  mesh->vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}};
+  mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+  auto& holder = floor->AddComponent<MeshFilter>();
+  holder.sharedMesh = mesh;
+  floor->AddComponent<MeshCollider>();
+  w.host.engine().Destroy(holder);
+  floor->AddComponent<Rigidbody>().SetIsKinematic(true);
+  w.Seconds(1.5f);
+  EXPECT_NEAR(box->transform().position().y, 0.1f, 0.02f);
+  EXPECT_EQ(floor->transform().position(), (Vec3{})) << "kinematic: not pushed down";
 }
 
 // The ragdoll built from components lands on its rock, lies there, and does so the same way each

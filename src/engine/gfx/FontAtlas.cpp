@@ -122,7 +122,7 @@ void FontAtlas::ResetAtlas() {
   ++generation_;
 }
 
-const FontAtlas::Glyph* FontAtlas::GlyphFor(char32_t codepoint, int size, bool& atlasReset) {
+const FontAtlas::Glyph* FontAtlas::GlyphFor(char32_t codepoint, int size, bool mayReset, bool& atlasReset) {
   std::uint64_t key = (static_cast<std::uint64_t>(size) << 32) | codepoint;
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
   TTF_Font* font = FontAt(size);
@@ -153,7 +153,9 @@ const FontAtlas::Glyph* FontAtlas::GlyphFor(char32_t codepoint, int size, bool& 
     }
     if (shelfY_ + h + kPadding > atlasSize_ || w + kPadding > atlasSize_) {
       SDL_FreeSurface(rgba);
-      if (w + kPadding > atlasSize_ || h + kPadding > atlasSize_) return nullptr;  // never fits: not drawn
+      // A glyph larger than the atlas, or a label with more ink than a whole atlas holds: what
+      // does not fit is left out rather than thrown out again and again.
+      if (w + kPadding > atlasSize_ || h + kPadding > atlasSize_ || !mayReset) return nullptr;
       ResetAtlas();
       atlasReset = true;
       return nullptr;
@@ -180,13 +182,19 @@ const FontAtlas::Glyph* FontAtlas::GlyphFor(char32_t codepoint, int size, bool& 
 }
 
 TextureId FontAtlas::BuildMesh(const TextLayout& layout, Color color, Mesh& mesh) {
-  // A label never fills a whole empty atlas, so one restart after a reset is enough.
+  // After a reset the label starts again on an empty atlas; if even that overflows it is drawn
+  // as far as it fits, with one log line.
   for (int attempt = 0; attempt < 2; ++attempt) {
     mesh.Clear();
     std::vector<std::uint32_t> indices;
     bool reset = false;
     for (const PlacedGlyph& p : layout.glyphs) {
-      const Glyph* g = GlyphFor(p.codepoint, layout.fontSize, reset);
+      const Glyph* g = GlyphFor(p.codepoint, layout.fontSize, attempt == 0, reset);
+      if (!g && attempt == 1 && !overflowLogged_) {
+        log::Warning("text atlas full: a label of " + std::to_string(layout.glyphs.size()) + " glyphs at size " +
+                     std::to_string(layout.fontSize) + " is cut short");
+        overflowLogged_ = true;
+      }
       if (reset) break;
       if (!g || g->width == 0) continue;
       // Whole pixels keep small text crisp under linear filtering.
@@ -194,7 +202,8 @@ TextureId FontAtlas::BuildMesh(const TextLayout& layout, Color color, Mesh& mesh
       float top = std::round(p.baseline) + static_cast<float>(g->top);
       float right = left + static_cast<float>(g->width), bottom = top - static_cast<float>(g->height);
       auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-      mesh.vertices.insert(mesh.vertices.end(), {{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}});
+      mesh.vertices.insert(mesh.vertices.end(),
+                           {{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}});
       mesh.uv.insert(mesh.uv.end(), {{g->u0, g->v0}, {g->u1, g->v0}, {g->u1, g->v1}, {g->u0, g->v1}});
       mesh.colors.insert(mesh.colors.end(), {color, color, color, color});
       indices.insert(indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});  // clockwise: front

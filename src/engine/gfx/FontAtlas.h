@@ -59,12 +59,13 @@ class FontAtlas final : public crux::gfx::TextSystem, private FontMetrics {
 
   struct Glyph {
     float u0, v0, u1, v1;  // lower left, upper right
-    int left, top;  // quad's top-left from the pen position on the baseline (y up)
+    int left, top;         // quad's top-left from the pen position on the baseline (y up)
     int width, height;
   };
   TTF_Font* FontAt(int size);
-  // Nullptr when the atlas is full (it is then cleared and the caller starts over).
-  const Glyph* GlyphFor(char32_t codepoint, int size, bool& atlasReset);
+  // Nullptr when the atlas is full: it is then cleared (when `mayReset`; `atlasReset` says so and
+  // the caller starts over) or the glyph is left out.
+  const Glyph* GlyphFor(char32_t codepoint, int size, bool mayReset, bool& atlasReset);
   void ResetAtlas();
 
   crux::gfx::Graphics& graphics_;
@@ -81,6 +82,7 @@ class FontAtlas final : public crux::gfx::TextSystem, private FontMetrics {
   std::uint64_t generation_ = 1;
   std::uint64_t rasterised_ = 0;
   bool ttfStarted_ = false;
+  bool overflowLogged_ = false;
 };
 
 }  // namespace crux::engine::gfx

@@ -31,8 +31,8 @@ enum Builtin {
   kBones,
   kBuiltinCount
 };
-constexpr const char* kBuiltinNames[] = {"_ObjectToWorld", "_MatrixVP", "_MatrixV",   "_NormalMatrix",
-                                         "_ScreenParams",  "_LightDir", "_LightColor", "_AmbientColor",
+constexpr const char* kBuiltinNames[] = {"_ObjectToWorld", "_MatrixVP",  "_MatrixV",    "_NormalMatrix",
+                                         "_ScreenParams",  "_LightDir",  "_LightColor", "_AmbientColor",
                                          "_RimColor",      "_CameraPos", "_Bones"};
 
 struct Vertex {
@@ -69,8 +69,7 @@ std::vector<std::uint8_t> FlipRows(std::span<const std::uint8_t> pixels, int wid
   std::vector<std::uint8_t> out(pixels.size());
   if (pixels.empty()) return out;
   std::size_t row = static_cast<std::size_t>(width) * 4;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(out.data() + (height - 1 - y) * row, pixels.data() + y * row, row);
+  for (int y = 0; y < height; ++y) std::memcpy(out.data() + (height - 1 - y) * row, pixels.data() + y * row, row);
   return out;
 }
 
@@ -83,9 +82,8 @@ void NormalMatrix(const Mat4& m, float out[9]) {
   float det = a * A + b * B + c * C;
   float inv = det != 0 ? 1.0f / det : 1.0f;
   // Inverse transpose = cofactor matrix / det; stored column-major.
-  float cof[3][3] = {{A, B, C},
-                     {-(b * i - c * h), a * i - c * g, -(a * h - b * g)},
-                     {b * f - c * e, -(a * f - c * d), a * e - b * d}};
+  float cof[3][3] = {
+      {A, B, C}, {-(b * i - c * h), a * i - c * g, -(a * h - b * g)}, {b * f - c * e, -(a * f - c * d), a * e - b * d}};
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) out[col * 3 + row] = cof[row][col] * inv;
 }
@@ -287,8 +285,8 @@ void GlGraphics::ReleaseTemporary(RenderTextureId target) {
     if (t.id == target) t.inUse = false;
   // A frame needs a few; more free ones are left over from sizes the screen no longer has.
   constexpr std::size_t kKeepFree = 4;
-  std::size_t free = static_cast<std::size_t>(std::count_if(temporaries_.begin(), temporaries_.end(),
-                                                             [](const Temporary& t) { return !t.inUse; }));
+  std::size_t free = static_cast<std::size_t>(
+      std::count_if(temporaries_.begin(), temporaries_.end(), [](const Temporary& t) { return !t.inUse; }));
   while (free > kKeepFree) {
     auto oldest = std::find_if(temporaries_.begin(), temporaries_.end(), [](const Temporary& t) { return !t.inUse; });
     DestroyRenderTexture(oldest->id);  // also drops it from the pool
@@ -389,8 +387,8 @@ GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
     Vertex& v = vertices[i];
     const Vec3& p = mesh.vertices[i];
     v = {{p.x, p.y, p.z}, {0, 0, -1}, {0, 0}, {255, 255, 255, 255}, {0, 0, 0, 0}, {1, 0, 0, 0}};
-    if (i < mesh.normals.size()) v.normal[0] = mesh.normals[i].x, v.normal[1] = mesh.normals[i].y,
-                                 v.normal[2] = mesh.normals[i].z;
+    if (i < mesh.normals.size())
+      v.normal[0] = mesh.normals[i].x, v.normal[1] = mesh.normals[i].y, v.normal[2] = mesh.normals[i].z;
     if (i < mesh.uv.size()) v.uv[0] = mesh.uv[i].x, v.uv[1] = mesh.uv[i].y;
     if (i < mesh.colors.size()) {
       const Color& c = mesh.colors[i];
@@ -463,7 +461,9 @@ bool GlGraphics::BindTarget(RenderTarget target, int& width, int& height) {
 
 void GlGraphics::ApplyMaterialState(const Material& m) {
   switch (m.blend) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
       // Colour blends by alpha; the target's alpha accumulates coverage, so captures stay opaque.
@@ -484,7 +484,10 @@ void GlGraphics::ApplyMaterialState(const Material& m) {
     glEnable(GL_CULL_FACE);
     glCullFace(m.cull == CullMode::Back ? GL_BACK : GL_FRONT);
   }
-  if (m.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+  if (m.depthTest)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
   glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
 }
 
@@ -495,25 +498,41 @@ void GlGraphics::SetUniforms(const Program& program, const Material* material, c
     if (u.builtin >= 0) {
       const Lighting& l = *pass.lighting;
       switch (u.builtin) {
-        case kObjectToWorld: glUniformMatrix4fv(u.location, 1, GL_FALSE, item ? item->objectToWorld.m : Mat4{}.m); break;
-        case kMatrixVP: glUniformMatrix4fv(u.location, 1, GL_FALSE, pass.viewProjection.m); break;
-        case kMatrixV: glUniformMatrix4fv(u.location, 1, GL_FALSE, pass.view.m); break;
+        case kObjectToWorld:
+          glUniformMatrix4fv(u.location, 1, GL_FALSE, item ? item->objectToWorld.m : Mat4{}.m);
+          break;
+        case kMatrixVP:
+          glUniformMatrix4fv(u.location, 1, GL_FALSE, pass.viewProjection.m);
+          break;
+        case kMatrixV:
+          glUniformMatrix4fv(u.location, 1, GL_FALSE, pass.view.m);
+          break;
         case kNormalMatrix: {
           float nm[9];
           NormalMatrix(item ? item->objectToWorld : Mat4{}, nm);
           glUniformMatrix3fv(u.location, 1, GL_FALSE, nm);
           break;
         }
-        case kScreenParams: glUniform4f(u.location, pass.width, pass.height, 1 / pass.width, 1 / pass.height); break;
+        case kScreenParams:
+          glUniform4f(u.location, pass.width, pass.height, 1 / pass.width, 1 / pass.height);
+          break;
         case kLightDir: {
           Vec3 d = Normalized(l.towardsLight);
           glUniform3f(u.location, d.x, d.y, d.z);
           break;
         }
-        case kLightColor: glUniform4f(u.location, l.lightColor.r, l.lightColor.g, l.lightColor.b, l.lightColor.a); break;
-        case kAmbientColor: glUniform4f(u.location, l.ambient.r, l.ambient.g, l.ambient.b, l.ambient.a); break;
-        case kRimColor: glUniform4f(u.location, l.rim.r, l.rim.g, l.rim.b, l.rim.a); break;
-        case kCameraPos: glUniform3f(u.location, pass.cameraPos.x, pass.cameraPos.y, pass.cameraPos.z); break;
+        case kLightColor:
+          glUniform4f(u.location, l.lightColor.r, l.lightColor.g, l.lightColor.b, l.lightColor.a);
+          break;
+        case kAmbientColor:
+          glUniform4f(u.location, l.ambient.r, l.ambient.g, l.ambient.b, l.ambient.a);
+          break;
+        case kRimColor:
+          glUniform4f(u.location, l.rim.r, l.rim.g, l.rim.b, l.rim.a);
+          break;
+        case kCameraPos:
+          glUniform3f(u.location, pass.cameraPos.x, pass.cameraPos.y, pass.cameraPos.z);
+          break;
         case kBones:
           if (item && !item->bones.empty()) {
             GLsizei count = static_cast<GLsizei>(std::min<std::size_t>(item->bones.size(), u.size));
@@ -543,12 +562,23 @@ void GlGraphics::SetUniforms(const Program& program, const Material* material, c
     float f = std::holds_alternative<float>(v) ? std::get<float>(v) : vec.x;
     if (std::holds_alternative<float>(v)) vec = {f, f, f, f};
     switch (u.type) {
-      case GL_FLOAT: glUniform1f(u.location, f); break;
-      case GL_FLOAT_VEC2: glUniform2f(u.location, vec.x, vec.y); break;
-      case GL_FLOAT_VEC3: glUniform3f(u.location, vec.x, vec.y, vec.z); break;
-      case GL_FLOAT_VEC4: glUniform4f(u.location, vec.x, vec.y, vec.z, vec.w); break;
-      case GL_INT: glUniform1i(u.location, static_cast<GLint>(f)); break;
-      default: break;
+      case GL_FLOAT:
+        glUniform1f(u.location, f);
+        break;
+      case GL_FLOAT_VEC2:
+        glUniform2f(u.location, vec.x, vec.y);
+        break;
+      case GL_FLOAT_VEC3:
+        glUniform3f(u.location, vec.x, vec.y, vec.z);
+        break;
+      case GL_FLOAT_VEC4:
+        glUniform4f(u.location, vec.x, vec.y, vec.z, vec.w);
+        break;
+      case GL_INT:
+        glUniform1i(u.location, static_cast<GLint>(f));
+        break;
+      default:
+        break;
     }
   }
 }

@@ -117,7 +117,7 @@ class GlGraphics final : public crux::gfx::Graphics {
   crux::gfx::TextureId white_;
   crux::gfx::ShaderId blitShader_;
   GLuint blitVao_ = 0, blitVbo_ = 0;
-  int imageEffects_ = -1;  // unknown
+  int imageEffects_ = -1;        // unknown
   GLint maxTextureSize_ = 2048;  // what ES 3.0 promises at least
   // GPU meshes whose Mesh is gone, freed at the next CollectGarbage.
   std::shared_ptr<std::vector<std::array<GLuint, 3>>> deadBuffers_;  // vao, vbo, ibo

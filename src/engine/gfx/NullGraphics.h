@@ -17,7 +17,8 @@ class NullGraphics final : public crux::gfx::Graphics {
   crux::gfx::TextureSize ScreenSize() const override { return screen_; }
   bool SupportsImageEffects() override { return false; }
 
-  crux::gfx::TextureId CreateTexture(const crux::gfx::TextureDef& def, std::span<const std::uint8_t> pixels = {}) override;
+  crux::gfx::TextureId CreateTexture(const crux::gfx::TextureDef& def,
+                                     std::span<const std::uint8_t> pixels = {}) override;
   crux::gfx::TextureId LoadTexture(const std::string& path, const crux::gfx::TextureDef& def = {}) override;
   bool UpdateTexture(crux::gfx::TextureId texture, int x, int y, int width, int height,
                      std::span<const std::uint8_t> pixels) override;

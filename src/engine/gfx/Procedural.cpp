@@ -14,8 +14,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // Lattice noise from an integer hash: the same rock for the same seed on every machine.
 float Hash(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^
-                    seed * 0xcb1ab31fu;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   h ^= h >> 15;
@@ -138,7 +138,8 @@ ClimberBody BuildClimberBody(const ClimberLook& look) {
   // Joints of a climber facing the rock (+z), arms up and out, legs apart: 1.8 units tall.
   const Vec3 chest{0, 1.38f, 0}, waist{0, 1.08f, 0};
   const Vec3 lShoulder{-0.19f, 1.44f, 0}, lElbow{-0.40f, 1.62f, 0}, lWrist{-0.50f, 1.86f, 0}, lTip{-0.52f, 1.98f, 0};
-  const Vec3 lHip{-0.10f, 0.90f, 0}, lKnee{-0.20f, 0.56f, -0.04f}, lAnkle{-0.24f, 0.20f, 0}, lToe{-0.25f, 0.16f, -0.14f};
+  const Vec3 lHip{-0.10f, 0.90f, 0}, lKnee{-0.20f, 0.56f, -0.04f}, lAnkle{-0.24f, 0.20f, 0},
+      lToe{-0.25f, 0.16f, -0.14f};
   auto mirror = [](Vec3 v) { return Vec3{-v.x, v.y, v.z}; };
   struct Part {
     Vec3 from, to;
@@ -147,7 +148,7 @@ ClimberBody BuildClimberBody(const ClimberLook& look) {
   };
   const Part parts[kBodyParts] = {
       {{-0.07f, 0.97f, 0}, {0.07f, 0.97f, 0}, 0.15f, look.trousers},  // pelvis
-      {waist, chest, 0.17f, look.shirt},                               // spine
+      {waist, chest, 0.17f, look.shirt},                              // spine
       {lShoulder, lElbow, 0.065f, look.shirt},
       {lElbow, lWrist, 0.055f, look.skin},
       {lWrist, lTip, 0.06f, look.skin},
@@ -199,14 +200,17 @@ Image BuildRockTexture(int size, std::uint32_t seed) {
   const float cells = 8;  // lattice cells across the tile; a whole number keeps it seamless
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      float u = static_cast<float>(x) / static_cast<float>(size) * cells, v = static_cast<float>(y) / static_cast<float>(size) * cells;
+      float u = static_cast<float>(x) / static_cast<float>(size) * cells,
+            v = static_cast<float>(y) / static_cast<float>(size) * cells;
       // Tileable noise: lattice coordinates wrap at `cells`.
       auto wrapped = [&](float fx, float fy, float scale, std::uint32_t s) {
         int period = static_cast<int>(cells * scale);
         fx *= scale, fy *= scale;
         int xi = static_cast<int>(std::floor(fx)), yi = static_cast<int>(std::floor(fy));
         float tx = Smooth(fx - static_cast<float>(xi)), ty = Smooth(fy - static_cast<float>(yi));
-        auto h = [&](int a, int b) { return Hash(((a % period) + period) % period, ((b % period) + period) % period, s); };
+        auto h = [&](int a, int b) {
+          return Hash(((a % period) + period) % period, ((b % period) + period) % period, s);
+        };
         float a = h(xi, yi), b = h(xi + 1, yi), c = h(xi, yi + 1), d = h(xi + 1, yi + 1);
         return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
       };

@@ -43,7 +43,7 @@ struct ClimberLook {
 // forearm, hand, right upper arm, forearm, hand, head, left thigh, calf, foot, right thigh,
 // calf, foot. Vertex i of part p follows bone p alone.
 struct ClimberBody {
-  crux::gfx::Mesh mesh;                 // skinned, with bind poses
+  crux::gfx::Mesh mesh;                   // skinned, with bind poses
   std::vector<crux::gfx::Mat4> restPose;  // each part's transform in the bind pose
 };
 inline constexpr int kBodyParts = 15;

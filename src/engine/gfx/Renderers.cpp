@@ -17,7 +17,10 @@ void MeshRenderer::AddDraws(DrawList& list, const Material& fallback) {
   Mat4 world = LocalToWorld(transform());
   for (int s = 0; s < mesh.SubMeshCount(); ++s) {
     const Material* m = materials.empty() ? nullptr : materials[std::min<std::size_t>(s, materials.size() - 1)].get();
-    list.Add({.mesh = &mesh, .submesh = s, .material = m ? m : &fallback, .objectToWorld = world,
+    list.Add({.mesh = &mesh,
+              .submesh = s,
+              .material = m ? m : &fallback,
+              .objectToWorld = world,
               .sortingOrder = sortingOrder});
   }
 }
@@ -25,10 +28,11 @@ void MeshRenderer::AddDraws(DrawList& list, const Material& fallback) {
 void SpriteRenderer::AddDraws(DrawList& list, const Material& fallback) {
   if (!sprite.texture) return;
   bool same = built_ && builtSprite_.texture == sprite.texture && builtSprite_.x == sprite.x &&
-              builtSprite_.y == sprite.y && builtSprite_.width == sprite.width && builtSprite_.height == sprite.height &&
-              builtSprite_.pivot.x == sprite.pivot.x && builtSprite_.pivot.y == sprite.pivot.y &&
-              builtSprite_.pixelsPerUnit == sprite.pixelsPerUnit && builtSize_.width == textureSize_.width &&
-              builtSize_.height == textureSize_.height && builtFlipX_ == flipX && builtFlipY_ == flipY;
+              builtSprite_.y == sprite.y && builtSprite_.width == sprite.width &&
+              builtSprite_.height == sprite.height && builtSprite_.pivot.x == sprite.pivot.x &&
+              builtSprite_.pivot.y == sprite.pivot.y && builtSprite_.pixelsPerUnit == sprite.pixelsPerUnit &&
+              builtSize_.width == textureSize_.width && builtSize_.height == textureSize_.height &&
+              builtFlipX_ == flipX && builtFlipY_ == flipY;
   if (!same) {
     BuildSpriteMesh(sprite, textureSize_, quad_, flipX, flipY);
     builtSprite_ = sprite;
@@ -41,8 +45,8 @@ void SpriteRenderer::AddDraws(DrawList& list, const Material& fallback) {
   Color base = tinted_.color();
   tinted_.set_color({base.r * color.r, base.g * color.g, base.b * color.b, base.a * color.a});
   tinted_.set_mainTexture(sprite.texture);
-  list.Add({.mesh = &quad_, .material = &tinted_, .objectToWorld = LocalToWorld(transform()),
-            .sortingOrder = sortingOrder});
+  list.Add(
+      {.mesh = &quad_, .material = &tinted_, .objectToWorld = LocalToWorld(transform()), .sortingOrder = sortingOrder});
 }
 
 void SkinnedMeshRenderer::AddDraws(DrawList& list, const Material& fallback) {
@@ -57,8 +61,12 @@ void SkinnedMeshRenderer::AddDraws(DrawList& list, const Material& fallback) {
   }
   const Material* m = material ? material.get() : &fallback;
   for (int s = 0; s < mesh.SubMeshCount(); ++s)
-    list.Add({.mesh = &mesh, .submesh = s, .material = m, .objectToWorld = LocalToWorld(transform()),
-              .sortingOrder = sortingOrder, .bones = boneMatrices_});
+    list.Add({.mesh = &mesh,
+              .submesh = s,
+              .material = m,
+              .objectToWorld = LocalToWorld(transform()),
+              .sortingOrder = sortingOrder,
+              .bones = boneMatrices_});
 }
 
 }  // namespace crux

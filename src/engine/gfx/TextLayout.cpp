@@ -16,8 +16,9 @@ namespace {
 
 // Chinese punctuation that must not begin a line.
 bool NoBreakBefore(char32_t cp) {
-  static constexpr char32_t kClosing[] = {U'，', U'。', U'、', U'；', U'：', U'！', U'？', U'）', U'」', U'』',
-                                          U'》', U'】', U'”', U'’', U'…', U'%', U'.', U',', U'!', U'?', U':', U';', U')'};
+  static constexpr char32_t kClosing[] = {U'，', U'。', U'、', U'；', U'：', U'！', U'？', U'）',
+                                          U'」', U'』', U'》', U'】', U'”',  U'’',  U'…',  U'%',
+                                          U'.',  U',',  U'!',  U'?',  U':',  U';',  U')'};
   return std::find(std::begin(kClosing), std::end(kClosing), cp) != std::end(kClosing);
 }
 
@@ -77,7 +78,8 @@ std::vector<Line> BreakLines(const std::u32string& text, float scale, float maxW
         inkEnd = i + 1;
       }
     }
-    if (lineBegin < end || lines.size() == produced) lines.push_back({lineBegin, std::max(lineBegin, inkEnd), inkWidth});
+    if (lineBegin < end || lines.size() == produced)
+      lines.push_back({lineBegin, std::max(lineBegin, inkEnd), inkWidth});
     if (end >= text.size()) break;
     start = end + 1;
   }
@@ -109,10 +111,13 @@ TextLayout LayoutText(const std::u32string& raw, const TextStyle& style, const T
     return BreakLines(text, static_cast<float>(size), style.wrap ? rect.width : -1.0f, metrics);
   };
 
-  int size = std::max(1, style.fontSize);
+  // Sizes beyond any screen would only ask FreeType for enormous bitmaps.
+  constexpr int kLargestSize = 512;
+  int size = std::clamp(style.fontSize, 1, kLargestSize);
   std::vector<Line> lines;
   if (style.bestFit) {
-    int lo = std::max(1, std::min(style.minSize, style.maxSize)), hi = std::max(lo, style.maxSize);
+    int lo = std::clamp(std::min(style.minSize, style.maxSize), 1, kLargestSize);
+    int hi = std::clamp(std::max(lo, style.maxSize), lo, kLargestSize);
     // Fitting is monotonic in size for all practical purposes: search the largest that fits.
     size = lo;
     while (lo <= hi) {
@@ -144,7 +149,9 @@ TextLayout LayoutText(const std::u32string& raw, const TextStyle& style, const T
   float ascent = metrics.Ascent() * scale + (lineHeight - metrics.LineSkip() * scale) * 0.5f;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const Line& l = lines[n];
-    float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - l.width) * 0.5f : rect.x + rect.width - l.width;
+    float x = column == 0   ? rect.x
+              : column == 1 ? rect.x + (rect.width - l.width) * 0.5f
+                            : rect.x + rect.width - l.width;
     float baseline = top - static_cast<float>(n) * lineHeight - ascent;
     for (std::size_t i = l.begin; i < l.end; ++i) {
       if (i > l.begin) x += metrics.Kerning(text[i - 1], text[i]) * scale;

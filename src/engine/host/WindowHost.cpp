@@ -29,15 +29,21 @@ WindowHost::~WindowHost() {
 void WindowHost::RunFrame(bool present) {
   for (const gfx::WindowEvent& e : window_->Pump(onInput)) {
     switch (e.kind) {
-      case gfx::WindowEventKind::Quit: engine_.Quit(); break;
+      case gfx::WindowEventKind::Quit:
+        engine_.Quit();
+        break;
       case gfx::WindowEventKind::FocusLost:
       case gfx::WindowEventKind::FocusGained:
         if (onFocusChanged) onFocusChanged(e.kind == gfx::WindowEventKind::FocusGained);
         break;
-      case gfx::WindowEventKind::Resized: break;  // the renderer reads the size every frame
+      case gfx::WindowEventKind::Resized:
+        break;  // the renderer reads the size every frame
     }
   }
-  if (engine_.time().screenNeverSleeps()) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
+  if (engine_.time().screenNeverSleeps())
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 
   float seconds = frameTime_;
   std::uint64_t now = SDL_GetTicks64();

@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Mesh.h"
+#include "platform/Renderer.h"
 
 namespace crux {
 namespace {
@@ -233,6 +235,16 @@ void CapsuleCollider::SetDirection(int axis) {
   direction_ = axis;
   Changed();
 }
+void MeshCollider::Awake() {
+  if (mesh_ || !outline_.empty()) return;
+  const MeshFilter* filter = GetComponent<MeshFilter>();
+  if (!filter || !filter->sharedMesh) return;
+  auto copy = std::make_shared<ColliderMesh>();
+  copy->vertices = filter->sharedMesh->vertices;
+  copy->indices = filter->sharedMesh->AllTriangles();
+  mesh_ = std::move(copy);
+}
+
 void MeshCollider::SetSharedMesh(std::shared_ptr<const ColliderMesh> mesh) {
   mesh_ = std::move(mesh);
   outline_.clear();

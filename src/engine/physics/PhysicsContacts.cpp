@@ -37,8 +37,8 @@ void PhysicsWorld::Impl::UpdateContacts() {
     const BodyRecord* rb = Body(b);
     if (!ra || !rb) continue;
     const bool trigger = ra->trigger || rb->trigger;
-    // As in the engines the game was made for: two bodies that do not move by forces touch
-    // without a contact; a trigger reports whatever enters it.
+    // A kinematic rock resting in the static ground is no news: contacts need a body that forces
+    // move. Bullet still builds those pairs' manifolds. A trigger reports whatever enters it.
     if (!trigger && ra->type != BodyType::Dynamic && rb->type != BodyType::Dynamic) continue;
     float closest = std::numeric_limits<float>::max();
     for (int k = 0; k < m->getNumContacts(); ++k) closest = std::min(closest, m->getContactPoint(k).getDistance());

@@ -1,0 +1,58 @@
+// The ragdoll's cost per climb frame, and its reach table: each Reach case reports where the hands
+// went after the jump as counters (apex rise, sideways offset at the apex, sideways reach while
+// no lower than 0.3 m below the start), so
+//   crux_bench --benchmark_filter=Reach
+// prints the table the rock's holds are spaced by.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <optional>
+
+#include "scenes/rig/RagdollClimb.h"
+#include "climber/RagdollDef.h"
+
+namespace crux {
+namespace {
+
+const RagdollDef& Def() {
+  static const std::optional<RagdollDef> def = LoadRagdollDef();
+  if (!def) std::abort();
+  return *def;
+}
+
+// A climber hanging by both hands and standing, one frame at a time.
+void BM_RagdollHangFrame(benchmark::State& state) {
+  ClimbSim sim(Def(), {});
+  for (auto _ : state) {
+    sim.Frame();
+    benchmark::DoNotOptimize(sim.Position(BodyPart::Spine));
+  }
+}
+BENCHMARK(BM_RagdollHangFrame);
+
+// Stick angle from straight down, counter-clockwise as the screen shows it (positive = stick to
+// the right, jump to the left), deflection in hundredths, feet: 2 on a ledge, 1 (left cracked), 0
+// (hanging by the hands, no ledge).
+void BM_Reach(benchmark::State& state) {
+  const float angle = static_cast<float>(state.range(0)) * 3.14159265f / 180;
+  const float deflection = static_cast<float>(state.range(1)) / 100;
+  const int feet = static_cast<int>(state.range(2));
+  const ReachCase c{.horizontal = deflection * std::sin(angle),
+                    .vertical = -deflection * std::cos(angle),
+                    .ledge = feet > 0,
+                    .leftFootCracked = feet == 1};
+  ReachResult r;
+  for (auto _ : state) r = MeasureReach(Def(), c);
+  state.counters["apexDy"] = 0.5f * (r.left.apexDy + r.right.apexDy);
+  state.counters["apexDx"] = 0.5f * (r.left.apexDx + r.right.apexDx);
+  state.counters["sideReach"] = 0.5f * (r.left.sideReach + r.right.sideReach);
+  state.counters["impulseY"] = r.impulse.y;
+}
+BENCHMARK(BM_Reach)
+    ->ArgsProduct({{0, 30, 60, 90, -90}, {25, 50, 75, 100}, {2, 1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace crux

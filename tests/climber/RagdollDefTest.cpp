@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "LogCapture.h"
+#include "climber/RagdollDef.h"
+#include "scenes/rig/RagdollWorld.h"
+#include "locale/TextResource.h"
+
+namespace crux {
+namespace {
+
+using nlohmann::json;
+
+json ContentJson() {
+  const std::optional<std::string> text = ReadTextResource("ragdoll");
+  EXPECT_TRUE(text.has_value());
+  return json::parse(text.value_or("{}"));
+}
+
+json& Named(json& list, const std::string& name) {
+  for (json& item : list)
+    if (item["name"] == name) return item;
+  throw std::logic_error("no " + name + " in the content");
+}
+
+TEST(RagdollDef, ContentLoadsWithFifteenPartsAndTheDrivenHinges) {
+  testing::LogCapture log;
+  const std::optional<RagdollDef> def = LoadRagdollDef();
+  ASSERT_TRUE(def.has_value());
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(def->bodies.size(), 15u);
+  EXPECT_EQ(def->joints.size(), 14u);
+  ASSERT_NE(def->Body(BodyPart::Pelvis), nullptr);
+  EXPECT_EQ(def->Body(BodyPart::Pelvis)->name, "Bip01 Pelvis");
+  EXPECT_GT(def->groundKoeff, 0);
+  EXPECT_EQ(def->constantForce.y, 50);  // the lift the climber gets back after leaving water
+  float total = 0;
+  for (const RagdollBody& b : def->bodies) total += b.mass;
+  EXPECT_GT(total, 45);
+  EXPECT_LT(total, 80);
+}
+
+struct Broken {
+  const char* what;
+  std::function<void(json&)> damage;
+  const char* logged;  // a piece of the log line
+};
+
+class RagdollDefBroken : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(RagdollDefBroken, FailsWithOneLogLine) {
+  json doc = ContentJson();
+  GetParam().damage(doc);
+  testing::LogCapture log;
+  EXPECT_FALSE(ParseRagdollDef(doc.dump(), "test.json").has_value());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("test.json"), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[0].find(GetParam().logged), std::string::npos) << log.lines[0];
+}
+
+const Broken kBroken[] = {
+    {"top level", [](json& d) { d = json::array(); }, "top level"},
+    {"no bodies", [](json& d) { d.erase("bodies"); }, "no \"bodies\""},
+    {"a part missing", [](json& d) { d["bodies"].erase(d["bodies"].begin() + 4); }, "LHand appears 0 times"},
+    {"a part twice", [](json& d) { d["bodies"][4]["part"] = "RHand"; }, "RHand appears 2 times"},
+    {"unknown part", [](json& d) { d["bodies"][4]["part"] = "Tail"; }, "\"Tail\" is not a body part"},
+    {"zero mass", [](json& d) { d["bodies"][1]["mass"] = 0; }, "mass must be above 0"},
+    {"mass as text", [](json& d) { d["bodies"][1]["mass"] = "15"; }, "mass is not a number"},
+    {"huge number", [](json& d) { d["bodies"][1]["mass"] = 1e300; }, "out of range"},
+    {"pelvis renamed",
+     [](json& d) {
+       d["bodies"][0]["name"] = "Hips";
+       for (json& j : d["joints"])
+         for (const char* k : {"body", "connected"})
+           if (j[k] == "Bip01 Pelvis") j[k] = "Hips";
+       d["constantForce"]["body"] = "Bip01 Spine";
+     },
+     "not \"Bip01 Pelvis\""},
+    {"flat capsule", [](json& d) { d["bodies"][2]["collider"]["height"] = 0.01; }, "collider sizes"},
+    {"odd collider", [](json& d) { d["bodies"][2]["collider"]["type"] = "cone"; }, "not box, capsule or sphere"},
+    {"typo in a key", [](json& d) { d["bodies"][2]["dampnig"] = 1; }, "unknown key \"dampnig\""},
+    {"hinge renamed", [](json& d) { Named(d["joints"], "leftSpringUp")["name"] = "leftThigh"; },
+     "no hinge \"leftSpringUp\""},
+    {"hinge on the wrong bone",
+     [](json& d) {
+       std::swap(Named(d["joints"], "leftSpringUp")["name"], Named(d["joints"], "leftSpringDown")["name"]);
+     },
+     "\"leftSpringUp\" must be a sprung hinge from LThing to Pelvis"},
+    {"spring off", [](json& d) { Named(d["joints"], "rightSpringHand")["useSpring"] = false; }, "rightSpringHand"},
+    {"joint to nowhere", [](json& d) { Named(d["joints"], "neck")["connected"] = "Bip01 Tail"; }, "does not join"},
+    {"a loop",
+     [](json& d) {
+       json& spine = Named(d["joints"], "spine");
+       spine["connected"] = "Bip01 Head";
+     },
+     "is not joined to the pelvis"},
+    {"a part hanging twice",
+     [](json& d) {
+       json extra = Named(d["joints"], "neck");
+       extra["name"] = "neck2";
+       d["joints"].push_back(extra);
+     },
+     "hangs from two joints"},
+    {"start outside limits", [](json& d) { Named(d["joints"], "leftSpringHand")["startAngle"] = 175; }, "start angle"},
+    {"axis off z", [](json& d) { Named(d["joints"], "neck")["axisZ"] = 0; }, "axisZ must be 1 or -1"},
+    {"limits reversed",
+     [](json& d) {
+       Named(d["joints"], "neck")["limits"] = {30, -30};
+     },
+     "limits must be"},
+    {"masses too far apart", [](json& d) { d["bodies"][4]["mass"] = 0.1; }, "differ over 10:1"},
+    {"force on nothing", [](json& d) { d["constantForce"]["body"] = "Bip01 Tail"; }, "constantForce.body"},
+    {"freeze axis typo", [](json& d) { d["freeze"] = {"positionW"}; }, "not an axis"},
+    {"no jump strength", [](json& d) { d.erase("groundKoeff"); }, "no \"groundKoeff\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RagdollDefBroken, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<Broken>& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST(RagdollDef, TextThatIsNotJsonFailsCleanly) {
+  testing::LogCapture log;
+  EXPECT_FALSE(ParseRagdollDef("{\"bodies\": [", "cut.json").has_value());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("not valid JSON"), std::string::npos);
+}
+
+// The start pose bends the bind pose by each joint's start angle; a built ragdoll must then read
+// those angles back from its hinges, which pins both the pose maths and the hinges' sign.
+TEST(RagdollDef, BuiltHingesReadTheirStartAngles) {
+  const std::optional<RagdollDef> def = LoadRagdollDef();
+  ASSERT_TRUE(def.has_value());
+  physics::PhysicsWorld world;
+  const RagdollRig rig = BuildRagdoll(world, *def, {.origin = {2, 3, 0}});
+  EXPECT_EQ(world.BodyCount(), 15u);
+  for (std::size_t i = 0; i < def->joints.size(); ++i) {
+    const RagdollJoint& j = def->joints[i];
+    if (j.kind != RagdollJoint::Kind::Hinge) continue;
+    EXPECT_NEAR(world.HingeAngle(rig.joints[i]), j.startAngle, 0.05f) << j.name;
+  }
+  for (int h = 0; h < kSpringHingeCount; ++h) {
+    const RagdollJoint* j = def->Joint(SpringHingeName(static_cast<SpringHinge>(h)));
+    ASSERT_NE(j, nullptr);
+    ASSERT_TRUE(world.IsValid(rig.springs[h]));
+    EXPECT_TRUE(world.HingeUseSpring(rig.springs[h]));
+    EXPECT_EQ(world.HingeSpring(rig.springs[h]).spring, j->spring.spring) << j->name;
+  }
+  // The raised arms put the left hand up and out to the left of the shoulder.
+  const Vec3 hand = world.Position(rig.Part(BodyPart::LHand));
+  const Vec3 shoulder = world.Position(rig.Part(BodyPart::LUpperArm));
+  EXPECT_GT(hand.y, shoulder.y + 0.3f);
+  EXPECT_LT(hand.x, shoulder.x);
+  EXPECT_EQ(world.GetFreeze(rig.Part(BodyPart::Pelvis)), 0x3f);
+  EXPECT_EQ(world.GetFreeze(rig.Part(BodyPart::Spine)), def->freeze);
+}
+
+}  // namespace
+}  // namespace crux

@@ -1,29 +1,13 @@
 #pragma once
-// The fifteen body parts of the climber's ragdoll, numbered as the hit rules number them. A hard
-// strike on an arm can crack that hand's bone, on a leg that foot's bone.
+// Which bone a hard strike on each of the climber's body parts puts at risk: an arm's strike
+// can crack that hand's bone, a leg's that foot's. The parts themselves (BodyPart, with their
+// names) come with the ragdoll's content types.
 
 #include <cstdint>
 
-namespace crux {
+#include "climber/RagdollDef.h"
 
-enum class BodyPart : std::uint8_t {
-  Pelvis,
-  Spine,
-  LUpperArm,
-  LForeArm,
-  LHand,
-  RUpperArm,
-  RForeArm,
-  RHand,
-  Head,
-  LThing,  // the thighs keep the spelling of the save data and scenes
-  LCalf,
-  LFoot,
-  RThing,
-  RCalf,
-  RFoot,
-};
-inline constexpr int kBodyPartCount = 15;
+namespace crux {
 
 // The bone a hard strike on a part puts at risk.
 enum class BoneAtRisk : std::uint8_t { None, LeftHand, RightHand, LeftFoot, RightFoot };
@@ -50,8 +34,5 @@ constexpr BoneAtRisk BoneAtRiskOf(BodyPart part) {
       return BoneAtRisk::None;
   }
 }
-
-// "Pelvis", "LThing", ... as the scenes and the climb log name them; "?" outside the range.
-const char* BodyPartText(BodyPart part);
 
 }  // namespace crux

@@ -8,14 +8,6 @@
 
 namespace crux {
 
-const char* BodyPartText(BodyPart part) {
-  static constexpr const char* kNames[kBodyPartCount] = {
-      "Pelvis", "Spine", "LUpperArm", "LForeArm", "LHand", "RUpperArm", "RForeArm", "RHand",
-      "Head",   "LThing", "LCalf",    "LFoot",    "RThing", "RCalf",    "RFoot"};
-  const auto i = static_cast<int>(part);
-  return i >= 0 && i < kBodyPartCount ? kNames[i] : "?";
-}
-
 const char* ClimbEventName(ClimbEventKind kind) {
   switch (kind) {
     case ClimbEventKind::Grab: return "grab";
@@ -60,7 +52,7 @@ std::string ClimbEventJson(const ClimbEvent& e) {
       j["health"] = e.health;
       break;
     case ClimbEventKind::Hit:
-      j["part"] = BodyPartText(e.part);
+      j["part"] = BodyPartName(e.part);
       j["speed"] = e.speed;
       j["health"] = e.health;
       break;

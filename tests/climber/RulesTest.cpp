@@ -76,8 +76,6 @@ TEST(BodyPart, BoneAtRiskPerPart) {
                                       B::RightHand, B::RightHand, B::RightHand, B::None,      B::LeftFoot,
                                       B::LeftFoot,  B::LeftFoot,  B::RightFoot, B::RightFoot, B::RightFoot};
   for (int i = 0; i < kBodyPartCount; ++i) EXPECT_EQ(BoneAtRiskOf(static_cast<BodyPart>(i)), expected[i]) << i;
-  EXPECT_STREQ(BodyPartText(BodyPart::LThing), "LThing");
-  EXPECT_STREQ(BodyPartText(static_cast<BodyPart>(40)), "?");
 }
 
 TEST(ClimbEvents, StableNamesAndFieldsPerLine) {

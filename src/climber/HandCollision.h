@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "climber/ClimbRules.h"
 #include "platform/Component.h"
 #include "platform/Physics.h"
 #include "platform/Ref.h"
@@ -15,11 +16,6 @@ class PlayerController;
 namespace ui {
 class Image;
 }
-
-// The grip joint's settings.
-inline constexpr float kGripMaxDistance = 0.02f;
-inline constexpr float kGripSpring = 12000;
-inline constexpr float kGripBreakForce = 700;
 
 class HandCollision : public Behaviour<HandCollision> {
  public:

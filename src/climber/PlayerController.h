@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "climber/BodyPart.h"
+#include "climber/ClimbRules.h"
 #include "climber/FootCollision.h"
 #include "climber/HandCollision.h"
 #include "common/Guarded.h"
@@ -38,8 +39,6 @@ class RectTransform;
 }  // namespace ui
 
 // Tuning the rules fix.
-inline constexpr float kFallStartSpeed = -4;
-inline constexpr float kRestSpeed = 0.05f;
 inline constexpr float kHeightOffset = 0.62f;
 inline constexpr float kCameraFollowRate = 4;
 inline constexpr float kCameraMaxHeight = 500;
@@ -47,8 +46,6 @@ inline constexpr float kCameraDepth = -10;
 inline constexpr float kShakeAmplitude = 0.2f;
 inline constexpr float kShakeDecay = 0.01f;
 inline constexpr float kLimbRate = 5;
-inline constexpr float kJumpPush = -0.9f;
-inline constexpr float kJumpCooldown = 0.85f;
 inline constexpr float kArrowWidth = 25;
 inline constexpr float kArrowMinLength = 15;
 inline constexpr float kArrowMaxLength = 200;

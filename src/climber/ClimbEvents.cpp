@@ -10,17 +10,28 @@ namespace crux {
 
 const char* ClimbEventName(ClimbEventKind kind) {
   switch (kind) {
-    case ClimbEventKind::Grab: return "grab";
-    case ClimbEventKind::Drop: return "drop";
-    case ClimbEventKind::GripTorn: return "grip_torn";
-    case ClimbEventKind::Jump: return "jump";
-    case ClimbEventKind::FallStart: return "fall_start";
-    case ClimbEventKind::FallEnd: return "fall_end";
-    case ClimbEventKind::Hit: return "hit";
-    case ClimbEventKind::Crack: return "crack";
-    case ClimbEventKind::WaterIn: return "water_in";
-    case ClimbEventKind::WaterOut: return "water_out";
-    case ClimbEventKind::Outcome: return "outcome";
+    case ClimbEventKind::Grab:
+      return "grab";
+    case ClimbEventKind::Drop:
+      return "drop";
+    case ClimbEventKind::GripTorn:
+      return "grip_torn";
+    case ClimbEventKind::Jump:
+      return "jump";
+    case ClimbEventKind::FallStart:
+      return "fall_start";
+    case ClimbEventKind::FallEnd:
+      return "fall_end";
+    case ClimbEventKind::Hit:
+      return "hit";
+    case ClimbEventKind::Crack:
+      return "crack";
+    case ClimbEventKind::WaterIn:
+      return "water_in";
+    case ClimbEventKind::WaterOut:
+      return "water_out";
+    case ClimbEventKind::Outcome:
+      return "outcome";
   }
   return "?";
 }

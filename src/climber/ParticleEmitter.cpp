@@ -16,13 +16,11 @@ void ParticleEmitter::Emit(int count) {
 void ParticleEmitter::Emit(const EmitParams& params, int count) {
   ParticleSystem* s = System();
   if (!s) return;
-  ParticleSystem::EmitParams p{.startLifetime = params.startLifetime,
-                               .startSize = params.startSize,
-                               .startColor = params.startColor};
+  ParticleSystem::EmitParams p{
+      .startLifetime = params.startLifetime, .startSize = params.startSize, .startColor = params.startColor};
   const bool world = s->main.simulationSpace == ParticleSimulationSpace::World;
   const Quat toLocal = Inverse(s->transform().rotation());
-  if (params.position)
-    p.position = world ? *params.position : toLocal * (*params.position - s->transform().position());
+  if (params.position) p.position = world ? *params.position : toLocal * (*params.position - s->transform().position());
   if (params.velocity) p.velocity = world ? *params.velocity : toLocal * *params.velocity;
   s->Emit(p, count);
 }

@@ -10,7 +10,8 @@ namespace crux {
 
 void PlayerController::HandsActivation() {
   const float speed = spineRB ? Length(spineRB->velocity()) : 0.0f;
-  if (HandCollision* l = leftHand.Get(); l && !lefthandWasActive && !l->cracked && !l->isActive && oldvelocity >= speed) {
+  if (HandCollision* l = leftHand.Get();
+      l && !lefthandWasActive && !l->cracked && !l->isActive && oldvelocity >= speed) {
     l->isActive = true;
     lefthandWasActive = true;
   }

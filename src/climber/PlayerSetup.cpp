@@ -25,8 +25,8 @@ VoiceSet VoiceSetOf(int peopleID) {
 void PlayerController::VisitRefs(RefVisitor& v) {
   v(spineRB, lFootCollision, rFootCollision, leftSpringUp, leftSpringDown, rightSpringUp, rightSpringDown, force, xml,
     ui, playerSkin, leftHand, rightHand, leftSpringHand, rightSpringHand, leftSpringForehand, rightSpringForehand,
-    cameraTransform, dustEmitter, stonesEmitter, meter, timer, lhandMeter, rhandMeter, lfootIcon, rfootIcon,
-    healthBar, sound, hitsound, fallsound, spineTransform, jumpCanvas, jumpArrow, joystick, pelvisRB);
+    cameraTransform, dustEmitter, stonesEmitter, meter, timer, lhandMeter, rhandMeter, lfootIcon, rfootIcon, healthBar,
+    sound, hitsound, fallsound, spineTransform, jumpCanvas, jumpArrow, joystick, pelvisRB);
 }
 
 People* PlayerController::Climber() const {

@@ -221,9 +221,11 @@ class ClimbScene {
     stiff.SetUseLimits(true);
     if (o.holdPelvis) pelvis->GetComponent<Rigidbody>()->SetConstraints(kFreezeAll);
 
-    GameObject& lUpper = Body(s, BodyPart::LUpperArm, "LUpperArm", c + Vec3{-0.25f, 0.05f, 0}, {0.08f, 0.3f, 0.08f}, 1.5f);
+    GameObject& lUpper =
+        Body(s, BodyPart::LUpperArm, "LUpperArm", c + Vec3{-0.25f, 0.05f, 0}, {0.08f, 0.3f, 0.08f}, 1.5f);
     GameObject& lHand = Body(s, BodyPart::LHand, "LHand", c + Vec3{-0.25f, -0.27f, 0}, {0.08f, 0.3f, 0.08f}, 1.5f);
-    GameObject& rUpper = Body(s, BodyPart::RUpperArm, "RUpperArm", c + Vec3{0.25f, 0.05f, 0}, {0.08f, 0.3f, 0.08f}, 1.5f);
+    GameObject& rUpper =
+        Body(s, BodyPart::RUpperArm, "RUpperArm", c + Vec3{0.25f, 0.05f, 0}, {0.08f, 0.3f, 0.08f}, 1.5f);
     GameObject& rHand = Body(s, BodyPart::RHand, "RHand", c + Vec3{0.25f, -0.27f, 0}, {0.08f, 0.3f, 0.08f}, 1.5f);
     GameObject& lThigh = Body(s, BodyPart::LThing, "LThing", c + Vec3{-0.1f, -0.67f, 0}, {0.1f, 0.4f, 0.1f}, 3);
     GameObject& lFoot = Body(s, BodyPart::LFoot, "LFoot", c + Vec3{-0.1f, -1.1f, 0}, {0.1f, 0.4f, 0.1f}, 2);

@@ -17,8 +17,11 @@ TEST_F(FrameTest, FallStartsBelowMinusFourAndNeverWhileAHandHolds) {
     float vy;
     bool leftHolds, rightHolds;
     bool falls;
-  } cases[] = {{-3.9f, false, false, false}, {-4.1f, false, false, true},  {-20, true, false, false},
-               {-20, false, true, false},   {-4.0f, false, false, false}};
+  } cases[] = {{-3.9f, false, false, false},
+               {-4.1f, false, false, true},
+               {-20, true, false, false},
+               {-20, false, true, false},
+               {-4.0f, false, false, false}};
   for (const Case& c : cases) {
     player->isFalling = false;
     rig.leftHand->taked = c.leftHolds;

@@ -39,11 +39,11 @@ TEST(Joystick, PressAndDragMoveTheKnobWithinItsCircleAndPublishTheAxes) {
     float joyDelta, h, v;
     Vec3 knob;
   } cases[] = {
-      {250, 200, 0.5f, 0.5f, 0, {250, 200, 0}},            // 50 px right of rest
+      {250, 200, 0.5f, 0.5f, 0, {250, 200, 0}},                              // 50 px right of rest
       {500, 500, 1, 0.70710677f, 0.70710677f, {270.71068f, 270.71068f, 0}},  // far out on the diagonal
-      {150.7f, 200, 0.49f, -0.49f, 0, {151, 200, 0}},      // offsets truncate toward zero
+      {150.7f, 200, 0.49f, -0.49f, 0, {151, 200, 0}},                        // offsets truncate toward zero
       {200, 120, 0.8f, 0, -0.8f, {200, 120, 0}},
-      {230, 160, 0.4f, 0.3f, -0.4f, {230, 160, 0}},        // the larger deflection of the two
+      {230, 160, 0.4f, 0.3f, -0.4f, {230, 160, 0}},  // the larger deflection of the two
   };
   StickScene s;
   ASSERT_EQ(s.joy->customMovementRange, 100);
@@ -114,10 +114,8 @@ TEST_F(StickTest, JumpImpulseIsTheStickReversedPerWorkingFoot) {
     Vec3 impulse;
     int feet;
   } cases[] = {
-      {0, -1, 1, false, false, {0, 1.8f, 0}, 2},
-      {0, -1, 2.5f, false, false, {0, 4.5f, 0}, 2},
-      {1, 0, 1, true, false, {-0.9f, 0, 0}, 1},
-      {1, 0, 3, false, true, {-2.7f, 0, 0}, 1},
+      {0, -1, 1, false, false, {0, 1.8f, 0}, 2},  {0, -1, 2.5f, false, false, {0, 4.5f, 0}, 2},
+      {1, 0, 1, true, false, {-0.9f, 0, 0}, 1},   {1, 0, 3, false, true, {-2.7f, 0, 0}, 1},
       {0.6f, -0.8f, 1, true, true, {0, 0, 0}, 0},
   };
   Build();

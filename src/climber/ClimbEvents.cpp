@@ -1,6 +1,8 @@
 #include "climber/ClimbEvents.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/Component.h"
@@ -36,11 +38,24 @@ const char* ClimbEventName(ClimbEventKind kind) {
   return "?";
 }
 
+namespace {
+
+// The float as the shortest decimal that reads back as it, so 1.8f prints 1.8 and not the
+// double 1.7999999523162842.
+double Num(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+  *end = '\0';
+  return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
 std::string ClimbEventJson(const ClimbEvent& e) {
   nlohmann::ordered_json j;
   j["event"] = ClimbEventName(e.kind);
   j["frame"] = e.frame;
-  j["time"] = e.time;
+  j["time"] = Num(e.time);
   const char* hand = e.side == Side::Left ? "left" : "right";
   switch (e.kind) {
     case ClimbEventKind::Grab:
@@ -49,23 +64,23 @@ std::string ClimbEventJson(const ClimbEvent& e) {
       break;
     case ClimbEventKind::GripTorn:
       j["hand"] = hand;
-      j["force"] = e.force;
+      j["force"] = Num(e.force);
       break;
     case ClimbEventKind::Jump:
-      j["impulse"] = {e.impulse.x, e.impulse.y, e.impulse.z};
+      j["impulse"] = {Num(e.impulse.x), Num(e.impulse.y), Num(e.impulse.z)};
       j["feet"] = e.feet;
       break;
     case ClimbEventKind::FallStart:
-      j["speed"] = e.speed;
+      j["speed"] = Num(e.speed);
       break;
     case ClimbEventKind::FallEnd:
-      j["speed"] = e.speed;
-      j["health"] = e.health;
+      j["speed"] = Num(e.speed);
+      j["health"] = Num(e.health);
       break;
     case ClimbEventKind::Hit:
       j["part"] = BodyPartName(e.part);
-      j["speed"] = e.speed;
-      j["health"] = e.health;
+      j["speed"] = Num(e.speed);
+      j["health"] = Num(e.health);
       break;
     case ClimbEventKind::Crack:
       j["bone"] = e.bone;

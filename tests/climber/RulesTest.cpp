@@ -82,7 +82,7 @@ TEST(ClimbEvents, StableNamesAndFieldsPerLine) {
   EXPECT_EQ(ClimbEventJson(hit), R"({"event":"hit","frame":12,"time":0.5,"part":"RCalf","speed":8.0,"health":146.0})");
   ClimbEvent jump{.kind = ClimbEventKind::Jump, .impulse = {0, 1.8f, 0}, .feet = 2};
   EXPECT_EQ(ClimbEventJson(jump),
-            R"({"event":"jump","frame":0,"time":0.0,"impulse":[0.0,1.7999999523162842,0.0],"feet":2})");
+            R"({"event":"jump","frame":0,"time":0.0,"impulse":[0.0,1.8,0.0],"feet":2})");
   ClimbEvent torn{.kind = ClimbEventKind::GripTorn, .side = Side::Right, .force = 812};
   EXPECT_EQ(ClimbEventJson(torn), R"({"event":"grip_torn","frame":0,"time":0.0,"hand":"right","force":812.0})");
   EXPECT_EQ(ClimbEventJson({.kind = ClimbEventKind::Outcome, .status = "Win"}),

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "ClimbTestKit.h"
+#include "engine/ui/UISystem.h"
+#include "platform/UI.h"
 
 namespace crux::testing {
 namespace {
@@ -260,6 +262,47 @@ TEST_F(StickTest, LegsFollowTheStickAndACrackedLegDoesNot) {
   EXPECT_NEAR(rig.rightSpringUp->spring().targetPosition, 0, 0.01f);
   EXPECT_NEAR(rig.rightSpringDown->spring().targetPosition, 0, 0.01f);
   EXPECT_NEAR(rig.leftSpringDown->spring().targetPosition, 90, 0.01f);
+}
+
+TEST_F(StickTest, AFingerOnTheTouchAreaAimsAndJumps) {
+  // A phone screen at half the canvas's designed size: the stick's 100 units are 50 pixels.
+  auto& screen = engine().AddSystem<ui::UISystem>(ui::Vec2{540, 960});
+  Joystick* joy = nullptr;
+  Build({.extra = [&](Scene& s) {
+    GameObject& root = s.CreateObject("Canvas");
+    root.AddComponent<ui::Canvas>();
+    root.AddComponent<ui::CanvasScaler>();
+    GameObject& area = ui::AddElement(root, "TouchArea", {.sizeDelta = {600, 600}});
+    area.AddComponent<ui::Image>();
+    auto& touch = area.AddComponent<OneStick>();
+    GameObject& knob = ui::AddElement(area, "Knob", {.sizeDelta = {80, 80}});
+    rig.joystick->gameObject().SetActive(false);
+    joy = &knob.AddComponent<Joystick>();
+    joy->parentCanvas = &ui::RectOf(root);
+    touch.joy = joy;
+    touch.player = player;
+    player->joystick = joy;
+  }});
+  Frames(1);
+  ASSERT_EQ(joy->customMovementRange, 50);
+  ASSERT_NEAR(joy->m_StartPos.x, 270, 0.01f);
+  Stand();
+  screen.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Down, .position = {295, 480}});
+  Frames(1);
+  EXPECT_TRUE(player->isControlled);
+  EXPECT_NEAR(player->horizontal, 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(rig.jumpArrow->sizeDelta.y, 100);
+  screen.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Move, .position = {270, 380}});
+  Frames(1);
+  EXPECT_NEAR(player->vertical, -1, 1e-5f);
+  EXPECT_NEAR(player->horizontal, 0, 1e-5f);
+  Stand();
+  screen.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Up, .position = {270, 380}});
+  Frames(1);
+  EXPECT_FALSE(player->isControlled);
+  ASSERT_EQ(events.Count(ClimbEventKind::Jump), 1);
+  EXPECT_NEAR(events.Of(ClimbEventKind::Jump)[0].impulse.y, 1.8f, 1e-5f) << "the aim of the last held frame";
+  EXPECT_EQ(joy->transform().position().y, joy->m_StartPos.y) << "the knob is back";
 }
 
 }  // namespace

@@ -1,13 +1,8 @@
-#include <cstdio>
-
 #include "app/Commands.h"
 
 namespace crux::app {
 
-int RunGame(Args& args) {
-  if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
-  std::fprintf(stderr, "crux: the game window is not built yet; try crux --help\n");
-  return 1;
-}
+// Until the climb scenes are wired to the climber, the game opens on the renderer's showcase.
+int RunGame(Args& args) { return RunShowcase(args); }
 
 }  // namespace crux::app

@@ -92,7 +92,8 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnJointBreak(float /*breakForce*/) {}
-  // Particles of another object's emitter struck this object.
+  // Particles struck something: on the struck object `other` is the emitter's object, on the
+  // emitter's object it is the struck one (see Particles.h).
   virtual void OnParticleCollision(GameObject& /*other*/) {}
   // After the camera on this object has rendered.
   virtual void OnPostRender() {}

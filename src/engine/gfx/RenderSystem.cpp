@@ -1,6 +1,7 @@
 #include "engine/gfx/RenderSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/SpriteRenderer.h"
@@ -27,6 +28,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
   RenderTarget target = camera.targetTexture ? RenderTarget{camera.targetTexture} : screen_;
   list_.Clear();
   list_.lighting = {};
+  Camera* const outer = std::exchange(renderingCamera_, &camera);
   for (Renderer* r : engine().FindObjectsOfType<Renderer>(false)) {
     if (!r->isActiveAndEnabled()) continue;
     if (!(camera.cullingMask & (1u << r->gameObject().layer()))) continue;
@@ -37,6 +39,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
       r->AddDraws(list_, Fallback());
     }
   }
+  renderingCamera_ = outer;
   std::vector<ImageEffect> effects;
   for (Component* c : camera.gameObject().components())
     if (auto* effect = dynamic_cast<PostEffect*>(c); effect && c->isActiveAndEnabled())

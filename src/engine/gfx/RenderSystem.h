@@ -34,6 +34,10 @@ class RenderSystem final : public EngineSystem {
   void AddOverlay(Overlay& overlay);
   void RemoveOverlay(Overlay& overlay);
 
+  // The camera whose draws are being gathered, while they are (renderers that face or sort
+  // towards the camera ask); nullptr otherwise.
+  Camera* renderingCamera() const { return renderingCamera_; }
+
   // The material a renderer without one draws with.
   const crux::gfx::Material& Fallback();
   const crux::gfx::Material& SpriteFallback();
@@ -43,6 +47,7 @@ class RenderSystem final : public EngineSystem {
   crux::gfx::TextSystem* text_;
   crux::gfx::RenderTarget screen_;
   std::vector<Overlay*> overlays_;
+  Camera* renderingCamera_ = nullptr;
   crux::gfx::DrawList list_;
   std::unique_ptr<crux::gfx::Material> fallback_, spriteFallback_;
 };

@@ -5,6 +5,7 @@
 // objects and contact, trigger and joint-break notices go to the components of the objects.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -24,6 +25,14 @@ class PhysicsSystem final : public EngineSystem {
   void SetLayersCollide(int a, int b, bool collide) { world_.SetLayersCollide(a, b, collide); }
 
   void FixedStep(float dt) override;
+
+  // The nearest collider a segment crosses, in the world as of the last step.
+  struct RayHit {
+    Vec3 point, normal;
+    GameObject* gameObject = nullptr;
+    Collider* collider = nullptr;
+  };
+  std::optional<RayHit> Raycast(Vec3 from, Vec3 to, std::uint32_t layerMask = ~0u);
 
   // The system of the engine a component lives in, if it has one.
   static PhysicsSystem* Of(const Component& component);

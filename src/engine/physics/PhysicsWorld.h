@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -128,6 +129,15 @@ struct ContactEvent {
   std::vector<ContactPoint> points;
 };
 
+// The nearest non-trigger surface a segment crosses.
+struct RayHit {
+  Vec3 point;
+  Vec3 normal;  // out of the surface struck
+  BodyId body;
+  std::uint64_t userData = 0;
+  float fraction = 0;  // of the way from `from` to `to`
+};
+
 struct JointBreakEvent {
   JointId joint;
   BodyId body;
@@ -223,6 +233,9 @@ class PhysicsWorld {
 
   void SetSpringJoint(JointId id, float maxDistance, float spring, float damper, float breakForce);
   Vec3 SpringJointForce(JointId id) const;  // the force of the last step on the body
+
+  // Bodies on layers in `layerMask` (bit n: layer n) only; triggers are never struck.
+  std::optional<RayHit> Raycast(Vec3 from, Vec3 to, std::uint32_t layerMask = ~0u) const;
 
  private:
   struct Impl;

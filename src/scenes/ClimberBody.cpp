@@ -4,10 +4,15 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "climber/BodyCollision.h"
+#include "climber/ClimberRig.h"
+#include "climber/FootCollision.h"
+#include "climber/HandCollision.h"
 #include "common/Quat.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/SkinnedMeshRenderer.h"
+#include "scenes/ClimberLookMesh.h"
 
 namespace crux {
 namespace {
@@ -160,6 +165,36 @@ ClimberBody BuildClimberBody(Scene& scene, const RagdollDef& def, const ClimberB
   out.skin = &out.root->AddComponent<SkinnedMeshRenderer>();
   for (GameObject* part : out.parts) out.skin->bones.emplace_back(part->transform());
   return out;
+}
+
+void AddClimberBodyToRig(const ClimberBody& body, const ClimberSkins& skins, ClimberRig& rig) {
+  rig.spineRB = body.spineRB;
+  rig.pelvisRB = body.pelvisRB;
+  rig.leftSpringUp = body.leftSpringUp;
+  rig.leftSpringDown = body.leftSpringDown;
+  rig.rightSpringUp = body.rightSpringUp;
+  rig.rightSpringDown = body.rightSpringDown;
+  rig.leftSpringHand = body.leftSpringHand;
+  rig.rightSpringHand = body.rightSpringHand;
+  rig.leftSpringForehand = body.leftSpringForehand;
+  rig.rightSpringForehand = body.rightSpringForehand;
+  rig.force = body.force;
+  rig.groundKoeff = body.groundKoeff;
+  rig.playerSkin = body.skin;
+  rig.skinMats = skins.skinMats;
+  rig.skinMeshs = skins.skinMeshs;
+
+  rig.leftHand = &body.leftHand->AddComponent<HandCollision>();
+  rig.leftHand->isLeft = true;
+  rig.rightHand = &body.rightHand->AddComponent<HandCollision>();
+  rig.lFootCollision = &body.leftFoot->AddComponent<FootCollision>();
+  rig.rFootCollision = &body.rightFoot->AddComponent<FootCollision>();
+  rig.bodyParts.clear();
+  for (int p = 0; p < kBodyPartCount; ++p) {
+    auto& part = body.parts[static_cast<std::size_t>(p)]->AddComponent<BodyCollision>();
+    part.bodyPart = static_cast<BodyPart>(p);
+    rig.bodyParts.push_back(&part);
+  }
 }
 
 }  // namespace crux

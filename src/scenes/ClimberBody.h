@@ -23,6 +23,8 @@ class Rigidbody;
 class HingeJoint;
 class ConstantForce;
 class SkinnedMeshRenderer;
+struct ClimberRig;
+struct ClimberSkins;
 
 struct ClimberBodyDef {
   // Added to every position of the definition, whose bind pose stands with its soles on y = 0.
@@ -74,5 +76,11 @@ struct ClimberBody {
 // start angle); every hinge still measures from the bind pose, so it reads its start angle there
 // and its spring rests. Works on a scene being built and on a running one.
 ClimberBody BuildClimberBody(Scene& scene, const RagdollDef& def, const ClimberBodyDef& body = {});
+
+// The climb's share of the wiring: the body's bodies, hinges, lift, jump strength, skin and the
+// ten looks into the controller's rig, and the contact handlers onto the parts (a HandCollision
+// on each hand, a FootCollision on each foot, a BodyCollision on every part), ready for
+// WireClimber. Call while the scene is being built.
+void AddClimberBodyToRig(const ClimberBody& body, const ClimberSkins& skins, ClimberRig& rig);
 
 }  // namespace crux

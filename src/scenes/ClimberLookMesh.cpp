@@ -278,14 +278,19 @@ void BuildHair(BodyBuilder& b, const Skeleton& k, const ClimberLook& look, float
   // A cap of hair, lower at the back than over the forehead.
   b.Blob(Tilted(c, 35), cap * 1.06f, plain, head, 1, look.hairStyle == HairStyle::Long ? -25 : -8);
   switch (look.hairStyle) {
-    case HairStyle::Curly:
-      for (int i = 0; i < 9; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / 9;
-        const Vec3 at =
-            c + Vec3{std::cos(a) * hr * 0.8f, hr * (0.55f + 0.25f * std::sin(a * 2)), std::sin(a) * hr * 0.8f};
-        b.Blob(Frame{at}, Vec3{1, 1, 1} * (hr * 0.36f), plain, head);
+    case HairStyle::Curly: {
+      // Curls all over, or under the rim of whatever sits on top.
+      const bool covered = look.headwear != Headwear::None && look.headwear != Headwear::Headband;
+      for (int i = 0; i < 11; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / 11;
+        if (covered && std::sin(a) > 0.3f) continue;  // the face's side stays clear below a rim
+        const float up = covered ? -0.05f + 0.12f * std::sin(a * 3) : 0.55f + 0.25f * std::sin(a * 2);
+        const float out = covered ? 0.92f : 0.8f;
+        const Vec3 at = c + Vec3{std::cos(a) * hr * out, hr * up, std::sin(a) * hr * out};
+        b.Blob(Frame{at}, Vec3{1, 1, 1} * (hr * (covered ? 0.3f : 0.36f)), plain, head);
       }
       break;
+    }
     case HairStyle::Bun:
       b.Blob(Frame{c + Vec3{0, hr * 0.55f, -hr * 0.95f}}, Vec3{1, 1, 1} * (hr * 0.42f), plain, head);
       break;
@@ -443,7 +448,7 @@ Mesh BuildClimberLookMesh(const RagdollDef& def, const ClimberLook& look) {
     const BodyPart fore = side == 0 ? BodyPart::LForeArm : BodyPart::RForeArm;
     const BodyPart hand = side == 0 ? BodyPart::LHand : BodyPart::RHand;
     const float a = look.arms;
-    const float rs = 0.068f * a, re = 0.052f * a, rw = 0.043f * a;
+    const float rs = 0.07f * a, re = 0.057f * a, rw = 0.048f * a;
     const Vec3 shoulder = m(k.leftShoulder), elbow = m(k.leftElbow), wrist = m(k.leftWrist);
     b.Blob(Frame{shoulder + Vec3{0, 0.005f, 0}}, Vec3{1, 0.95f, 0.9f} * (rs * 1.22f), Bands{look.shirt, {}},
            rigid(upper));
@@ -458,7 +463,7 @@ Mesh BuildClimberLookMesh(const RagdollDef& def, const ClimberLook& look) {
     // A mitten of a hand with its thumb toward the rock.
     const Vec3 hc = m(k.leftHand);
     const float hx = k.handHalf.x, hy = k.handHalf.y;
-    b.Blob(Frame{hc + Vec3{0, 0.004f, 0}}, {hx * 1.3f, hy * 1.05f, hx * 1.05f}, Bands{look.skin, {}}, rigid(hand),
+    b.Blob(Frame{hc + Vec3{0, 0.0f, 0}}, {hx * 1.55f, hy * 1.15f, hx * 1.15f}, Bands{look.skin, {}}, rigid(hand),
            0.85f);
     b.Limb(hc + Vec3{side == 0 ? hx * 0.4f : -hx * 0.4f, hy * 0.3f, hx * 0.3f}, hx * 0.36f,
            hc + Vec3{side == 0 ? hx * 0.55f : -hx * 0.55f, -hy * 0.15f, hx * 0.9f}, hx * 0.3f,

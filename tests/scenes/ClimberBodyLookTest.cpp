@@ -214,9 +214,11 @@ TEST_F(ClimberLookRenderTest, EveryLookLeavesInkOnTheRock) {
   EXPECT_EQ(sheet->width, 5 * 240);
   if (const char* path = std::getenv("CRUX_LOOK_SHEET")) {
     EXPECT_TRUE(engine::gfx::SavePng(path, *sheet));
-    const std::optional<gfx::Image> big =
-        RenderClimberLook(g(), Def(), *skins.skinMeshs[0], *skins.skinMats[0], {.width = 600, .height = 900});
-    EXPECT_TRUE(big && engine::gfx::SavePng(std::string(path) + ".jake.png", *big));
+    for (int id = 0; id < kClimberCount; ++id) {
+      const std::optional<gfx::Image> big =
+          RenderClimberLook(g(), Def(), *skins.skinMeshs[id], *skins.skinMats[id], {.width = 400, .height = 600});
+      EXPECT_TRUE(big && engine::gfx::SavePng(std::string(path) + "." + Looks()[id].name + ".png", *big));
+    }
   }
 }
 

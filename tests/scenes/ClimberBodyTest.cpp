@@ -8,6 +8,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "climber/BodyCollision.h"
+#include "climber/ClimberRig.h"
+#include "climber/FootCollision.h"
+#include "climber/HandCollision.h"
 #include "climber/RagdollDef.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -15,6 +19,7 @@
 #include "platform/Physics.h"
 #include "platform/SkinnedMeshRenderer.h"
 #include "scenes/ClimberBody.h"
+#include "scenes/ClimberLookMesh.h"
 #include "scenes/rig/RagdollClimb.h"
 
 namespace crux {
@@ -286,6 +291,45 @@ TEST(ClimberBody, FifteenNamedPartsOnTheClimberLayerWithTheirJoints) {
     EXPECT_NEAR(hinge->angle(), def.startAngle, 0.5f) << name;
   }
   EXPECT_EQ(body.Joint("no such joint"), nullptr);
+}
+
+// The controller's rig gets the body's references and a contact handler on every part.
+TEST(ClimberBody, PutsItselfIntoTheControllersRig) {
+  engine::HeadlessHost host;
+  host.engine().AddSystem<engine::PhysicsSystem>();
+  ClimberBody body;
+  ClimberRig rig;
+  ClimberSkins skins;
+  skins.skinMeshs.assign(10, std::make_shared<gfx::Mesh>());
+  skins.skinMats.assign(10, std::make_shared<gfx::Material>());
+  host.engine().scenes().Register("Climb", [&](Scene& s) {
+    body = BuildClimberBody(s, Def());
+    AddClimberBodyToRig(body, skins, rig);
+  });
+  host.engine().scenes().LoadScene("Climb");
+  host.RunFrame();
+  EXPECT_EQ(rig.spineRB, body.spineRB);
+  EXPECT_EQ(rig.pelvisRB, body.pelvisRB);
+  EXPECT_EQ(rig.leftSpringForehand, body.leftSpringForehand);
+  EXPECT_EQ(rig.rightSpringUp, body.rightSpringUp);
+  EXPECT_EQ(rig.force, body.force);
+  EXPECT_FLOAT_EQ(rig.groundKoeff, Def().groundKoeff);
+  EXPECT_EQ(rig.playerSkin, body.skin);
+  EXPECT_EQ(rig.skinMeshs, skins.skinMeshs);
+  EXPECT_EQ(rig.skinMats.size(), 10u);
+  ASSERT_NE(rig.leftHand, nullptr);
+  EXPECT_EQ(&rig.leftHand->gameObject(), body.leftHand);
+  EXPECT_TRUE(rig.leftHand->isLeft);
+  EXPECT_EQ(&rig.rightHand->gameObject(), body.rightHand);
+  EXPECT_FALSE(rig.rightHand->isLeft);
+  EXPECT_EQ(&rig.lFootCollision->gameObject(), body.leftFoot);
+  EXPECT_EQ(&rig.rFootCollision->gameObject(), body.rightFoot);
+  ASSERT_EQ(rig.bodyParts.size(), static_cast<std::size_t>(kBodyPartCount));
+  for (int p = 0; p < kBodyPartCount; ++p) {
+    const auto part = static_cast<BodyPart>(p);
+    EXPECT_EQ(rig.bodyParts[p]->bodyPart, part);
+    EXPECT_EQ(body.Part(part)->GetComponents<BodyCollision>(), std::vector<BodyCollision*>{rig.bodyParts[p]});
+  }
 }
 
 // The start pose is where the content puts it, shifted by the position asked for.

@@ -8,7 +8,10 @@ namespace crux::app {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      {"play", "crux [play] [--data-dir DIR]   start the game", RunGame},
+      {"play",
+       "crux [play] [--rock N] [--climber C] [--frames N] [--lang CODE] [--data-dir DIR]   start the game on "
+       "rock N (1 to 7, default 1) as climber C (0 to 9, default 0); Escape quits",
+       RunGame},
       {"progress",
        "crux progress show [--data-dir DIR] | decrypt FILE   the record as the game loads it (coins as a "
        "plain number) | a progress file's plain text",

@@ -6,6 +6,7 @@
 #include "platform/Rendering.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
+#include "scenes/ClimbScene.h"
 #include "scenes/RockScene.h"
 
 namespace crux {
@@ -66,6 +67,11 @@ std::string RockSceneName(int rockId) { return "Rock" + std::to_string(rockId + 
 
 void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register(kMainMenuScene, BuildMainMenuBackdrop);
+  for (int id = 0; id < kRockFileCount; ++id)
+    scenes.Register(RockSceneName(id), [id](Scene& scene) { BuildClimbScene(scene, id); });
+}
+
+void RegisterRockScenes(SceneManager& scenes) {
   for (int id = 0; id < kRockFileCount; ++id)
     scenes.Register(RockSceneName(id), [id](Scene& scene) { BuildRockSceneFromFile(scene, id); });
 }

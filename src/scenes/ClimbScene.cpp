@@ -1,0 +1,300 @@
+#include "scenes/ClimbScene.h"
+
+#include <optional>
+#include <string>
+
+#include "climber/CupController.h"
+#include "climber/HeadlessClimbUI.h"
+#include "climber/Joystick.h"
+#include "climber/Loader.h"
+#include "climber/OneStick.h"
+#include "climber/ParticleEmitter.h"
+#include "climber/ParticlesCollision.h"
+#include "climber/PlayerController.h"
+#include "climber/WaterContact.h"
+#include "effects/MatchCanvas.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Particles.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+#include "progress/XML.h"
+#include "scenes/ClimbSounds.h"
+#include "scenes/ClimberBody.h"
+#include "scenes/ClimberLook.h"
+#include "scenes/ClimberLookMesh.h"
+#include "scenes/RockScene.h"
+
+namespace crux {
+namespace {
+
+using ui::RectSpec;
+
+// The menu's carrier when it survived, else a new one for this climb, kept like the menu's.
+Loader& FindOrMakeCarrier(Scene& scene, int rockId, int peopleID) {
+  if (GameObject* carrier = scene.engine().FindWithTag(kLoaderTag))
+    if (Loader* loader = carrier->GetComponent<Loader>()) return *loader;
+  GameObject& carrier = scene.CreateObject(ObjectDef{.name = "Loader", .tag = kLoaderTag});
+  Loader& loader = carrier.AddComponent<Loader>();
+  loader.rockID = rockId;
+  loader.peopleID = peopleID;
+  scene.engine().DontDestroyOnLoad(carrier);
+  return loader;
+}
+
+// The indicators, the stick and the aiming arrow: plain shapes the climber drives.
+ui::RectTransform& BuildHud(Scene& scene, ClimberRig& rig) {
+  GameObject& root = scene.CreateObject("ClimbHud");
+  root.AddComponent<ui::Canvas>().sortingOrder = 10;
+  auto& scaler = root.AddComponent<ui::CanvasScaler>();
+  scaler.referenceResolution = {1080, 1920};
+  root.AddComponent<MatchCanvas>().canvasScaler = &scaler;
+
+  auto image = [](GameObject& o, ui::Color color, bool catches = false) -> ui::Image& {
+    auto& img = o.AddComponent<ui::Image>();
+    img.color = color;
+    img.raycastTarget = catches;
+    return img;
+  };
+  auto label = [&](const char* name, RectSpec spec, ui::TextAnchor anchor, const char* text) {
+    auto& t = ui::AddElement(root, name, spec).AddComponent<ui::Text>();
+    t.text = text;
+    t.fontSize = 72;
+    t.alignment = anchor;
+    t.wrap = false;
+    t.raycastTarget = false;
+    return &t;
+  };
+
+  // The stick first, so the indicators draw over its touch area.
+  GameObject& area = ui::AddElement(root, "TouchArea", {.anchorMin = {0, 0}, .anchorMax = {1, 0.4f}, .sizeDelta = {0, 0}});
+  image(area, {1, 1, 1, 0}, true);
+  rig.stick = &area.AddComponent<OneStick>();
+  const RectSpec rest{.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .anchoredPosition = {0, 310}, .sizeDelta = {360, 360}};
+  image(ui::AddElement(area, "StickBase", rest), {0.05f, 0.06f, 0.09f, 0.3f});
+  RectSpec knobSpec = rest;
+  knobSpec.sizeDelta = {160, 160};
+  GameObject& knob = ui::AddElement(area, "Knob", knobSpec);
+  image(knob, {1, 1, 1, 0.85f});
+  rig.joystick = &knob.AddComponent<Joystick>();
+  rig.joystick->MovementRange = 100;
+  rig.joystick->parentCanvas = &ui::RectOf(root);
+
+  rig.meter = label("Meter", {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .anchoredPosition = {40, -40},
+                              .sizeDelta = {420, 90}},
+                    ui::TextAnchor::MiddleLeft, "0.00m");
+  rig.timer = label("Timer", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .anchoredPosition = {-40, -40},
+                              .sizeDelta = {420, 90}},
+                    ui::TextAnchor::MiddleRight, "00:00.00");
+
+  GameObject& healthFrame = ui::AddElement(root, "HealthFrame", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1},
+                                                                 .pivot = {0.5f, 1}, .anchoredPosition = {0, -150},
+                                                                 .sizeDelta = {640, 44}});
+  image(healthFrame, {0.05f, 0.06f, 0.09f, 0.6f});
+  ui::Image& health = image(ui::AddElement(healthFrame, "HealthBar", {.anchorMin = {0, 0}, .anchorMax = {1, 1},
+                                                                      .sizeDelta = {-8, -8}}),
+                            {0.35f, 0.85f, 0.35f, 1});
+  health.type = ui::Image::Type::Filled;
+  rig.healthBar = &health;
+
+  auto meterAt = [&](const char* name, float x, float y, float size, ui::Color color, bool filled) {
+    ui::Image& m = image(ui::AddElement(root, name, {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0},
+                                                     .anchoredPosition = {x, y}, .sizeDelta = {size, size}}),
+                         color);
+    if (filled) {
+      m.type = ui::Image::Type::Filled;
+      m.fillMethod = ui::Image::FillMethod::Radial360;
+    }
+    return &m;
+  };
+  rig.lhandMeter = meterAt("LHandMeter", -400, 760, 120, kHealedHandMeter, true);
+  rig.rhandMeter = meterAt("RHandMeter", 400, 760, 120, kHealedHandMeter, true);
+  rig.lfootIcon = meterAt("LFootIcon", -400, 600, 90, kHealedFootIcon, false);
+  rig.rfootIcon = meterAt("RFootIcon", 400, 600, 90, kHealedFootIcon, false);
+
+  // The arrow lives in the world, beside the climber; the controller shows it while aiming.
+  GameObject& overlay =
+      scene.CreateObject(ObjectDef{.name = "JumpCanvas", .active = false, .position = {0, 0, kOverlayDepth}});
+  overlay.AddComponent<ui::Canvas>(ui::RenderMode::WorldSpace);
+  rig.jumpCanvas = &ui::RectOf(overlay);
+  rig.jumpCanvas->sizeDelta = {480, 480};
+  rig.jumpCanvas->SetLocalScale({0.01f, 0.01f});
+  GameObject& arrow = ui::AddElement(overlay, "JumpArrow", {.pivot = {0.5f, 0}, .sizeDelta = {kArrowWidth, kArrowMinLength}});
+  image(arrow, {1, 0.75f, 0.2f, 1});
+  rig.jumpArrow = &ui::RectOf(arrow);
+  return ui::RectOf(area);
+}
+
+AudioSource& Source(GameObject& o, AudioMixerGroup group) {
+  auto& s = o.AddComponent<AudioSource>();
+  s.playOnAwake = false;
+  s.outputAudioMixerGroup = group;
+  return s;
+}
+
+void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMixerGroup effects,
+               AudioMixerGroup nature) {
+  GameObject& voices = scene.CreateObject("Voices");
+  rig.sound = &Source(voices, effects);
+  rig.hitsound = &Source(voices, effects);
+  rig.fallsound = &Source(voices, effects);
+  rig.footsteps = sounds.Clips("footsteps");
+  rig.jumps = sounds.Clips("jumps");
+  rig.bodyfalls = sounds.Clips("bodyfalls");
+  rig.fallvoices = sounds.Clips("fallvoices");
+  rig.hitvoices = sounds.Clips("hitvoices");
+  rig.bonescracks = sounds.Clips("bonescracks");
+  rig.droppedstones = sounds.Clips("droppedstones");
+  rig.jumpsW = sounds.Clips("jumpsW");
+  rig.hitvoicesW = sounds.Clips("hitvoicesW");
+  rig.fallvoicesW = sounds.Clips("fallvoicesW");
+  rig.jumpsZ = sounds.Clips("jumpsZ");
+  rig.hitvoicesZ = sounds.Clips("hitvoicesZ");
+  rig.fallvoicesZ = sounds.Clips("fallvoicesZ");
+
+  auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
+  ambience.clip = sounds.Clip("nature");
+  ambience.loop = true;
+  ambience.outputAudioMixerGroup = nature;
+}
+
+ParticleSystem& Particles(GameObject& o) {
+  auto& p = o.AddComponent<ParticleSystem>();
+  p.main.playOnAwake = false;
+  p.main.looping = false;
+  p.main.simulationSpace = ParticleSimulationSpace::World;
+  p.emission.rateOverTime = 0;
+  return p;
+}
+
+// Dust puffs in front of the rock, pebbles that bounce down it throwing chips, and the chips.
+void AddEffects(Scene& scene, ClimberRig& rig) {
+  GameObject& dustObject = scene.CreateObject(ObjectDef{.name = "Dust", .position = {0, 0, -5}});
+  ParticleSystem& dust = Particles(dustObject);
+  dust.main.startLifetime = {1.2f, 2.0f};
+  dust.main.startSpeed = {0.2f, 0.6f};
+  dust.main.startSize = {0.4f, 0.8f};
+  dust.main.startColor = {{0.80f, 0.72f, 0.60f, 0.55f}, {0.70f, 0.62f, 0.52f, 0.40f}};
+  dust.shape.shapeType = ParticleShape::Sphere;
+  dust.shape.radius = 0.2f;
+  dust.sizeOverLifetime = {.enabled = true, .start = 0.6f, .end = 1.6f};
+  dust.colorOverLifetime = {.enabled = true, .start = {1, 1, 1, 1}, .end = {1, 1, 1, 0}};
+  rig.dustEmitter = &dustObject.AddComponent<ParticleEmitter>();
+
+  GameObject& chipsObject = scene.CreateObject("Chips");
+  ParticleSystem& chips = Particles(chipsObject);
+  chips.main.gravityModifier = 1;
+  chips.main.startLifetime = {0.75f};
+  chips.shape.enabled = false;
+  auto& chipsEmitter = chipsObject.AddComponent<ParticleEmitter>();
+
+  GameObject& stonesObject = scene.CreateObject("Pebbles");
+  ParticleSystem& stones = Particles(stonesObject);
+  stones.main.startLifetime = {2.0f, 3.0f};
+  stones.main.startSpeed = {0.5f, 1.5f};
+  stones.main.startSize = {0.05f, 0.12f};
+  stones.main.startColor = {{0.55f, 0.50f, 0.45f, 1}, {0.40f, 0.36f, 0.32f, 1}};
+  stones.main.gravityModifier = 1;
+  stones.shape.shapeType = ParticleShape::Sphere;
+  stones.shape.radius = 0.1f;
+  stones.collision = {.enabled = true, .collidesWith = 1u << kRockLayer, .dampen = 0.3f, .bounce = 0.4f,
+                      .lifetimeLoss = 0.1f, .minKillSpeed = 0.2f, .sendCollisionMessages = true};
+  stones.rendering.sprite = ParticleSprite::Pebble;
+  auto& stonesEmitter = stonesObject.AddComponent<ParticleEmitter>();
+  rig.stonesEmitter = &stonesEmitter;
+  auto& strikes = stonesObject.AddComponent<ParticlesCollision>();
+  strikes.baseParticle = &stonesEmitter;
+  strikes.collisionParticle = &chipsEmitter;
+}
+
+// A splash at the top of the pool, thrown up when the climber lands in it.
+ParticleEmitter& AddSplash(Scene& scene, GameObject& water) {
+  float top = 0.5f;
+  if (auto* box = water.GetComponent<BoxCollider>()) top = box->size().y * 0.5f;
+  GameObject& o = scene.CreateObject(ObjectDef{.name = "Splash", .parent = &water.transform(), .position = {0, top, -1}});
+  ParticleSystem& p = Particles(o);
+  p.main.duration = 0.5f;
+  p.main.startLifetime = {0.6f, 1.0f};
+  p.main.startSpeed = {2.5f, 4.5f};
+  p.main.startSize = {0.08f, 0.2f};
+  p.main.startColor = {{0.85f, 0.93f, 1, 0.9f}, {0.6f, 0.8f, 0.95f, 0.7f}};
+  p.main.gravityModifier = 1;
+  p.emission.bursts = {{.time = 0, .count = 30}};
+  p.shape.shapeType = ParticleShape::Cone;
+  p.shape.angle = 30;
+  p.shape.radius = 0.3f;
+  // A cone throws along its local forward; up is where a splash goes.
+  o.transform().SetLocalRotation(Quat::Euler(-90, 0, 0));
+  return o.AddComponent<ParticleEmitter>();
+}
+
+}  // namespace
+
+ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
+  ClimbScene out;
+  out.rockLoaded = BuildRockSceneFromFile(scene, rockId);
+
+  GameObject& records = scene.CreateObject("XML");
+  out.xml = &records.AddComponent<XML>();
+  out.loader = &FindOrMakeCarrier(scene, rockId, def.peopleID);
+  if (!out.rockLoaded) return out;
+
+  const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
+  if (!ragdoll) {
+    log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
+    return out;
+  }
+  std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
+  if (!looks) looks = FallbackClimberLooks();
+  gfx::Graphics* graphics = GetGraphics(scene.engine());
+  const ClimberSkins skins = BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
+
+  GameObject* spawn = scene.Find("ClimberSpawn");
+  const Vec3 at = spawn ? spawn->transform().position() : Vec3{};
+  const ClimberBody body = BuildClimberBody(scene, *ragdoll, {.position = at});
+  out.climber = body.root;
+  ClimberRig& rig = out.rig;
+  AddClimberBodyToRig(body, skins, rig);
+  // Dressed now, so the first picture already shows the chosen climber; set-up dresses again
+  // from the carrier it finds.
+  if (body.skin) DressClimber(*body.skin, skins, out.loader->peopleID);
+
+  rig.xml = out.xml;
+  if (GameObject* camera = scene.Find("Main Camera")) rig.cameraTransform = &camera->transform();
+
+  AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
+  const ClimbSounds sounds = LoadClimbSounds();
+  AddSounds(scene, sounds, rig, audio ? audio->FindGroup("effects") : AudioMixerGroup{},
+            audio ? audio->FindGroup("nature") : AudioMixerGroup{});
+  AddEffects(scene, rig);
+  out.touchArea = &BuildHud(scene, rig);
+
+  GameObject& screens = scene.CreateObject("ClimbScreens");
+  out.ui = &screens.AddComponent<HeadlessClimbUI>();
+  rig.ui = out.ui;
+
+  out.player = &scene.CreateObject("PlayerController").AddComponent<PlayerController>();
+  WireClimber(*out.player, rig);
+  out.ui->player = out.player;
+  out.ui->xml = out.xml;
+
+  if (GameObject* cup = scene.Find("Cup")) {
+    out.cup = &cup->AddComponent<CupController>();
+    out.cup->ui = out.ui;
+  }
+  for (GameObject* o : scene.rootObjects()) {
+    if (o->name() != "Water") continue;
+    auto& contact = o->AddComponent<WaterContact>();
+    contact.player = out.player;
+    contact.sound = &Source(*o, audio ? audio->FindGroup("effects") : AudioMixerGroup{});
+    contact.waterIn = sounds.Clip("waterIn");
+    contact.waterOut = sounds.Clip("waterOut");
+    contact.splash = &AddSplash(scene, *o);
+  }
+  return out;
+}
+
+}  // namespace crux

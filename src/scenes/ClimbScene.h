@@ -1,0 +1,48 @@
+#pragma once
+// A whole climb scene: the rock with its camera, cup and water, the progress record, the carrier
+// of the player's choice, the climber's ragdoll at the rock's start dressed in the chosen look,
+// its sounds, dust, pebbles and splashes, the HUD with the stick, and the headless climb
+// screens, all wired into the climber's controller.
+//
+// The carrier: a climb opened from the menu finds the menu's surviving "Loader" object and climbs
+// as it says; a climb opened on its own (command line, tests) makes one, tagged "Loader" and kept
+// across loads, with this rock and `peopleID`.
+
+#include "climber/ClimberRig.h"
+
+namespace crux {
+
+class Scene;
+class PlayerController;
+class HeadlessClimbUI;
+class Loader;
+class CupController;
+class XML;
+class GameObject;
+namespace ui {
+class RectTransform;
+}
+
+struct ClimbSceneDef {
+  // The climber of a carrier this scene makes; a surviving carrier keeps its own.
+  int peopleID = 0;
+};
+
+// What the builder made, for tests and tools. Pointers into the scene: valid while it holds them.
+struct ClimbScene {
+  ClimberRig rig;
+  PlayerController* player = nullptr;
+  HeadlessClimbUI* ui = nullptr;
+  Loader* loader = nullptr;
+  XML* xml = nullptr;
+  CupController* cup = nullptr;
+  GameObject* climber = nullptr;  // the ragdoll's root
+  ui::RectTransform* touchArea = nullptr;
+  bool rockLoaded = false;
+};
+
+// Builds the climb on rock `rockId` (0..6) into a scene being built. A rock whose file does not
+// load leaves an empty sky (the log says why) with no climber.
+ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def = {});
+
+}  // namespace crux

@@ -7,6 +7,7 @@
 
 #include "app/Commands.h"
 #include "app/SceneSetup.h"
+#include "climber/PlayerController.h"
 #include "engine/gfx/Png.h"
 #include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
@@ -109,6 +110,8 @@ int RunScreenshot(Args& args) {
       Vec3 p = camera->transform().position();
       camera->transform().SetPosition({p.x, *cameraY, p.z});
     }
+    // A climber would pull the camera back down to itself: the picture is of this height.
+    for (PlayerController* player : host->engine().FindObjectsOfType<PlayerController>()) player->cameraTransform.Reset();
   }
   for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
   auto image = graphics.ReadPixels({screen});

@@ -24,6 +24,8 @@ namespace crux {
 namespace {
 
 struct Climb {
+  // The game's rock scenes hold a climber, who loads and saves a progress record.
+  testing::TempDataDir dir;
   engine::HeadlessHost host;
   Climb() {
     host.engine().AddSystem<engine::PhysicsSystem>();

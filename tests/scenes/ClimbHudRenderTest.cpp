@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/gfx/Png.h"
+#include "engine/host/GameSystems.h"
+#include "engine/host/WindowHost.h"
+#include "locale/DescriptionsJson.h"
+#include "locale/Locale.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+#include "scenes/ClimbHud.h"
+
+namespace crux::testing {
+namespace {
+
+// The HUD drawn by the real renderer over a bright rock colour, at a phone's size, mid-climb:
+// one hand holding, the other hand and a foot cracked, health down, the arrow out.
+class ClimbHudRender {
+ public:
+  ClimbHudRender(int width, int height) : width_(width), height_(height) {
+    host_ = engine::WindowHost::Create({.width = width, .height = height, .resizable = false, .vsync = false});
+    if (!host_) return;
+    engine::InstallGameSystems(*host_, {.audioDevice = false});
+    Locale::LoadLocalDescriptionData(LoadDescriptionsResource("Langbase"));
+    Locale::SetLocale(Lang::EN);
+    host_->engine().scenes().Register("Hud", [this](Scene& s) { Build(s); });
+    host_->engine().scenes().LoadScene("Hud");
+    target_ = host_->graphics().CreateRenderTexture({.width = width, .height = height});
+    host_->engine().GetSystem<engine::gfx::RenderSystem>()->SetScreen({target_});
+    host_->SetFrameTime(1.0f / 30);
+  }
+  ~ClimbHudRender() {
+    if (!host_) return;
+    host_->engine().scenes().UnloadAll();
+    if (target_) host_->graphics().DestroyRenderTexture(target_);
+    Input::ResetVirtualAxes();
+  }
+  explicit operator bool() const { return host_ != nullptr; }
+
+  gfx::Image Picture() {
+    for (int i = 0; i < 3; ++i) host_->RunFrame(false);
+    return *host_->graphics().ReadPixels({target_});
+  }
+  // The picture's pixel at a screen point (origin lower left).
+  static const std::uint8_t* At(const gfx::Image& image, float x, float y) {
+    return image.Pixel(int(x), image.height - 1 - int(y));
+  }
+  ClimbHud hud;
+
+ private:
+  void Build(Scene& s) {
+    GameObject& eye = s.CreateObject(ObjectDef{.name = "Main Camera", .tag = "MainCamera", .position = {0, 0, -10}});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 5.9f * float(height_) / float(width_) * 0.5f;
+    camera.backgroundColor = {0.86f, 0.78f, 0.66f, 1};  // sunlit sandstone, the HUD's hardest ground
+    hud = BuildClimbHud(s);
+    hud.meter->text = "12.34m";
+    hud.timer->text = "01:23.45";
+    hud.healthBar->SetFillAmount(0.68f);
+    hud.lhandMeter->SetFillAmount(0.62f);
+    hud.rhandMeter->color = {1, 0, 0, 1};
+    hud.rhandMeter->SetFillAmount(1);
+    hud.rfootIcon->color = {1, 0, 0, 1};
+    hud.jumpCanvas->gameObject().SetActive(true);
+    hud.jumpCanvas->transform().SetPosition({-0.8f, -0.5f, -6});
+    hud.jumpArrow->sizeDelta = {25, 150};
+    hud.jumpArrow->SetRotation(-35);
+  }
+
+  int width_, height_;
+  std::unique_ptr<engine::WindowHost> host_;
+  gfx::RenderTextureId target_;
+};
+
+int Difference(const std::uint8_t* a, const std::uint8_t* b) {
+  int d = 0;
+  for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(int(a[i]) - int(b[i])));
+  return d;
+}
+
+TEST(ClimbHudRender, TheHudHasInkWhereItsWidgetsAreAndLeavesTheRockClear) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case& c : {Case{540, 960}, Case{540, 1170}, Case{720, 960}}) {
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    SCOPED_TRACE(size);
+    ClimbHudRender render(c.width, c.height);
+    if (!render) GTEST_SKIP() << "no OpenGL ES 3.0 context (SDL_VIDEODRIVER=offscreen needs EGL on Mesa)";
+    const gfx::Image picture = render.Picture();
+    ASSERT_EQ(picture.width, c.width);
+    const std::string file = ::testing::TempDir() + "climb-hud-" + size + ".png";
+    EXPECT_TRUE(engine::gfx::SavePng(file, picture));
+    std::printf("HUD picture: %s\n", file.c_str());
+
+    // The rock right of the middle, a third up: nothing of the HUD there.
+    const std::uint8_t* rock = ClimbHudRender::At(picture, c.width * 0.8f, c.height * 0.58f);
+    auto inked = [&](const ui::RectTransform& r) {
+      const ui::Vec2 p = r.LocalToScreen(r.localRect().center());
+      return Difference(ClimbHudRender::At(picture, p.x, p.y), rock);
+    };
+    EXPECT_GT(inked(*render.hud.meter->gameObject().GetComponent<ui::RectTransform>()), 60) << "height label";
+    EXPECT_GT(inked(*render.hud.healthBar->gameObject().GetComponent<ui::RectTransform>()), 60) << "health bar";
+    EXPECT_GT(inked(*render.hud.stickBase), 20) << "stick base";
+    EXPECT_GT(inked(*render.hud.lfootIcon->gameObject().GetComponent<ui::RectTransform>()), 60) << "boot";
+    EXPECT_GT(inked(*render.hud.pauseButton->gameObject().GetComponent<ui::RectTransform>()), 60) << "pause";
+    // The red cracked boot really shows red.
+    const ui::RectTransform& boot = *render.hud.rfootIcon->gameObject().GetComponent<ui::RectTransform>();
+    const ui::Vec2 b = boot.LocalToScreen({0, -20});  // the foot, above the sole
+    const std::uint8_t* red = ClimbHudRender::At(picture, b.x, b.y);
+    EXPECT_GT(red[0], 150);
+    EXPECT_LT(red[1], 90);
+  }
+}
+
+}  // namespace
+}  // namespace crux::testing

@@ -15,7 +15,9 @@
 namespace crux {
 namespace {
 
+// range(0): 1 builds the draw list after the layout, 0 only lays out (to tell the two apart).
 void BM_ClimbHudFrame(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
   engine::HeadlessHost host;
   auto& ui = host.engine().AddSystem<ui::UISystem>(ui::Vec2{1080, 2340});
   ClimbHud hud;
@@ -33,15 +35,17 @@ void BM_ClimbHudFrame(benchmark::State& state) {
     hud.healthBar->SetFillAmount(0.5f + 0.5f * (t - static_cast<float>(static_cast<int>(t))));
     hud.jumpArrow->SetRotation(t * 10);
     ui.Refresh();
-    list.Clear();
-    ui.BuildDrawList(list);
+    if (draw) {
+      list.Clear();
+      ui.BuildDrawList(list);
+    }
     benchmark::DoNotOptimize(list.commands.data());
   }
   state.counters["commands"] = static_cast<double>(list.commands.size());
   host.engine().scenes().UnloadAll();
   Input::ResetVirtualAxes();
 }
-BENCHMARK(BM_ClimbHudFrame);
+BENCHMARK(BM_ClimbHudFrame)->ArgName("draw")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace crux

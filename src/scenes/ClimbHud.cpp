@@ -84,8 +84,8 @@ class Builder {
     const Vec2 size = spec.sizeDelta;
     const float blur = 18;
     const int w = int(size.x), h = int(size.y);
-    GameObject& shadow =
-        ui::AddElement(card, "Shadow", {.anchoredPosition = {0, -6}, .sizeDelta = {size.x + 2 * blur, size.y + 2 * blur}});
+    GameObject& shadow = ui::AddElement(
+        card, "Shadow", {.anchoredPosition = {0, -6}, .sizeDelta = {size.x + 2 * blur, size.y + 2 * blur}});
     Draw(shadow, Picture([=] { return hudart::Shadow(w, h, style.radius, blur, 0.45f); }), {1, 1, 1, 1});
     if (!graphics_) shadow.GetComponent<ui::Image>()->color = {0, 0, 0, 0.3f};
     GameObject& face = ui::AddElement(card, "Face", RectSpec::Stretch());
@@ -144,7 +144,10 @@ hudart::PanelStyle CreamStyle(float radius) {
 ui::Button& IconButton(Builder& b, GameObject& root, const char* name, Vec2 anchor, Vec2 position,
                        const std::function<gfx::Image()>& glyph, const char* code) {
   GameObject& face = b.Card(root, name,
-                            {.anchorMin = anchor, .anchorMax = anchor, .pivot = anchor, .anchoredPosition = position,
+                            {.anchorMin = anchor,
+                             .anchorMax = anchor,
+                             .pivot = anchor,
+                             .anchoredPosition = position,
                              .sizeDelta = {kButton, kButton}},
                             DarkStyle(36), true);
   // The button lives on the card, so its shadow is pressed along with it.
@@ -152,12 +155,18 @@ ui::Button& IconButton(Builder& b, GameObject& root, const char* name, Vec2 anch
   auto& button = card.AddComponent<ui::Button>();
   button.targetGraphic = face.GetComponent<ui::Image>();
   button.colors.pressedColor = {0.70f, 0.74f, 0.82f, 1};
-  GameObject& icon = ui::AddElement(face, "Glyph", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1},
-                                                    .pivot = {0.5f, 1}, .anchoredPosition = {0, -12},
-                                                    .sizeDelta = {86, 86}});
+  GameObject& icon = ui::AddElement(face, "Glyph",
+                                    {.anchorMin = {0.5f, 1},
+                                     .anchorMax = {0.5f, 1},
+                                     .pivot = {0.5f, 1},
+                                     .anchoredPosition = {0, -12},
+                                     .sizeDelta = {86, 86}});
   Builder::Draw(icon, b.Picture(glyph), {1, 1, 1, 0.96f});
   Builder::Label(face, "Caption",
-                 {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .anchoredPosition = {0, 12},
+                 {.anchorMin = {0, 0},
+                  .anchorMax = {1, 0},
+                  .pivot = {0.5f, 0},
+                  .anchoredPosition = {0, 12},
                   .sizeDelta = {-20, 34}},
                  28, kCaption, ui::TextAnchor::MiddleCenter, code);
   return button;
@@ -174,19 +183,23 @@ Limb LimbColumn(Builder& b, GameObject& root, bool left, const ui::Sprite& ring,
                 const ui::Sprite& boot) {
   const float x = left ? 0.0f : 1.0f;
   const float top = -(kMargin + kButton + kGap);
-  GameObject& column = ui::AddElement(
-      root, left ? "LeftLimbs" : "RightLimbs",
-      {.anchorMin = {x, 1}, .anchorMax = {x, 1}, .pivot = {x, 1},
-       .anchoredPosition = {left ? kMargin : -kMargin, top}, .sizeDelta = {kHandCard.x, kHandCard.y + kGap + kFootCard.y}});
+  GameObject& column = ui::AddElement(root, left ? "LeftLimbs" : "RightLimbs",
+                                      {.anchorMin = {x, 1},
+                                       .anchorMax = {x, 1},
+                                       .pivot = {x, 1},
+                                       .anchoredPosition = {left ? kMargin : -kMargin, top},
+                                       .sizeDelta = {kHandCard.x, kHandCard.y + kGap + kFootCard.y}});
   const ui::Rect flip = left ? ui::Rect{1, 0, -1, 1} : ui::Rect{0, 0, 1, 1};
   Limb limb;
 
-  GameObject& handCard = b.Card(column, left ? "LHandCard" : "RHandCard",
-                                {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1},
-                                 .sizeDelta = kHandCard},
-                                DarkStyle(34));
-  const RectSpec ringSpec{.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1},
-                          .anchoredPosition = {0, -10}, .sizeDelta = {130, 130}};
+  GameObject& handCard = b.Card(
+      column, left ? "LHandCard" : "RHandCard",
+      {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1}, .sizeDelta = kHandCard}, DarkStyle(34));
+  const RectSpec ringSpec{.anchorMin = {0.5f, 1},
+                          .anchorMax = {0.5f, 1},
+                          .pivot = {0.5f, 1},
+                          .anchoredPosition = {0, -10},
+                          .sizeDelta = {130, 130}};
   Builder::Draw(ui::AddElement(handCard, "GripTrack", ringSpec), ring, {0, 0, 0, 0.45f});
   GameObject& meter = ui::AddElement(handCard, left ? "LHandMeter" : "RHandMeter", ringSpec);
   limb.grip = &Builder::Draw(meter, ring, kHealedGrip);
@@ -202,14 +215,16 @@ Limb LimbColumn(Builder& b, GameObject& root, bool left, const ui::Sprite& ring,
   handSpec.sizeDelta = {80, 80};
   Builder::Draw(ui::AddElement(handCard, "Hand", handSpec), handPicture, {1, 1, 1, 0.95f});
   Builder::Label(handCard, "GripCaption",
-                 {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .anchoredPosition = {0, 12},
+                 {.anchorMin = {0, 0},
+                  .anchorMax = {1, 0},
+                  .pivot = {0.5f, 0},
+                  .anchoredPosition = {0, 12},
                   .sizeDelta = {-18, 36}},
                  28, kCaption, ui::TextAnchor::MiddleCenter, "hudGrip");
 
-  GameObject& footCard = b.Card(column, left ? "LFootCard" : "RFootCard",
-                                {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0},
-                                 .sizeDelta = kFootCard},
-                                CreamStyle(30));
+  GameObject& footCard = b.Card(
+      column, left ? "LFootCard" : "RFootCard",
+      {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0}, .sizeDelta = kFootCard}, CreamStyle(30));
   ui::Sprite bootPicture = boot;
   bootPicture.uv = flip;
   GameObject& icon = ui::AddElement(footCard, left ? "LFootIcon" : "RFootIcon", {.sizeDelta = {104, 104}});
@@ -247,18 +262,22 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   Builder b(scene, owner);
 
   // The stick first: everything else draws over its touch area.
-  GameObject& area = ui::AddElement(root, "TouchArea", {.anchorMin = {0, 0}, .anchorMax = {1, 0.4f}, .sizeDelta = {0, 0}});
+  GameObject& area =
+      ui::AddElement(root, "TouchArea", {.anchorMin = {0, 0}, .anchorMax = {1, 0.4f}, .sizeDelta = {0, 0}});
   hud.touchArea = &ui::RectOf(area);
   Builder::Draw(area, {}, {1, 1, 1, 0}, true);
   hud.stick = &area.AddComponent<OneStick>();
-  const RectSpec rest{.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .anchoredPosition = {0, kStickRestHeight},
+  const RectSpec rest{.anchorMin = {0.5f, 0},
+                      .anchorMax = {0.5f, 0},
+                      .anchoredPosition = {0, kStickRestHeight},
                       .sizeDelta = {kStickBase, kStickBase}};
   GameObject& base = ui::AddElement(area, "StickBase", rest);
   hud.stickBase = &ui::RectOf(base);
   Builder::Draw(base, b.Picture([] {
     return hudart::Disc(int(kStickBase), {0.05f, 0.06f, 0.09f, 0.22f}, {0.05f, 0.06f, 0.09f, 0.42f}, 7,
-                        {1, 1, 1, 0.70f});
-  }), {1, 1, 1, 1});
+                        {1, 1, 1, 0.70f}, false);
+  }),
+                {1, 1, 1, 1});
   // The knob's travel: a faint inner ring at the stick's full reach.
   GameObject& reach = ui::AddElement(base, "Reach", {.sizeDelta = {200 + kKnob * 0.5f, 200 + kKnob * 0.5f}});
   Builder::Draw(reach, b.Picture([] { return hudart::Ring(int(200 + kKnob * 0.5f), 4); }), {1, 1, 1, 0.30f});
@@ -266,11 +285,11 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   knobSpec.sizeDelta = {kKnob, kKnob};
   GameObject& knob = ui::AddElement(area, "Knob", knobSpec);
   Builder::Draw(ui::AddElement(knob, "Shadow", {.anchoredPosition = {0, -8}, .sizeDelta = {kKnob + 40, kKnob + 40}}),
-                b.Picture([] { return hudart::Shadow(int(kKnob), int(kKnob), kKnob * 0.5f, 20, 0.5f); }),
-                {1, 1, 1, 1});
+                b.Picture([] { return hudart::Shadow(int(kKnob), int(kKnob), kKnob * 0.5f, 20, 0.5f); }), {1, 1, 1, 1});
   Builder::Draw(ui::AddElement(knob, "Face", RectSpec::Stretch()), b.Picture([] {
     return hudart::Disc(int(kKnob), {1, 1, 1, 0.95f}, {0.78f, 0.82f, 0.90f, 0.92f}, 4, {0.22f, 0.26f, 0.36f, 0.75f});
-  }), {1, 1, 1, 1});
+  }),
+                {1, 1, 1, 1});
   hud.joystick = &knob.AddComponent<Joystick>();
   hud.joystick->MovementRange = 100;
   hud.joystick->parentCanvas = &ui::RectOf(root);
@@ -278,17 +297,26 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
 
   // Height and time.
   GameObject& top = b.Card(root, "TopBar",
-                           {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1},
-                            .anchoredPosition = {0, -kMargin}, .sizeDelta = kTopPanel},
+                           {.anchorMin = {0.5f, 1},
+                            .anchorMax = {0.5f, 1},
+                            .pivot = {0.5f, 1},
+                            .anchoredPosition = {0, -kMargin},
+                            .sizeDelta = kTopPanel},
                            DarkStyle(40));
   auto column = [&](const char* name, float from, float to, const char* code, ui::Text*& value, const char* text) {
     GameObject& half = ui::AddElement(top, name, {.anchorMin = {from, 0}, .anchorMax = {to, 1}, .sizeDelta = {0, 0}});
     Builder::Label(half, "Caption",
-                   {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .anchoredPosition = {0, -16},
+                   {.anchorMin = {0, 1},
+                    .anchorMax = {1, 1},
+                    .pivot = {0.5f, 1},
+                    .anchoredPosition = {0, -16},
                     .sizeDelta = {-40, 38}},
                    30, kCaption, ui::TextAnchor::MiddleCenter, code);
     value = &Builder::Label(half, "Value",
-                            {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .anchoredPosition = {0, 16},
+                            {.anchorMin = {0, 0},
+                             .anchorMax = {1, 0},
+                             .pivot = {0.5f, 0},
+                             .anchoredPosition = {0, 16},
                              .sizeDelta = {-40, 84}},
                             72, kValue, ui::TextAnchor::MiddleCenter);
     value->text = text;
@@ -299,7 +327,9 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
 
   // Health: a glossy fill in a dark frame, its caption over it.
   GameObject& frame = b.Card(root, "Health",
-                             {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1},
+                             {.anchorMin = {0.5f, 1},
+                              .anchorMax = {0.5f, 1},
+                              .pivot = {0.5f, 1},
                               .anchoredPosition = {0, -(kMargin + kTopPanel.y + kGap)},
                               .sizeDelta = {kTopPanel.x, kHealthHeight}},
                              DarkStyle(kHealthHeight * 0.5f));
@@ -307,20 +337,22 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   GameObject& track = ui::AddElement(frame, "Track", {.sizeDelta = inner});
   Builder::Draw(track, b.Picture([=] {
     return hudart::GlossyBar(int(inner.x), int(inner.y), {0.10f, 0.05f, 0.05f, 0.9f}, {0.22f, 0.10f, 0.09f, 0.9f});
-  }), {1, 1, 1, 1});
+  }),
+                {1, 1, 1, 1});
   GameObject& fill = ui::AddElement(frame, "HealthBar", {.sizeDelta = inner});
   hud.healthBar = &Builder::Draw(fill, b.Picture([=] {
     return hudart::GlossyBar(int(inner.x), int(inner.y), {0.98f, 0.42f, 0.36f, 1}, {0.72f, 0.08f, 0.12f, 1});
-  }), {1, 1, 1, 1});
+  }),
+                                 {1, 1, 1, 1});
   hud.healthBar->type = ui::Image::Type::Filled;
   hud.healthBar->fillMethod = ui::Image::FillMethod::Horizontal;
   Builder::ShadowedCaption(frame, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-56, -12}}, 30,
                            ui::TextAnchor::MiddleLeft, "hudHealth");
 
-  hud.pauseButton = &IconButton(b, root, "PauseButton", {0, 1}, {kMargin, -kMargin}, [] { return hudart::PauseGlyph(86); },
-                                "hudPause");
-  hud.giveUpButton = &IconButton(b, root, "GiveUpButton", {1, 1}, {-kMargin, -kMargin},
-                                 [] { return hudart::FlagGlyph(86); }, "hudGiveUp");
+  hud.pauseButton = &IconButton(
+      b, root, "PauseButton", {0, 1}, {kMargin, -kMargin}, [] { return hudart::PauseGlyph(86); }, "hudPause");
+  hud.giveUpButton = &IconButton(
+      b, root, "GiveUpButton", {1, 1}, {-kMargin, -kMargin}, [] { return hudart::FlagGlyph(86); }, "hudGiveUp");
 
   const ui::Sprite ring = b.Picture([] { return hudart::Ring(130, 16); });
   const ui::Sprite hand = b.Picture([] { return hudart::Hand(80); });
@@ -334,8 +366,8 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
 
   // The aiming overlay: a world-space layer the climber moves onto itself while aiming. The
   // arrow's pivot is its base, so it grows out of the climber along its rotation.
-  GameObject& overlay =
-      scene.CreateObject(ObjectDef{.name = "JumpCanvas", .layer = def.arrowLayer, .active = false, .position = {0, 0, -6}});
+  GameObject& overlay = scene.CreateObject(
+      ObjectDef{.name = "JumpCanvas", .layer = def.arrowLayer, .active = false, .position = {0, 0, -6}});
   overlay.AddComponent<ui::Canvas>(ui::RenderMode::WorldSpace);
   hud.jumpCanvas = &ui::RectOf(overlay);
   hud.jumpCanvas->sizeDelta = {480, 480};
@@ -343,8 +375,8 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   GameObject& arrow = ui::AddElement(overlay, "JumpArrow", {.pivot = {0.5f, 0}, .sizeDelta = {25, 15}});
   hud.jumpArrow = &ui::RectOf(arrow);
   Builder::Draw(arrow, b.Picture([] { return hudart::ArrowShaft(32, 256); }), {1, 1, 1, 1});
-  GameObject& head = ui::AddElement(arrow, "Head", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1},
-                                                    .pivot = {0.5f, 0.2f}, .sizeDelta = {74, 62}});
+  GameObject& head = ui::AddElement(
+      arrow, "Head", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 0.2f}, .sizeDelta = {74, 62}});
   Builder::Draw(head, b.Picture([] { return hudart::ArrowHead(96, 80); }), {1, 1, 1, 1});
   if (!GetGraphics(scene.engine())) {
     arrow.GetComponent<ui::Image>()->color = {1, 0.75f, 0.2f, 1};

@@ -41,7 +41,7 @@ float Polygon(Vec2 p, std::initializer_list<Vec2> points) {
     const Vec2 e = v[j] - v[i], w = p - v[i];
     const Vec2 b = w - e * Clamp01(Dot(w, e) / Dot(e, e));
     d = std::min(d, Dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -160,8 +160,13 @@ gfx::Image GlossyBar(int width, int height, Color light, Color dark) {
   p.Fill([&](Vec2 q) { return RoundBox(q, c, half, r); },
          [&](Vec2 q) { return Mix(light, dark, q.y / static_cast<float>(height)); });
   // The gloss: a paler rounded band over the upper third.
-  p.Fill([&](Vec2 q) { return RoundBox(q, {c.x, height * 0.28f}, {half.x - r * 0.6f, height * 0.14f}, height * 0.14f); },
-         [&](Vec2 q) { return Color{1, 1, 1, 0.45f * (1 - Smooth(height * 0.1f, height * 0.45f, q.y))}; });
+  p.Fill(
+      [&](Vec2 q) {
+        return RoundBox(q, {c.x, height * 0.28f}, {half.x - r * 0.6f, height * 0.14f}, height * 0.14f);
+      },
+      [&](Vec2 q) {
+        return Color{1, 1, 1, 0.45f * (1 - Smooth(height * 0.1f, height * 0.45f, q.y))};
+      });
   // A darker line along the bottom gives it thickness.
   p.Fill([&](Vec2 q) { return std::max(RoundBox(q, c, half, r), -(q.y - height * 0.86f)); }, {0, 0, 0, 0.18f});
   return p.Finish(Mix(light, dark, 0.5f));
@@ -181,16 +186,25 @@ gfx::Image Ring(int size, float thickness) {
   return p.Finish(kWhite);
 }
 
-gfx::Image Disc(int size, Color centre, Color edge, float border, Color borderColor) {
+gfx::Image Disc(int size, Color centre, Color edge, float border, Color borderColor, bool dome) {
   Paint p(size, size);
   const Vec2 c{size * 0.5f, size * 0.5f};
   const float r = size * 0.5f - 1;
   p.Fill([&](Vec2 q) { return Circle(q, c, r); },
-         [&](Vec2 q) { return Mix(centre, edge, Length(q - Vec2{c.x, c.y - r * 0.3f}) / (r * 1.3f)); });
+         [&](Vec2 q) {
+           return Mix(centre, edge, Length(q - Vec2{c.x, c.y - r * 0.3f}) / (r * 1.3f));
+         });
   // A highlight on the upper half, like light on a dome.
-  p.Fill([&](Vec2 q) { return Circle(q, {c.x, c.y - r * 0.42f}, r * 0.5f); },
-         [&](Vec2 q) { return Color{1, 1, 1, 0.16f * (1 - Smooth(c.y - r * 0.9f, c.y, q.y))}; });
-  if (border > 0) p.Fill([&](Vec2 q) { return std::fabs(Circle(q, c, r - border * 0.5f)) - border * 0.5f; }, borderColor);
+  if (dome)
+    p.Fill(
+        [&](Vec2 q) {
+          return Circle(q, {c.x, c.y - r * 0.42f}, r * 0.5f);
+        },
+        [&](Vec2 q) {
+          return Color{1, 1, 1, 0.16f * (1 - Smooth(c.y - r * 0.9f, c.y, q.y))};
+        });
+  if (border > 0)
+    p.Fill([&](Vec2 q) { return std::fabs(Circle(q, c, r - border * 0.5f)) - border * 0.5f; }, borderColor);
   return p.Finish(borderColor);
 }
 
@@ -199,22 +213,22 @@ gfx::Image Hand(int size) {
   const float s = static_cast<float>(size);
   auto at = [s](float x, float y) { return Vec2{x * s, y * s}; };
   auto shape = [&](Vec2 q) {
-    float d = RoundBox(q, at(0.5f, 0.66f), at(0.21f, 0.19f), s * 0.1f);
-    const float fingerR = s * 0.062f;
-    const float xs[4] = {0.34f, 0.455f, 0.57f, 0.68f};
-    const float tops[4] = {0.26f, 0.17f, 0.19f, 0.29f};
-    for (int i = 0; i < 4; ++i) d = std::min(d, Capsule(q, at(xs[i], 0.62f), at(xs[i], tops[i]), fingerR));
-    d = std::min(d, Capsule(q, at(0.28f, 0.74f), at(0.14f, 0.50f), s * 0.068f));  // thumb
+    float d = RoundBox(q, at(0.5f, 0.66f), at(0.19f, 0.19f), s * 0.1f);
+    // Fingers fan out a little from the palm, so gaps open between their tips at any size.
+    const float bases[4] = {0.36f, 0.455f, 0.55f, 0.645f};
+    const float tipsX[4] = {0.31f, 0.435f, 0.565f, 0.69f};
+    const float tipsY[4] = {0.25f, 0.15f, 0.16f, 0.27f};
+    for (int i = 0; i < 4; ++i) d = std::min(d, Capsule(q, at(bases[i], 0.56f), at(tipsX[i], tipsY[i]), s * 0.047f));
+    d = std::min(d, Capsule(q, at(0.34f, 0.74f), at(0.16f, 0.53f), s * 0.058f));  // thumb
     return d;
   };
   p.Fill(shape, [&](Vec2 q) {
-    const float v = 1.0f - 0.12f * Clamp01((q.y / s - 0.3f) / 0.6f);
+    const float v = 1.0f - 0.14f * Clamp01((q.y / s - 0.3f) / 0.6f);
     return Color{v, v, v, 1};
   });
-  // Creases between the fingers and across the palm, faint, so the hand reads at small sizes.
-  const Color crease{0.62f, 0.62f, 0.62f, 1};
-  for (float x : {0.397f, 0.512f, 0.625f}) p.Fill([&](Vec2 q) { return Capsule(q, at(x, 0.47f), at(x, 0.56f), s * 0.008f); }, crease);
-  p.Fill([&](Vec2 q) { return Capsule(q, at(0.36f, 0.70f), at(0.60f, 0.66f), s * 0.008f); }, crease);
+  // The palm's crease, faint, so it reads as a hand and not a glove.
+  p.Fill([&](Vec2 q) { return Capsule(q, at(0.40f, 0.70f), at(0.60f, 0.64f), s * 0.01f); },
+         Color{0.70f, 0.70f, 0.70f, 1});
   return p.Finish(kWhite);
 }
 
@@ -236,9 +250,8 @@ gfx::Image Boot(int size) {
   // The collar at the top of the shaft.
   p.Fill([&](Vec2 q) { return RoundBox(q, at(0.36f, 0.155f), at(0.17f, 0.045f), s * 0.04f); },
          Color{0.85f, 0.85f, 0.85f, 1});
-  // Sole: a darker rubber band under the foot.
-  p.Fill([&](Vec2 q) { return RoundBox(q, at(0.53f, 0.80f), at(0.355f, 0.045f), s * 0.045f); },
-         Color{0.42f, 0.42f, 0.42f, 1});
+  // Sole: the bottom of the foot in darker rubber, a little proud of the upper.
+  p.Fill([&](Vec2 q) { return std::max(upper(q) - s * 0.012f, s * 0.745f - q.y); }, Color{0.40f, 0.40f, 0.40f, 1});
   // Laces across the instep.
   for (int i = 0; i < 3; ++i) {
     const float y = 0.30f + 0.09f * static_cast<float>(i);
@@ -251,10 +264,12 @@ gfx::Image Boot(int size) {
 gfx::Image PauseGlyph(int size) {
   Paint p(size, size);
   const float s = static_cast<float>(size);
-  p.Fill([&](Vec2 q) {
-    return std::min(RoundBox(q, {s * 0.36f, s * 0.5f}, {s * 0.085f, s * 0.27f}, s * 0.04f),
-                    RoundBox(q, {s * 0.64f, s * 0.5f}, {s * 0.085f, s * 0.27f}, s * 0.04f));
-  }, kWhite);
+  p.Fill(
+      [&](Vec2 q) {
+        return std::min(RoundBox(q, {s * 0.36f, s * 0.5f}, {s * 0.085f, s * 0.27f}, s * 0.04f),
+                        RoundBox(q, {s * 0.64f, s * 0.5f}, {s * 0.085f, s * 0.27f}, s * 0.04f));
+      },
+      kWhite);
   return p.Finish(kWhite);
 }
 
@@ -264,10 +279,12 @@ gfx::Image FlagGlyph(int size) {
   auto at = [s](float x, float y) { return Vec2{x * s, y * s}; };
   p.Fill([&](Vec2 q) { return Capsule(q, at(0.27f, 0.16f), at(0.27f, 0.86f), s * 0.04f); }, kWhite);
   // A cloth with a wave in its lower edge.
-  p.Fill([&](Vec2 q) {
-    return Polygon(q, {at(0.31f, 0.17f), at(0.50f, 0.22f), at(0.78f, 0.17f), at(0.78f, 0.52f), at(0.55f, 0.57f),
-                       at(0.31f, 0.52f)});
-  }, kWhite);
+  p.Fill(
+      [&](Vec2 q) {
+        return Polygon(q, {at(0.31f, 0.17f), at(0.50f, 0.22f), at(0.78f, 0.17f), at(0.78f, 0.52f), at(0.55f, 0.57f),
+                           at(0.31f, 0.52f)});
+      },
+      kWhite);
   return p.Finish(kWhite);
 }
 
@@ -276,15 +293,17 @@ gfx::Image ArrowShaft(int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float edge = std::max(2.0f, w * 0.14f);
   auto body = [&](Vec2 q) { return RoundBox(q, {w * 0.5f, h * 0.5f}, {w * 0.5f - 0.5f, h * 0.5f + 4}, 0); };
-  p.Fill(body, kOutline);
-  p.Fill([&](Vec2 q) { return body(q) + edge; }, [&](Vec2 q) {
-    // Picture rows run top down: the tip (top) is bright yellow, the base a paler, clearer orange.
-    const float t = q.y / h;
-    Color c = Mix(Color{1.0f, 0.93f, 0.35f, 1}, Color{1.0f, 0.52f, 0.12f, 0.55f}, t);
-    // A light stripe down the middle gives the shaft roundness.
-    const float mid = 1 - std::fabs(q.x / w - 0.45f) * 4;
-    return Mix(c, Color{1, 1, 0.9f, c.a}, 0.35f * Clamp01(mid));
-  });
+  // Picture rows run top down: the tip (top) is bright and solid, the base fades out, so the
+  // arrow seems to come out of the climber rather than lie on it.
+  p.Fill(body, [&](Vec2 q) { return Color{kOutline.r, kOutline.g, kOutline.b, kOutline.a * (1 - 0.7f * q.y / h)}; });
+  p.Fill([&](Vec2 q) { return body(q) + edge; },
+         [&](Vec2 q) {
+           const float t = q.y / h;
+           Color c = Mix(Color{1.0f, 0.93f, 0.35f, 1}, Color{1.0f, 0.62f, 0.18f, 0.5f}, t);
+           // A light stripe down the middle gives the shaft roundness.
+           const float mid = 1 - std::fabs(q.x / w - 0.45f) * 4;
+           return Mix(c, Color{1, 1, 0.9f, c.a}, 0.35f * Clamp01(mid));
+         });
   return p.Finish({1.0f, 0.7f, 0.2f, 0});
 }
 
@@ -292,13 +311,16 @@ gfx::Image ArrowHead(int width, int height) {
   Paint p(width, height);
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float edge = std::max(2.0f, w * 0.05f);
-  auto head = [&](Vec2 q) { return Polygon(q, {Vec2{w * 0.5f, 1.5f}, Vec2{w - 1.5f, h - 1.5f}, Vec2{1.5f, h - 1.5f}}); };
+  auto head = [&](Vec2 q) {
+    return Polygon(q, {Vec2{w * 0.5f, 1.5f}, Vec2{w - 1.5f, h - 1.5f}, Vec2{1.5f, h - 1.5f}});
+  };
   p.Fill(head, kOutline);
-  p.Fill([&](Vec2 q) { return head(q) + edge; }, [&](Vec2 q) {
-    const Color c = Mix(Color{1.0f, 0.97f, 0.55f, 1}, Color{1.0f, 0.80f, 0.22f, 1}, q.y / h);
-    // The left facet lit, the right one in shade.
-    return q.x < w * 0.5f ? c : Mix(c, Color{0.95f, 0.55f, 0.10f, 1}, 0.45f);
-  });
+  p.Fill([&](Vec2 q) { return head(q) + edge; },
+         [&](Vec2 q) {
+           const Color c = Mix(Color{1.0f, 0.97f, 0.55f, 1}, Color{1.0f, 0.80f, 0.22f, 1}, q.y / h);
+           // The left facet lit, the right one in shade.
+           return q.x < w * 0.5f ? c : Mix(c, Color{0.95f, 0.55f, 0.10f, 1}, 0.45f);
+         });
   return p.Finish({1.0f, 0.8f, 0.3f, 0});
 }
 

@@ -31,8 +31,8 @@ gfx::Image Shadow(int width, int height, float radius, float blur, float opacity
 gfx::Image GlossyBar(int width, int height, Color light, Color dark);
 // A ring of `thickness` filling the square picture, white, shaded a little towards the inside.
 gfx::Image Ring(int size, float thickness);
-// A disc with a radial gradient and an edge line.
-gfx::Image Disc(int size, Color centre, Color edge, float border, Color borderColor);
+// A disc with a radial gradient and an edge line; `dome` adds a highlight on its upper half.
+gfx::Image Disc(int size, Color centre, Color edge, float border, Color borderColor, bool dome = true);
 // A right hand, palm out, fingers up, white on clear.
 gfx::Image Hand(int size);
 // A climbing boot seen from the side, toe to the right, white with grey sole and laces.

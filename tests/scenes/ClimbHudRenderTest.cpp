@@ -9,6 +9,7 @@
 #include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
 #include "locale/DescriptionsJson.h"
+#include "locale/Lang.h"
 #include "locale/Locale.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -23,12 +24,12 @@ namespace {
 // one hand holding, the other hand and a foot cracked, health down, the arrow out.
 class ClimbHudRender {
  public:
-  ClimbHudRender(int width, int height) : width_(width), height_(height) {
+  ClimbHudRender(int width, int height, Lang lang) : width_(width), height_(height) {
     host_ = engine::WindowHost::Create({.width = width, .height = height, .resizable = false, .vsync = false});
     if (!host_) return;
     engine::InstallGameSystems(*host_, {.audioDevice = false});
     Locale::LoadLocalDescriptionData(LoadDescriptionsResource("Langbase"));
-    Locale::SetLocale(Lang::EN);
+    Locale::SetLocale(lang);
     host_->engine().scenes().Register("Hud", [this](Scene& s) { Build(s); });
     host_->engine().scenes().LoadScene("Hud");
     target_ = host_->graphics().CreateRenderTexture({.width = width, .height = height});
@@ -86,13 +87,16 @@ int Difference(const std::uint8_t* a, const std::uint8_t* b) {
 }
 
 TEST(ClimbHudRender, TheHudHasInkWhereItsWidgetsAreAndLeavesTheRockClear) {
+  // 9:16, 9:19.5 and 3:4, each in a language with long words.
   struct Case {
     int width, height;
+    Lang lang;
   };
-  for (const Case& c : {Case{540, 960}, Case{540, 1170}, Case{720, 960}}) {
-    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+  for (const Case& c : {Case{540, 960, Lang::EN}, Case{540, 1170, Lang::RU}, Case{720, 960, Lang::DE}}) {
+    const std::string size =
+        std::to_string(c.width) + "x" + std::to_string(c.height) + "-" + std::string(LangCode(c.lang));
     SCOPED_TRACE(size);
-    ClimbHudRender render(c.width, c.height);
+    ClimbHudRender render(c.width, c.height, c.lang);
     if (!render) GTEST_SKIP() << "no OpenGL ES 3.0 context (SDL_VIDEODRIVER=offscreen needs EGL on Mesa)";
     const gfx::Image picture = render.Picture();
     ASSERT_EQ(picture.width, c.width);

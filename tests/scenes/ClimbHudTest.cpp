@@ -57,8 +57,8 @@ TEST(ClimbHud, FillsEveryIndicatorOfTheRigOnItsOwnCanvas) {
               rig.rfootIcon && rig.joystick && rig.stick && rig.jumpCanvas && rig.jumpArrow);
   ASSERT_TRUE(s.hud.pauseButton && s.hud.giveUpButton);
   for (const Component* c : std::initializer_list<const Component*>{rig.meter, rig.timer, rig.healthBar, rig.lhandMeter,
-                                                                     rig.rhandMeter, rig.lfootIcon, rig.rfootIcon,
-                                                                     rig.joystick, rig.stick, s.hud.pauseButton})
+                                                                    rig.rhandMeter, rig.lfootIcon, rig.rfootIcon,
+                                                                    rig.joystick, rig.stick, s.hud.pauseButton})
     EXPECT_EQ(RectOfComponent(*c).canvas(), s.hud.canvas) << c->name();
   EXPECT_NE(rig.lhandMeter, rig.rhandMeter);
   EXPECT_NE(rig.lfootIcon, rig.rfootIcon);
@@ -128,9 +128,11 @@ TEST(ClimbHud, EveryWidgetStaysOnScreenAtEveryPhoneShape) {
     EXPECT_GT(drawn, 30);
 
     // The pieces of the top do not sit on each other, and the stick is in the lower part.
-    auto rect = [&](const char* name) { return ScreenRectOf(ui::RectOf(*s.host.engine().scenes().activeScene()->Find(name))); };
-    const std::vector<ui::Rect> tops = {rect("PauseButton"), rect("GiveUpButton"), rect("TopBar"), rect("Health"),
-                                        rect("LeftLimbs"), rect("RightLimbs")};
+    auto rect = [&](const char* name) {
+      return ScreenRectOf(ui::RectOf(*s.host.engine().scenes().activeScene()->Find(name)));
+    };
+    const std::vector<ui::Rect> tops = {rect("PauseButton"), rect("GiveUpButton"), rect("TopBar"),
+                                        rect("Health"),      rect("LeftLimbs"),    rect("RightLimbs")};
     for (std::size_t i = 0; i < tops.size(); ++i)
       for (std::size_t j = i + 1; j < tops.size(); ++j) EXPECT_FALSE(Overlap(tops[i], tops[j])) << i << " and " << j;
     const ui::Rect base = ScreenRectOf(*s.hud.stickBase);
@@ -228,7 +230,11 @@ TEST(HudArt, EveryPictureHasInkAndRoomAroundIt) {
   const Case cases[] = {
       {"panel", [] { return hudart::Panel(120, 60, {}); }, 0.9f, 1.0f},
       {"shadow", [] { return hudart::Shadow(60, 60, 10, 12, 0.5f); }, 0.5f, 1.0f},
-      {"bar", [] { return hudart::GlossyBar(200, 40, {1, 0, 0, 1}, {0.5f, 0, 0, 1}); }, 0.8f, 1.0f},
+      {"bar",
+       [] {
+         return hudart::GlossyBar(200, 40, {1, 0, 0, 1}, {0.5f, 0, 0, 1});
+       },
+       0.8f, 1.0f},
       {"ring", [] { return hudart::Ring(100, 12); }, 0.3f, 0.6f},
       {"hand", [] { return hudart::Hand(80); }, 0.25f, 0.7f},
       {"boot", [] { return hudart::Boot(100); }, 0.25f, 0.7f},

@@ -41,6 +41,23 @@ constexpr float kStickRestHeight = 310;  // the base's centre above the bottom o
 constexpr Color kCaption{0.78f, 0.84f, 0.95f, 1};
 constexpr Color kValue{1, 1, 1, 1};
 
+// Pinned by its top centre to the top centre of its parent.
+RectSpec TopCentre(Vec2 position, Vec2 size) {
+  return {.anchorMin = {0.5f, 1},
+          .anchorMax = {0.5f, 1},
+          .pivot = {0.5f, 1},
+          .anchoredPosition = position,
+          .sizeDelta = size};
+}
+// A strip across the parent's whole width, `inset` narrower, lifted `lift` off its bottom edge.
+RectSpec BottomStrip(float lift, float inset, float height) {
+  return {.anchorMin = {0, 0},
+          .anchorMax = {1, 0},
+          .pivot = {0.5f, 0},
+          .anchoredPosition = {0, lift},
+          .sizeDelta = {-inset, height}};
+}
+
 // Textures made for the HUD, destroyed with it.
 class HudTextures : public Behaviour<HudTextures> {
  public:
@@ -155,20 +172,9 @@ ui::Button& IconButton(Builder& b, GameObject& root, const char* name, Vec2 anch
   auto& button = card.AddComponent<ui::Button>();
   button.targetGraphic = face.GetComponent<ui::Image>();
   button.colors.pressedColor = {0.70f, 0.74f, 0.82f, 1};
-  GameObject& icon = ui::AddElement(face, "Glyph",
-                                    {.anchorMin = {0.5f, 1},
-                                     .anchorMax = {0.5f, 1},
-                                     .pivot = {0.5f, 1},
-                                     .anchoredPosition = {0, -12},
-                                     .sizeDelta = {86, 86}});
+  GameObject& icon = ui::AddElement(face, "Glyph", TopCentre({0, -12}, {86, 86}));
   Builder::Draw(icon, b.Picture(glyph), {1, 1, 1, 0.96f});
-  Builder::Label(face, "Caption",
-                 {.anchorMin = {0, 0},
-                  .anchorMax = {1, 0},
-                  .pivot = {0.5f, 0},
-                  .anchoredPosition = {0, 12},
-                  .sizeDelta = {-20, 34}},
-                 28, kCaption, ui::TextAnchor::MiddleCenter, code);
+  Builder::Label(face, "Caption", BottomStrip(12, 20, 34), 28, kCaption, ui::TextAnchor::MiddleCenter, code);
   return button;
 }
 
@@ -192,14 +198,8 @@ Limb LimbColumn(Builder& b, GameObject& root, bool left, const ui::Sprite& ring,
   const ui::Rect flip = left ? ui::Rect{1, 0, -1, 1} : ui::Rect{0, 0, 1, 1};
   Limb limb;
 
-  GameObject& handCard = b.Card(
-      column, left ? "LHandCard" : "RHandCard",
-      {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1}, .sizeDelta = kHandCard}, DarkStyle(34));
-  const RectSpec ringSpec{.anchorMin = {0.5f, 1},
-                          .anchorMax = {0.5f, 1},
-                          .pivot = {0.5f, 1},
-                          .anchoredPosition = {0, -10},
-                          .sizeDelta = {130, 130}};
+  GameObject& handCard = b.Card(column, left ? "LHandCard" : "RHandCard", TopCentre({0, 0}, kHandCard), DarkStyle(34));
+  const RectSpec ringSpec = TopCentre({0, -10}, {130, 130});
   Builder::Draw(ui::AddElement(handCard, "GripTrack", ringSpec), ring, {0, 0, 0, 0.45f});
   GameObject& meter = ui::AddElement(handCard, left ? "LHandMeter" : "RHandMeter", ringSpec);
   limb.grip = &Builder::Draw(meter, ring, kHealedGrip);
@@ -214,13 +214,8 @@ Limb LimbColumn(Builder& b, GameObject& root, bool left, const ui::Sprite& ring,
   handSpec.anchoredPosition = {0, -35};
   handSpec.sizeDelta = {80, 80};
   Builder::Draw(ui::AddElement(handCard, "Hand", handSpec), handPicture, {1, 1, 1, 0.95f});
-  Builder::Label(handCard, "GripCaption",
-                 {.anchorMin = {0, 0},
-                  .anchorMax = {1, 0},
-                  .pivot = {0.5f, 0},
-                  .anchoredPosition = {0, 12},
-                  .sizeDelta = {-18, 36}},
-                 28, kCaption, ui::TextAnchor::MiddleCenter, "hudGrip");
+  Builder::Label(handCard, "GripCaption", BottomStrip(12, 18, 36), 28, kCaption, ui::TextAnchor::MiddleCenter,
+                 "hudGrip");
 
   GameObject& footCard = b.Card(
       column, left ? "LFootCard" : "RFootCard",
@@ -296,13 +291,7 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   hud.stick->joy = hud.joystick;
 
   // Height and time.
-  GameObject& top = b.Card(root, "TopBar",
-                           {.anchorMin = {0.5f, 1},
-                            .anchorMax = {0.5f, 1},
-                            .pivot = {0.5f, 1},
-                            .anchoredPosition = {0, -kMargin},
-                            .sizeDelta = kTopPanel},
-                           DarkStyle(40));
+  GameObject& top = b.Card(root, "TopBar", TopCentre({0, -kMargin}, kTopPanel), DarkStyle(40));
   auto column = [&](const char* name, float from, float to, const char* code, ui::Text*& value, const char* text) {
     GameObject& half = ui::AddElement(top, name, {.anchorMin = {from, 0}, .anchorMax = {to, 1}, .sizeDelta = {0, 0}});
     Builder::Label(half, "Caption",
@@ -312,13 +301,7 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
                     .anchoredPosition = {0, -16},
                     .sizeDelta = {-40, 38}},
                    30, kCaption, ui::TextAnchor::MiddleCenter, code);
-    value = &Builder::Label(half, "Value",
-                            {.anchorMin = {0, 0},
-                             .anchorMax = {1, 0},
-                             .pivot = {0.5f, 0},
-                             .anchoredPosition = {0, 16},
-                             .sizeDelta = {-40, 84}},
-                            72, kValue, ui::TextAnchor::MiddleCenter);
+    value = &Builder::Label(half, "Value", BottomStrip(16, 40, 84), 72, kValue, ui::TextAnchor::MiddleCenter);
     value->text = text;
   };
   column("Height", 0, 0.5f, "hudHeight", hud.meter, "0.00m");
@@ -326,13 +309,9 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   Builder::Draw(ui::AddElement(top, "Divider", {.sizeDelta = {3, kTopPanel.y - 44}}), {}, {1, 1, 1, 0.18f});
 
   // Health: a glossy fill in a dark frame, its caption over it.
-  GameObject& frame = b.Card(root, "Health",
-                             {.anchorMin = {0.5f, 1},
-                              .anchorMax = {0.5f, 1},
-                              .pivot = {0.5f, 1},
-                              .anchoredPosition = {0, -(kMargin + kTopPanel.y + kGap)},
-                              .sizeDelta = {kTopPanel.x, kHealthHeight}},
-                             DarkStyle(kHealthHeight * 0.5f));
+  GameObject& frame =
+      b.Card(root, "Health", TopCentre({0, -(kMargin + kTopPanel.y + kGap)}, {kTopPanel.x, kHealthHeight}),
+             DarkStyle(kHealthHeight * 0.5f));
   const Vec2 inner{kTopPanel.x - 16, kHealthHeight - 16};
   GameObject& track = ui::AddElement(frame, "Track", {.sizeDelta = inner});
   Builder::Draw(track, b.Picture([=] {

@@ -115,6 +115,13 @@ class Paint {
 };
 
 Color Mix(Color a, Color b, float t) { return ui::Lerp(a, b, Clamp01(t)); }
+Color Grey(float v) { return {v, v, v, 1}; }
+
+// Icons are drawn on a unit square: points as fractions of the picture's side.
+struct Unit {
+  float side;
+  Vec2 operator()(float x, float y) const { return {x * side, y * side}; }
+};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kOutline{0.08f, 0.06f, 0.05f, 0.95f};
 
@@ -179,9 +186,7 @@ gfx::Image Ring(int size, float thickness) {
   p.Fill([&](Vec2 q) { return std::fabs(Circle(q, c, mid)) - thickness * 0.5f; },
          [&](Vec2 q) {
            // Brighter at the outer rim, a little shaded inside: reads as a raised band.
-           const float t = Clamp01((outer - Length(q - c)) / thickness);
-           const float v = 1.0f - 0.22f * t;
-           return Color{v, v, v, 1};
+           return Grey(1.0f - 0.22f * Clamp01((outer - Length(q - c)) / thickness));
          });
   return p.Finish(kWhite);
 }
@@ -211,7 +216,7 @@ gfx::Image Disc(int size, Color centre, Color edge, float border, Color borderCo
 gfx::Image Hand(int size) {
   Paint p(size, size);
   const float s = static_cast<float>(size);
-  auto at = [s](float x, float y) { return Vec2{x * s, y * s}; };
+  const Unit at{s};
   auto shape = [&](Vec2 q) {
     float d = RoundBox(q, at(0.5f, 0.66f), at(0.19f, 0.19f), s * 0.1f);
     // Fingers fan out a little from the palm, so gaps open between their tips at any size.
@@ -222,10 +227,7 @@ gfx::Image Hand(int size) {
     d = std::min(d, Capsule(q, at(0.34f, 0.74f), at(0.16f, 0.53f), s * 0.058f));  // thumb
     return d;
   };
-  p.Fill(shape, [&](Vec2 q) {
-    const float v = 1.0f - 0.14f * Clamp01((q.y / s - 0.3f) / 0.6f);
-    return Color{v, v, v, 1};
-  });
+  p.Fill(shape, [&](Vec2 q) { return Grey(1.0f - 0.14f * Clamp01((q.y / s - 0.3f) / 0.6f)); });
   // The palm's crease, faint, so it reads as a hand and not a glove.
   p.Fill([&](Vec2 q) { return Capsule(q, at(0.40f, 0.70f), at(0.60f, 0.64f), s * 0.01f); },
          Color{0.70f, 0.70f, 0.70f, 1});
@@ -235,7 +237,7 @@ gfx::Image Hand(int size) {
 gfx::Image Boot(int size) {
   Paint p(size, size);
   const float s = static_cast<float>(size);
-  auto at = [s](float x, float y) { return Vec2{x * s, y * s}; };
+  const Unit at{s};
   auto upper = [&](Vec2 q) {
     // Ankle shaft, then the foot, rounded toe to the right.
     float d = RoundBox(q, at(0.36f, 0.40f), at(0.15f, 0.26f), s * 0.06f);
@@ -243,10 +245,7 @@ gfx::Image Boot(int size) {
     d = std::min(d, Polygon(q, {at(0.25f, 0.55f), at(0.55f, 0.45f), at(0.70f, 0.53f), at(0.25f, 0.70f)}));
     return d;
   };
-  p.Fill(upper, [&](Vec2 q) {
-    const float v = 1.0f - 0.15f * Clamp01((q.x / s - 0.2f) / 0.7f);
-    return Color{v, v, v, 1};
-  });
+  p.Fill(upper, [&](Vec2 q) { return Grey(1.0f - 0.15f * Clamp01((q.x / s - 0.2f) / 0.7f)); });
   // The collar at the top of the shaft.
   p.Fill([&](Vec2 q) { return RoundBox(q, at(0.36f, 0.155f), at(0.17f, 0.045f), s * 0.04f); },
          Color{0.85f, 0.85f, 0.85f, 1});
@@ -276,7 +275,7 @@ gfx::Image PauseGlyph(int size) {
 gfx::Image FlagGlyph(int size) {
   Paint p(size, size);
   const float s = static_cast<float>(size);
-  auto at = [s](float x, float y) { return Vec2{x * s, y * s}; };
+  const Unit at{s};
   p.Fill([&](Vec2 q) { return Capsule(q, at(0.27f, 0.16f), at(0.27f, 0.86f), s * 0.04f); }, kWhite);
   // A cloth with a wave in its lower edge.
   p.Fill(

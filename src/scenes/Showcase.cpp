@@ -159,7 +159,8 @@ class ShowcaseStick : public Behaviour<ShowcaseStick>, public ui::PointerHandler
   void MoveTo(ui::Vec2 screen) {
     ui::RectTransform* area = knob ? knob->parentRect() : nullptr;
     if (!area) return;
-    ui::Vec2 offset = area->ScreenToLocal(screen);
+    // From the middle of the area, where the knob rests, whatever the area's pivot.
+    ui::Vec2 offset = area->ScreenToLocal(screen) - area->localRect().center();
     const float length = ui::Length(offset);
     if (length > movementRange) offset = offset * (movementRange / length);
     knob->SetAnchoredPosition(offset);
@@ -518,7 +519,7 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   backdrop->cull = CullMode::None;
   backdrop->depthWrite = false;
   backdrop->renderQueue = queue::kOpaque - 100;  // behind everything, drawn first
-  meshObject("Sky", Gradient(-40, 1, 40, 13, 40, {0.99f, 0.86f, 0.66f, 1}, {0.30f, 0.52f, 0.82f, 1}), backdrop);
+  meshObject("Sky", Gradient(-40, -2, 40, 9, 40, {0.99f, 0.86f, 0.66f, 1}, {0.30f, 0.52f, 0.82f, 1}), backdrop);
   meshObject("Hills", Hills(80, 2.2f, 30, {0.45f, 0.53f, 0.68f, 1}), backdrop);
 
   // 36 x 70 quads: about 5000 triangles, cells near square on the face.

@@ -13,18 +13,18 @@
 #include "locale/Locale.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GamepadStickTarget.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Particles.h"
-#include "platform/UI.h"
-#include "platform/Engine.h"
 #include "platform/Renderer.h"
 #include "platform/Rendering.h"
 #include "platform/SkinnedMeshRenderer.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 
 namespace crux {
 
@@ -94,7 +94,8 @@ gfx::Image Shape(int w, int h, const std::function<float(float x, float y)>& dis
   gfx::Image image{.width = w, .height = h, .rgba = std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const float coverage = std::clamp(0.5f - distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
+      const float coverage =
+          std::clamp(0.5f - distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
       std::uint8_t* p = image.Pixel(x, y);
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<std::uint8_t>(std::lround(coverage * 255));
@@ -247,8 +248,8 @@ struct TextLook {
 
 // A label with a soft drop shadow under it, showing a description code (through the loader,
 // so it follows the language) or fixed text. Returns the label and its shadow.
-std::vector<Ref<ui::Text>> Label(GameObject& parent, const char* name, const ui::RectSpec& spec, const std::string& code,
-                                 const std::string& fixed, const TextLook& look) {
+std::vector<Ref<ui::Text>> Label(GameObject& parent, const char* name, const ui::RectSpec& spec,
+                                 const std::string& code, const std::string& fixed, const TextLook& look) {
   std::vector<Ref<ui::Text>> made;
   auto one = [&](const char* objectName, ui::Vec2 nudge, ui::Color color) {
     ui::RectSpec place = spec;
@@ -291,16 +292,15 @@ void BuildHud(Scene& scene, const ShowcaseTexts& texts, const HudPictures& pictu
   auto& stripImage = Picture(strip, {}, glass);
   stripImage.color = {0.04f, 0.06f, 0.10f, 0.5f};
   Label(root, "HeightCaption", At(topLeft, {22, -14}, {200, 24}, {0, 1}), "hudHeight", "", {.size = 17, .color = soft});
-  hud.heightTexts = Label(root, "Height", At(topLeft, {20, -36}, {240, 46}, {0, 1}), "", "3.00m",
-                          {.size = 38, .color = gold});
+  hud.heightTexts =
+      Label(root, "Height", At(topLeft, {20, -36}, {240, 46}, {0, 1}), "", "3.00m", {.size = 38, .color = gold});
   Label(root, "TimeCaption", At(topRight, {-22, -14}, {200, 24}, {1, 1}), "hudTime", "",
         {.size = 17, .color = soft, .alignment = ui::TextAnchor::MiddleRight});
   hud.timeTexts = Label(root, "Time", At(topRight, {-20, -36}, {240, 46}, {1, 1}), "", "00:00.00",
                         {.size = 38, .color = white, .alignment = ui::TextAnchor::MiddleRight});
 
   // Health: a bar under the height.
-  Label(root, "HealthCaption", At(topLeft, {22, -90}, {150, 18}, {0, 1}), "hudHealth", "",
-        {.size = 13, .color = soft});
+  Label(root, "HealthCaption", At(topLeft, {22, -90}, {150, 18}, {0, 1}), "hudHealth", "", {.size = 13, .color = soft});
   GameObject& healthBack = ui::AddElement(root, "HealthBar", At(topLeft, {20, -110}, {190, 16}, {0, 1}));
   Picture(healthBack, pictures.bar, {0, 0, 0, 0.5f});
   GameObject& healthFill = ui::AddElement(healthBack, "Fill", ui::RectSpec::Stretch());
@@ -348,8 +348,13 @@ void BuildHud(Scene& scene, const ShowcaseTexts& texts, const HudPictures& pictu
   for (std::size_t n = 0; n < texts.lines.size(); ++n) column[n % 2] += (n >= 2 ? "\n" : "") + texts.lines[n];
   for (int c = 0; c < 2; ++c)
     Label(panel, c == 0 ? "Left" : "Right", At({c == 0 ? 0.25f : 0.75f, 0}, {0, 12}, {236, 140}, {0.5f, 0}), "",
-          column[c], {.size = 24, .color = white, .alignment = ui::TextAnchor::MiddleCenter, .bestFit = true,
-                      .minSize = 9, .shadow = false});
+          column[c],
+          {.size = 24,
+           .color = white,
+           .alignment = ui::TextAnchor::MiddleCenter,
+           .bestFit = true,
+           .minSize = 9,
+           .shadow = false});
 
   // The stick, above the panel on the left, where the thumb rests; a gamepad steers it too.
   GameObject& area = ui::AddElement(root, "StickArea", At({0, 0}, {40, 236}, {150, 150}, {0, 0}));
@@ -431,7 +436,7 @@ class ShowcaseCamera : public Behaviour<ShowcaseCamera> {
 class ShowcaseClimber : public Behaviour<ShowcaseClimber> {
  public:
   std::vector<Ref<Transform>> parts;
-  std::vector<Mat4> rest;  // each part's rest pose, relative to the climber
+  std::vector<Mat4> rest;    // each part's rest pose, relative to the climber
   Ref<ShowcaseStick> stick;  // the climber leans the way it is pulled
   void VisitRefs(RefVisitor& v) override { v(parts, stick); }
 
@@ -599,8 +604,8 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   stones.emission = {.rateOverTime = 0, .bursts = {{.time = 0.35f, .count = 18}}};
   stones.shape = {.shapeType = ParticleShape::Cone, .radius = 0.08f, .angle = 55};
   stones.rendering.sprite = ParticleSprite::Pebble;
-  GameObject& dustObject = scene.CreateObject(
-      ObjectDef{.name = "FootDust", .position = foot, .rotation = Quat::AngleAxis(100, {1, 0, 0})});
+  GameObject& dustObject =
+      scene.CreateObject(ObjectDef{.name = "FootDust", .position = foot, .rotation = Quat::AngleAxis(100, {1, 0, 0})});
   auto& dust = dustObject.AddComponent<ParticleSystem>();
   dust.main = {.duration = 3.2f,
                .startLifetime = {1.6f, 2.6f},

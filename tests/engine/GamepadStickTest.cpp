@@ -102,7 +102,9 @@ TEST_F(GamepadStick, PressDragsAndReleaseFollowTheStickOutsideTheDeadZone) {
   const float d = 0.70710677f * kRange;
   const std::vector<Step> steps = {
       {"inside the dead zone: nothing", {0.2f, 0.1f}, false, {}},
-      {"out of it: pressed at rest, dragged out", {0.5f, 0}, false,
+      {"out of it: pressed at rest, dragged out",
+       {0.5f, 0},
+       false,
        {{kPad, Phase::Down, kRest}, {kPad, Phase::Move, kRest + Vec2{50, 0}}}},
       {"a corner is held to the circle", {1, 1}, false, {{kPad, Phase::Move, kRest + Vec2{d, d}}}},
       {"held still: nothing new", {1, 1}, false, {}},

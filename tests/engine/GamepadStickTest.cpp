@@ -7,6 +7,8 @@
 
 #include "LogCapture.h"
 #include "SceneTestKit.h"
+#include "climber/Joystick.h"
+#include "climber/OneStick.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UISystem.h"
@@ -144,6 +146,56 @@ TEST_F(GamepadStick, WithoutAStickOnScreenThePressWaitsForOne) {
   pad.Cancel(sent);
   EXPECT_EQ(sent.back().phase, Phase::Cancel);
   EXPECT_FALSE(pad.pressed());
+}
+
+// The climb's own stick: its touch area carries the target, and the pad's press, drags and release
+// move the knob and publish the axes exactly as a finger's would.
+TEST_F(GamepadStick, TheClimbsStickPublishesThePadsAimOnItsAxes) {
+  Input::ResetVirtualAxes();
+  Joystick* joy = nullptr;
+  GamepadStickTarget* climbTarget = nullptr;
+  LoadTestScene(
+      host,
+      [&](Scene& s) {
+        GameObject& root = s.CreateObject("Canvas");
+        root.AddComponent<ui::Canvas>();
+        root.AddComponent<ui::CanvasScaler>().referenceResolution = {540, 960};
+        GameObject& area =
+            ui::AddElement(root, "TouchArea", {.anchoredPosition = {-150, -300}, .sizeDelta = {150, 150}});
+        area.AddComponent<ui::Image>();
+        auto& touch = area.AddComponent<OneStick>();
+        GameObject& knob = ui::AddElement(area, "Knob", {.sizeDelta = {40, 40}});
+        knob.AddComponent<ui::Image>();
+        joy = &knob.AddComponent<Joystick>();
+        joy->MovementRange = 50;
+        joy->parentCanvas = ui::RectOf(root);
+        touch.joy = joy;
+        climbTarget = &area.AddComponent<GamepadStickTarget>();
+        climbTarget->knob = ui::RectOf(knob);
+        climbTarget->movementRange = static_cast<float>(joy->MovementRange);
+      },
+      "Climb");
+  Frame();
+  Frame();
+  ASSERT_EQ(joy->customMovementRange, static_cast<int>(climbTarget->rangePixels()));
+  EXPECT_EQ((Vec2{joy->m_StartPos.x, joy->m_StartPos.y}), *climbTarget->restScreen());
+
+  struct Step {
+    Vec2 stick;
+    float horizontal, vertical;
+  };
+  engine::GamepadPointer pad(kPad);
+  for (const Step& step :
+       {Step{{1, 0}, 1, 0}, Step{{0, -0.5f}, 0, -0.5f}, Step{{-0.6f, 0.8f}, -0.6f, 0.8f}, Step{{0, 0}, 0, 0}}) {
+    pad.SetStick(step.stick);
+    std::vector<ui::PointerInput> sent;
+    pad.Update(climbTarget, sent);
+    for (const auto& p : sent) ui->Feed(p);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), step.horizontal, 1e-3f) << step.stick.x << ", " << step.stick.y;
+    EXPECT_NEAR(Input::GetAxis("Vertical"), step.vertical, 1e-3f) << step.stick.x << ", " << step.stick.y;
+  }
+  EXPECT_NEAR(joy->joyDelta, 0.8f, 1e-3f) << "kept from the last aim";
+  Input::ResetVirtualAxes();
 }
 
 // The whole road, with a gamepad that SDL makes up: plugged in, steered, used beside the mouse,

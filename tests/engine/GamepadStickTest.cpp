@@ -113,7 +113,8 @@ TEST_F(GamepadStick, PressDragsAndReleaseFollowTheStickOutsideTheDeadZone) {
       {"back in the dead zone: lifted where it was", {0.1f, 0}, false, {{kPad, Phase::Up, kRest + Vec2{d, d}}}},
       {"A alone presses at rest", {0, 0}, true, {{kPad, Phase::Down, kRest}}},
       {"A held, stick down", {0, -0.8f}, true, {{kPad, Phase::Move, kRest + Vec2{0, -80}}}},
-      {"A held, stick centred: back to rest", {0, 0.1f}, true, {{kPad, Phase::Move, kRest}}},
+      {"A held, stick let go: it may be springing back, so wait a frame", {0, 0.1f}, true, {}},
+      {"still centred: back to rest", {0, 0.1f}, true, {{kPad, Phase::Move, kRest}}},
       {"A up", {0, 0}, false, {{kPad, Phase::Up, kRest}}},
   };
   engine::GamepadPointer pad(kPad);
@@ -130,6 +131,43 @@ TEST_F(GamepadStick, PressDragsAndReleaseFollowTheStickOutsideTheDeadZone) {
       EXPECT_NEAR(sent[i].position.x, step.sent[i].position.x, 1e-3f);
       EXPECT_NEAR(sent[i].position.y, step.sent[i].position.y, 1e-3f);
     }
+  }
+}
+
+// A spring-loaded stick let go is caught on its way back now and then: the release keeps the
+// full aim. A quick deliberate move inward is followed, a frame late; a slow one at once.
+TEST_F(GamepadStick, AStickSpringingBackReleasesAtTheFullAim) {
+  struct Case {
+    const char* why;
+    std::vector<float> frames;  // the stick's x, frame by frame
+    std::vector<float> moves;   // where the pointer went, in ranges right of rest
+    float releasedAt;           // NaN: still held
+  };
+  const float held = std::nanf("");
+  const std::vector<Case> cases = {
+      {"caught half-way back", {1, 0.4f, 0}, {1}, 1},
+      {"a quick move inward", {1, 0.3f, 0.3f}, {1, 0.3f}, held},
+      {"a slow pull in", {1, 0.8f, 0.6f, 0.4f, 0}, {1, 0.8f, 0.6f, 0.4f}, 0.4f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    engine::GamepadPointer pad(kPad);
+    std::vector<ui::PointerInput> sent;
+    for (float x : c.frames) {
+      pad.SetStick({x, 0});
+      pad.Update(target, sent);
+    }
+    std::vector<float> moves;
+    float releasedAt = held;
+    for (const auto& p : sent) {
+      if (p.phase == Phase::Move) moves.push_back(std::round((p.position.x - kRest.x) / kRange * 100) / 100);
+      if (p.phase == Phase::Up) releasedAt = std::round((p.position.x - kRest.x) / kRange * 100) / 100;
+    }
+    EXPECT_EQ(moves, c.moves);
+    if (std::isnan(c.releasedAt))
+      EXPECT_TRUE(pad.pressed());
+    else
+      EXPECT_EQ(releasedAt, c.releasedAt);
   }
 }
 
@@ -189,7 +227,7 @@ TEST_F(GamepadStick, TheClimbsStickPublishesThePadsAimOnItsAxes) {
        {Step{{1, 0}, 1, 0}, Step{{0, -0.5f}, 0, -0.5f}, Step{{-0.6f, 0.8f}, -0.6f, 0.8f}, Step{{0, 0}, 0, 0}}) {
     pad.SetStick(step.stick);
     std::vector<ui::PointerInput> sent;
-    pad.Update(climbTarget, sent);
+    for (int frame = 0; frame < 2; ++frame) pad.Update(climbTarget, sent);  // held a moment
     for (const auto& p : sent) ui->Feed(p);
     EXPECT_NEAR(Input::GetAxis("Horizontal"), step.horizontal, 1e-3f) << step.stick.x << ", " << step.stick.y;
     EXPECT_NEAR(Input::GetAxis("Vertical"), step.vertical, 1e-3f) << step.stick.x << ", " << step.stick.y;

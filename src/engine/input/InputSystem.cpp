@@ -31,13 +31,26 @@ void GamepadPointer::Update(const GamepadStickTarget* target, std::vector<ui::Po
     range_ = target->rangePixels();
     pressed_ = true;
     last_ = rest_;
+    lastAim_ = {};
+    heldBack_ = false;
     out.push_back({.pointerId = pointerId_, .phase = Phase::Down, .position = rest_});
   } else if (!Wanted()) {
     pressed_ = false;
+    heldBack_ = false;
     out.push_back({.pointerId = pointerId_, .phase = Phase::Up, .position = last_});
     return;
   }
-  const ui::Vec2 at = rest_ + Aim() * range_;
+  const ui::Vec2 aim = Aim();
+  // A thumb that lets go of a stick leaves it to spring back, and a frame may catch it on its
+  // way to the centre: a sudden fall of the deflection waits one frame to see whether it ends in
+  // the dead zone (a release at the full aim) or stays (a quick move, followed a frame late).
+  if (ui::Length(aim) < ui::Length(lastAim_) - kSpringBack && !heldBack_) {
+    heldBack_ = true;
+    return;
+  }
+  heldBack_ = false;
+  lastAim_ = aim;
+  const ui::Vec2 at = rest_ + aim * range_;
   if (at == last_) return;
   last_ = at;
   out.push_back({.pointerId = pointerId_, .phase = Phase::Move, .position = at});

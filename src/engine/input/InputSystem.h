@@ -8,8 +8,10 @@
 // kGamepadPointerBase, so a mouse or a finger at the same time is routed apart) goes down at the
 // rest of the scene's GamepadStickTarget when the stick leaves its dead zone or A goes down,
 // follows rest + stick x range while either holds, and comes up when both have let go. Only the
-// state at the start of a frame counts: a stick that springs back to the centre between two frames
-// lifts the pointer where it was aimed, so the jump keeps the aim of the last frame it was held.
+// state at the start of a frame counts, and a sudden fall of the deflection is held back one
+// frame: a stick that springs back to the centre after the thumb let go lifts the pointer where
+// it was aimed, so the jump keeps the aim of the last frame it was held, not a weaker one caught
+// on the way back.
 //
 // The pointers go into the interface system's queue, so the system is added before it (the
 // interface delivers them in the same frame). Start on a gamepad is "Back".
@@ -37,6 +39,9 @@ namespace crux::engine {
 inline constexpr int kGamepadPointerBase = -100;
 // Part of the stick's travel that counts as centred: worn sticks rest a little off the middle.
 inline constexpr float kDefaultStickDeadZone = 0.24f;
+// A fall of the deflection within one frame by more than this is taken for a stick springing back
+// after the thumb let go (see GamepadPointer::Update).
+inline constexpr float kSpringBack = 0.35f;
 
 // One gamepad's stick and A button as a pointer; no SDL, so tests drive it directly.
 class GamepadPointer {
@@ -71,6 +76,8 @@ class GamepadPointer {
   ui::Vec2 rest_{};
   float range_ = 0;
   ui::Vec2 last_{};
+  ui::Vec2 lastAim_{};
+  bool heldBack_ = false;
 };
 
 struct InputSystemDef {

@@ -25,6 +25,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "scenes/SceneTextures.h"
 
 namespace crux {
 
@@ -484,18 +485,6 @@ class ShowcaseClimber : public Behaviour<ShowcaseClimber> {
   }
 };
 
-// Textures made for the scene go with it.
-class ShowcaseAssets : public Behaviour<ShowcaseAssets> {
- public:
-  std::vector<TextureId> textures;
-
- protected:
-  void OnDestroy() override {
-    if (Graphics* graphics = GetGraphics(engine()))
-      for (TextureId t : textures) graphics->DestroyTexture(t);
-  }
-};
-
 }  // namespace
 
 ShowcaseTexts LocalizedShowcaseTexts() {
@@ -528,7 +517,7 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   meshObject("Hills", Hills(80, 2.2f, 30, {0.45f, 0.53f, 0.68f, 1}), backdrop);
 
   // 36 x 70 quads: about 5000 triangles, cells near square on the face.
-  auto& assets = scene.CreateObject("Assets").AddComponent<ShowcaseAssets>();
+  auto& assets = scene.CreateObject("Assets").AddComponent<SceneTextures>();
   auto rock = std::make_shared<Material>(shader("lit"));
   if (graphics) {
     Image grain = engine::gfx::BuildRockTexture(256, 5);

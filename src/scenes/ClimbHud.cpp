@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "scenes/HudArt.h"
+#include "scenes/SceneTextures.h"
 
 namespace crux {
 namespace {
@@ -58,21 +59,9 @@ RectSpec BottomStrip(float lift, float inset, float height) {
           .sizeDelta = {-inset, height}};
 }
 
-// Textures made for the HUD, destroyed with it.
-class HudTextures : public Behaviour<HudTextures> {
- public:
-  std::vector<gfx::TextureId> textures;
-
- protected:
-  void OnDestroy() override {
-    if (gfx::Graphics* graphics = GetGraphics(engine()))
-      for (gfx::TextureId t : textures) graphics->DestroyTexture(t);
-  }
-};
-
 class Builder {
  public:
-  Builder(Scene& scene, HudTextures& owner) : graphics_(GetGraphics(scene.engine())), owner_(owner) {}
+  Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(scene.engine())), owner_(owner) {}
 
   // A picture for a widget, or none (plain colour) in runs without graphics.
   ui::Sprite Picture(const std::function<gfx::Image()>& draw) {
@@ -144,7 +133,7 @@ class Builder {
 
  private:
   gfx::Graphics* graphics_;
-  HudTextures& owner_;
+  SceneTextures& owner_;
 };
 
 hudart::PanelStyle DarkStyle(float radius) { return {.radius = radius}; }
@@ -245,15 +234,24 @@ void ClimbHud::FillRig(ClimberRig& rig) const {
 
 ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   ClimbHud hud;
-  GameObject& root = scene.CreateObject("ClimbHud");
+  GameObject& root = def.canvas ? *def.canvas : scene.CreateObject("ClimbHud");
   hud.root = &root;
-  hud.canvas = &root.AddComponent<ui::Canvas>();
-  hud.canvas->sortingOrder = def.sortingOrder;
-  hud.scaler = &root.AddComponent<ui::CanvasScaler>();
-  hud.scaler->referenceResolution = {1080, 1920};
-  hud.match = &root.AddComponent<MatchCanvas>();
-  hud.match->canvasScaler = hud.scaler;
-  auto& owner = root.AddComponent<HudTextures>();
+  hud.canvas = root.GetComponent<ui::Canvas>();
+  if (!hud.canvas) {
+    hud.canvas = &root.AddComponent<ui::Canvas>();
+    hud.canvas->sortingOrder = def.sortingOrder;
+  }
+  hud.scaler = root.GetComponent<ui::CanvasScaler>();
+  if (!hud.scaler) {
+    hud.scaler = &root.AddComponent<ui::CanvasScaler>();
+    hud.scaler->referenceResolution = {1080, 1920};
+  }
+  hud.match = root.GetComponent<MatchCanvas>();
+  if (!hud.match) {
+    hud.match = &root.AddComponent<MatchCanvas>();
+    hud.match->canvasScaler = hud.scaler;
+  }
+  auto& owner = root.AddComponent<SceneTextures>();
   Builder b(scene, owner);
 
   // The stick first: everything else draws over its touch area.

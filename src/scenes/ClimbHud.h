@@ -27,7 +27,11 @@ class Button;
 }  // namespace ui
 
 struct ClimbHudDef {
-  // Draw order among the scene's screen canvases; the climb screens' panels go above.
+  // A screen canvas root to build into (the climb scene's "Canvas", so the climb screens'
+  // panels built after the HUD draw over it); none makes one. Whatever of canvas, scaler and
+  // screen fit it lacks is added.
+  GameObject* canvas = nullptr;
+  // Draw order of a canvas made here among the scene's screen canvases.
   int sortingOrder = 10;
   // World units per canvas unit of the aiming overlay: the longest arrow (200) is two metres.
   float arrowWorldScale = 0.01f;

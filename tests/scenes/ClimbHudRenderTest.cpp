@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "scenes/ClimbHud.h"
+#include "scenes/RockScene.h"
 
 namespace crux::testing {
 namespace {
@@ -24,7 +25,8 @@ namespace {
 // one hand holding, the other hand and a foot cracked, health down, the arrow out.
 class ClimbHudRender {
  public:
-  ClimbHudRender(int width, int height, Lang lang) : width_(width), height_(height) {
+  ClimbHudRender(int width, int height, Lang lang, bool onRock = false)
+      : width_(width), height_(height), onRock_(onRock) {
     host_ = engine::WindowHost::Create({.width = width, .height = height, .resizable = false, .vsync = false});
     if (!host_) return;
     engine::InstallGameSystems(*host_, {.audioDevice = false});
@@ -56,12 +58,20 @@ class ClimbHudRender {
 
  private:
   void Build(Scene& s) {
-    GameObject& eye = s.CreateObject(ObjectDef{.name = "Main Camera", .tag = "MainCamera", .position = {0, 0, -10}});
-    Camera& camera = eye.AddComponent<Camera>();
-    camera.orthographic = true;
-    camera.orthographicSize = 5.9f * float(height_) / float(width_) * 0.5f;
-    camera.backgroundColor = {0.86f, 0.78f, 0.66f, 1};  // sunlit sandstone, the HUD's hardest ground
-    hud = BuildClimbHud(s);
+    Vec3 climber{-0.8f, -0.5f, 0};
+    if (onRock_) {
+      // The first rock as the game builds it, the HUD in its canvas.
+      BuildRockSceneFromFile(s, 0, {});
+      hud = BuildClimbHud(s, {.canvas = s.Find("Canvas")});
+      climber = s.Find("ClimberSpawn")->transform().position() + Vec3{0, 1.2f, 0};
+    } else {
+      GameObject& eye = s.CreateObject(ObjectDef{.name = "Main Camera", .tag = "MainCamera", .position = {0, 0, -10}});
+      Camera& camera = eye.AddComponent<Camera>();
+      camera.orthographic = true;
+      camera.orthographicSize = 5.9f * float(height_) / float(width_) * 0.5f;
+      camera.backgroundColor = {0.86f, 0.78f, 0.66f, 1};  // sunlit sandstone, the HUD's hardest ground
+      hud = BuildClimbHud(s);
+    }
     hud.meter->text = "12.34m";
     hud.timer->text = "01:23.45";
     hud.healthBar->SetFillAmount(0.68f);
@@ -70,12 +80,13 @@ class ClimbHudRender {
     hud.rhandMeter->SetFillAmount(1);
     hud.rfootIcon->color = {1, 0, 0, 1};
     hud.jumpCanvas->gameObject().SetActive(true);
-    hud.jumpCanvas->transform().SetPosition({-0.8f, -0.5f, -6});
+    hud.jumpCanvas->transform().SetPosition({climber.x, climber.y, -6});
     hud.jumpArrow->sizeDelta = {25, 150};
     hud.jumpArrow->SetRotation(-35);
   }
 
   int width_, height_;
+  bool onRock_;
   std::unique_ptr<engine::WindowHost> host_;
   gfx::RenderTextureId target_;
 };
@@ -122,6 +133,25 @@ TEST(ClimbHudRender, TheHudHasInkWhereItsWidgetsAreAndLeavesTheRockClear) {
     EXPECT_GT(red[0], 150);
     EXPECT_LT(red[1], 90);
   }
+}
+
+TEST(ClimbHudRender, OnTheFirstRockThePanelsStayDarkAndTheCracksRed) {
+  ClimbHudRender render(540, 1170, Lang::FR, true);
+  if (!render) GTEST_SKIP() << "no OpenGL ES 3.0 context (SDL_VIDEODRIVER=offscreen needs EGL on Mesa)";
+  EXPECT_EQ(render.hud.root, render.hud.root->scene().Find("Canvas")) << "built into the scene's canvas";
+  const gfx::Image picture = render.Picture();
+  const std::string file = ::testing::TempDir() + "climb-hud-rock-540x1170-FR.png";
+  EXPECT_TRUE(engine::gfx::SavePng(file, picture));
+  std::printf("HUD picture: %s\n", file.c_str());
+  // Inside the top bar's left edge, beside the height: the panel's own dark face.
+  const ui::RectTransform& top = ui::RectOf(*render.hud.root->scene().Find("TopBar"));
+  const ui::Rect r = top.localRect();
+  const ui::Vec2 p = top.LocalToScreen({r.x + 16, r.y + r.height * 0.5f});
+  const std::uint8_t* face = ClimbHudRender::At(picture, p.x, p.y);
+  EXPECT_LT(std::max({face[0], face[1], face[2]}), 90);
+  const ui::RectTransform& boot = ui::RectOf(render.hud.rfootIcon->gameObject());
+  const ui::Vec2 b = boot.LocalToScreen({0, -20});
+  EXPECT_GT(ClimbHudRender::At(picture, b.x, b.y)[0], 150);
 }
 
 }  // namespace

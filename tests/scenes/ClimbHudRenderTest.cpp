@@ -46,6 +46,7 @@ class ClimbHudRender {
   }
   explicit operator bool() const { return host_ != nullptr; }
 
+  // Runs the frames that build the scene (the hud is filled from then on) and reads the picture.
   gfx::Image Picture() {
     for (int i = 0; i < 3; ++i) host_->RunFrame(false);
     return *host_->graphics().ReadPixels({target_});
@@ -63,7 +64,7 @@ class ClimbHudRender {
       // The first rock as the game builds it, the HUD in its canvas.
       BuildRockSceneFromFile(s, 0, {});
       hud = BuildClimbHud(s, {.canvas = s.Find("Canvas")});
-      climber = s.Find("ClimberSpawn")->transform().position() + Vec3{0, 1.2f, 0};
+      if (GameObject* spawn = s.Find("ClimberSpawn")) climber = spawn->transform().position() + Vec3{0, 1.2f, 0};
     } else {
       GameObject& eye = s.CreateObject(ObjectDef{.name = "Main Camera", .tag = "MainCamera", .position = {0, 0, -10}});
       Camera& camera = eye.AddComponent<Camera>();
@@ -138,8 +139,9 @@ TEST(ClimbHudRender, TheHudHasInkWhereItsWidgetsAreAndLeavesTheRockClear) {
 TEST(ClimbHudRender, OnTheFirstRockThePanelsStayDarkAndTheCracksRed) {
   ClimbHudRender render(540, 1170, Lang::FR, true);
   if (!render) GTEST_SKIP() << "no OpenGL ES 3.0 context (SDL_VIDEODRIVER=offscreen needs EGL on Mesa)";
-  EXPECT_EQ(render.hud.root, render.hud.root->scene().Find("Canvas")) << "built into the scene's canvas";
   const gfx::Image picture = render.Picture();
+  ASSERT_NE(render.hud.root, nullptr);
+  EXPECT_EQ(render.hud.root, render.hud.root->scene().Find("Canvas")) << "built into the scene's canvas";
   const std::string file = ::testing::TempDir() + "climb-hud-rock-540x1170-FR.png";
   EXPECT_TRUE(engine::gfx::SavePng(file, picture));
   std::printf("HUD picture: %s\n", file.c_str());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/GamepadStickTarget.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +78,11 @@ TEST(ClimbHud, FillsEveryIndicatorOfTheRigOnItsOwnCanvas) {
   EXPECT_EQ(rig.joystick->MovementRange, 100);
   EXPECT_EQ(rig.joystick->parentCanvas.Get(), &ui::RectOf(*s.hud.root));
   EXPECT_EQ(rig.stick->joy.Get(), rig.joystick);
+  // A gamepad finds the stick on its touch area and rests where the knob rests.
+  const auto* pad = rig.stick->GetComponent<GamepadStickTarget>();
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(pad->knob.Get(), &ui::RectOf(rig.joystick->gameObject()));
+  EXPECT_EQ(pad->movementRange, 100);
 
   // The overlay is a world-space layer of its own, hidden until the climber aims.
   ASSERT_NE(rig.jumpCanvas->canvas(), nullptr);

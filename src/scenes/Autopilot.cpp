@@ -84,7 +84,8 @@ ClimbView ObserveClimb(Engine& engine) {
     if (c->gameObject().layer() != kRockLayer || c->isTrigger() || !c->isActiveAndEnabled()) continue;
     if (auto outline = OutlineOf(*c); outline.size() >= 3) v.rock.push_back(std::move(outline));
   }
-  if (CupController* cup = FirstActive<CupController>(engine); cup && !cup->taken()) v.cup = cup->transform().position();
+  if (CupController* cup = FirstActive<CupController>(engine); cup && !cup->taken())
+    v.cup = cup->transform().position();
   return v;
 }
 
@@ -121,10 +122,10 @@ void StickFinger::TakeEvents(std::vector<StickEvent>& out) {
 std::vector<ReachEntry> AutopilotTuning::DefaultReachTable() {
   // angle, deflection, sideways travel, rise: both feet on a ledge, stick to the right of down.
   return {
-      {0, 0.25f, 0.00f, 0.07f},    {0, 0.5f, 0.00f, 0.38f},     {0, 0.75f, 0.01f, 0.88f},    {0, 1, -0.01f, 1.58f},
-      {30, 0.25f, -0.15f, 0.07f},  {30, 0.5f, -0.56f, 0.28f},   {30, 0.75f, -1.05f, 0.54f},  {30, 1, -1.78f, 0.92f},
-      {60, 0.25f, -0.18f, 0.05f},  {60, 0.5f, -0.46f, 0.14f},   {60, 0.75f, -0.67f, 0.22f},  {60, 1, -1.01f, 0.31f},
-      {90, 0.25f, -0.15f, 0.00f},  {90, 0.5f, -0.30f, 0.03f},   {90, 0.75f, -0.45f, 0.05f},  {90, 1, -0.59f, 0.07f},
+      {0, 0.25f, 0.00f, 0.07f},   {0, 0.5f, 0.00f, 0.38f},   {0, 0.75f, 0.01f, 0.88f},   {0, 1, -0.01f, 1.58f},
+      {30, 0.25f, -0.15f, 0.07f}, {30, 0.5f, -0.56f, 0.28f}, {30, 0.75f, -1.05f, 0.54f}, {30, 1, -1.78f, 0.92f},
+      {60, 0.25f, -0.18f, 0.05f}, {60, 0.5f, -0.46f, 0.14f}, {60, 0.75f, -0.67f, 0.22f}, {60, 1, -1.01f, 0.31f},
+      {90, 0.25f, -0.15f, 0.00f}, {90, 0.5f, -0.30f, 0.03f}, {90, 0.75f, -0.45f, 0.05f}, {90, 1, -0.59f, 0.07f},
   };
 }
 

@@ -76,14 +76,14 @@ struct ReachEntry {
 struct AutopilotTuning {
   // Measured with both feet on a ledge (content/ragdoll.md); the left side mirrors the right.
   std::vector<ReachEntry> reach = DefaultReachTable();
-  float minStep = 0.15f;         // a hold must be this much above the hands to be worth a jump
-  float reachMargin = 1.15f;     // holds up to this times the table's furthest travel are tried
-  float settleSpeed = 0.6f;      // m/s of the spine under which the climber counts as settled
-  int settleFrames = 6;          // frames settled before aiming
-  int aimFrames = 2;             // frames the stick is held aimed before the release
-  float waitAfterJump = 1.0f;    // seconds to watch the hands before the next move
-  float cooldown = 0.9f;         // seconds between releases (the jump's cool-down, with a margin)
-  int retriesPerHold = 3;        // jumps at one target before the next best is tried
+  float minStep = 0.15f;       // a hold must be this much above the hands to be worth a jump
+  float reachMargin = 1.15f;   // holds up to this times the table's furthest travel are tried
+  float settleSpeed = 0.6f;    // m/s of the spine under which the climber counts as settled
+  int settleFrames = 6;        // frames settled before aiming
+  int aimFrames = 2;           // frames the stick is held aimed before the release
+  float waitAfterJump = 1.0f;  // seconds to watch the hands before the next move
+  float cooldown = 0.9f;       // seconds between releases (the jump's cool-down, with a margin)
+  int retriesPerHold = 3;      // jumps at one target before the next best is tried
 
   static std::vector<ReachEntry> DefaultReachTable();
 };

@@ -167,7 +167,8 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
     engine.AddSystem<ClimbLog>().Attach(collector);
 
     // The carrier the menu would have left behind, kept across loads as the menu keeps it.
-    GameObject& carrier = engine.scenes().persistentScene().CreateObject(ObjectDef{.name = "Loader", .tag = kLoaderTag});
+    GameObject& carrier =
+        engine.scenes().persistentScene().CreateObject(ObjectDef{.name = "Loader", .tag = kLoaderTag});
     Loader& loader = carrier.AddComponent<Loader>();
     loader.rockID = def.rockID;
     loader.peopleID = def.peopleID;
@@ -185,7 +186,8 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
     const auto maxFrames = static_cast<std::int64_t>(std::ceil(def.timeLimit / kSessionFrameTime));
     std::int64_t frames = 0;
     std::optional<std::int64_t> finishedAt;
-    const auto settleFrames = static_cast<std::int64_t>(std::ceil(std::max(0.0f, def.settleSeconds) / kSessionFrameTime));
+    const auto settleFrames =
+        static_cast<std::int64_t>(std::ceil(std::max(0.0f, def.settleSeconds) / kSessionFrameTime));
     while (!collector.ended && frames < maxFrames) {
       const std::int64_t frame = engine.time().frameCount() + 1;
       if (def.driver) {

@@ -102,8 +102,8 @@ StickScriptParse ParseStickScript(std::string_view text) {
       const std::string_view f = w[0];
       std::int64_t frame = 0;
       auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), frame);
-      if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == f.data() + f.size() &&
-                                                   (frame < 1 || frame > kMaxScriptFrame)))
+      if (ec == std::errc::result_out_of_range ||
+          (ec == std::errc() && end == f.data() + f.size() && (frame < 1 || frame > kMaxScriptFrame)))
         return fail("frame " + Quote(f) + " is out of range: frames run from 1 to " + std::to_string(kMaxScriptFrame));
       if (ec != std::errc() || end != f.data() + f.size())
         return fail("expected a frame number or 'screen', got " + Quote(f));
@@ -151,7 +151,8 @@ std::string WriteStickScript(const StickScript& script) {
 }
 
 void StickRecorder::Add(const StickEvent& e) {
-  if (const char* problem = FingerProblem(e.verb, down_)) throw std::logic_error(std::string("StickRecorder: ") + problem);
+  if (const char* problem = FingerProblem(e.verb, down_))
+    throw std::logic_error(std::string("StickRecorder: ") + problem);
   if (!script_.events.empty() && e.frame < script_.events.back().frame)
     throw std::logic_error("StickRecorder: frames went backwards");
   down_ = e.verb != StickVerb::Release;

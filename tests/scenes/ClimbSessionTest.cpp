@@ -94,8 +94,8 @@ TEST(ClimbSession, TheSameScriptAndSeedGiveTheSameLines) {
 }
 
 TEST(ClimbSession, NobodyAtTheStickRunsOutOfTimeAndScoresTheBestHeight) {
-  ClimbSessionResult r = RunClimbSession({.rockID = 2, .peopleID = 4, .seed = 9, .scenes = TestClimbScenes(),
-                                          .timeLimit = 2});
+  ClimbSessionResult r =
+      RunClimbSession({.rockID = 2, .peopleID = 4, .seed = 9, .scenes = TestClimbScenes(), .timeLimit = 2});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.summary.outcome, "Timeout");
   EXPECT_EQ(r.summary.frames, 60);
@@ -173,7 +173,7 @@ TEST(Autopilot, ChoosesTheCupWithinReachAndAimsAwayFromIt) {
     bool right;  // the stick pulled to the right of down
     bool left;
   } cases[] = {
-      {{0, 2.5f, 0}, false, false},   // straight up: straight down
+      {{0, 2.5f, 0}, false, false},     // straight up: straight down
       {{-1.7f, 1.9f, 0}, true, false},  // up and left: the stick right of down
       {{1.7f, 1.9f, 0}, false, true},
   };

@@ -26,6 +26,8 @@
 namespace crux {
 namespace {
 
+constexpr const char* kTutorialKey = "Tutorial";
+
 // The float as its shortest round-trip decimal, as the climb log prints its numbers.
 double Num(float value) {
   char text[32];
@@ -151,6 +153,11 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
       recordHeight = r.recordHeight;
     }
   }
+
+  // The first rock's climb screens open the tutorial and pause the climb until it is closed by
+  // a tap the stick cannot give. A headless run plays as someone who has read it; the key is
+  // set in memory only, so a given data directory is not changed for it.
+  if (!Preferences::HasKey(kTutorialKey)) Preferences::SetInt(kTutorialKey, 1);
 
   Random::Seed(def.seed);
   Input::ResetVirtualAxes();

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "TempDataDir.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
 #include "progress/XML.h"
 #include "scenes/Autopilot.h"
 #include "scenes/ClimbSession.h"
@@ -125,6 +127,28 @@ TEST(ClimbSession, WithoutADataDirectoryTheRunWritesNothingWhereFilesWentBefore)
   ClimbSessionResult r = Replay(Script(kJumpUp));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// The first rock's tutorial pauses the climb until a tap closes it: a headless run counts as
+// having read it, without writing that into a data directory it was given.
+TEST(ClimbSession, PlaysAsSomeoneWhoHasReadTheTutorialAndDoesNotStoreIt) {
+  struct Peek final : StickDriver {
+    bool sawKey = false;
+    void EventsFor(Engine&, std::int64_t, std::vector<StickEvent>&) override {
+      sawKey = Preferences::HasKey("Tutorial");
+    }
+  };
+  TempDataDir dir;
+  for (const std::string& given : {std::string(), dir.path()}) {
+    Peek peek;
+    ClimbSessionResult r =
+        RunClimbSession({.dataDir = given, .scenes = TestClimbScenes(), .driver = &peek, .timeLimit = 0.5f});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(peek.sawKey) << given;
+  }
+  files::SetDataDirOverride(dir.path());
+  Preferences::Reload();
+  EXPECT_FALSE(Preferences::HasKey("Tutorial"));
 }
 
 TEST(ClimbSession, RunsThatCannotStartSayWhy) {

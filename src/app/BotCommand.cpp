@@ -24,13 +24,7 @@ int RunClimbBot(Args& args) {
       .driver = &pilot,
       .timeLimit = o->timeLimit ? *o->timeLimit : 300,
   });
-  if (!r.ok) {
-    std::fprintf(stderr, "crux: %s\n", r.error.c_str());
-    return r.error.find("no climb scene") == 0 ? 1 : 2;
-  }
-  std::printf("%s\n", ClimbSummaryJson(r.summary).c_str());
-  std::fflush(stdout);
-  return WriteRecord(*o, r.fed) ? 0 : 1;
+  return FinishClimb(*o, r);
 }
 
 }  // namespace crux::app

@@ -8,7 +8,7 @@
 #include "app/Args.h"
 
 namespace crux {
-struct StickScript;
+struct ClimbSessionResult;
 }
 
 namespace crux::app {
@@ -26,7 +26,8 @@ struct ClimbOptions {
 // UsageError.
 std::optional<ClimbOptions> TakeClimbOptions(Args& args, std::string& problem);
 
-// Writes the fed stick events to --record's file; false, with a message on stderr, when it fails.
-bool WriteRecord(const ClimbOptions& options, const StickScript& fed);
+// The end of either command: the summary line on stdout and the fed stick events to --record's
+// file, or why the run could not start on stderr; returns the exit code.
+int FinishClimb(const ClimbOptions& options, const ClimbSessionResult& result);
 
 }  // namespace crux::app

@@ -87,11 +87,17 @@ std::optional<ClimbOptions> TakeClimbOptions(Args& args, std::string& problem) {
   return o;
 }
 
-bool WriteRecord(const ClimbOptions& o, const StickScript& fed) {
-  if (!o.record) return true;
-  if (files::WriteAtomic(*o.record, WriteStickScript(fed))) return true;
+int FinishClimb(const ClimbOptions& o, const ClimbSessionResult& r) {
+  if (!r.ok) {
+    std::fprintf(stderr, "crux: %s\n", r.error.c_str());
+    // A build without the rock scenes is not the command line's fault.
+    return r.error.find("no climb scene") == 0 ? 1 : 2;
+  }
+  std::printf("%s\n", ClimbSummaryJson(r.summary).c_str());
+  std::fflush(stdout);
+  if (!o.record || files::WriteAtomic(*o.record, WriteStickScript(r.fed))) return 0;
   std::fprintf(stderr, "crux: cannot write the recording to %s\n", o.record->c_str());
-  return false;
+  return 1;
 }
 
 int RunClimbReplay(Args& args) {
@@ -122,13 +128,7 @@ int RunClimbReplay(Args& args) {
       .timeLimit = o->timeLimit ? *o->timeLimit : scriptSeconds + 60,
       .onEvent = [](const ClimbEvent& e) { std::printf("%s\n", ClimbEventJson(e).c_str()); },
   });
-  if (!r.ok) {
-    std::fprintf(stderr, "crux: %s\n", r.error.c_str());
-    return r.error.find("no climb scene") == 0 ? 1 : 2;
-  }
-  std::printf("%s\n", ClimbSummaryJson(r.summary).c_str());
-  std::fflush(stdout);
-  return WriteRecord(*o, r.fed) ? 0 : 1;
+  return FinishClimb(*o, r);
 }
 
 }  // namespace crux::app

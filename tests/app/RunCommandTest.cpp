@@ -100,6 +100,11 @@ TEST_F(RunCommand, TheBotsRecordingReplaysToItsSummary) {
   Outcome run = Crux({"run", "--rock", "0", "--seed", "11", "--time-limit", "60", "--inputs", dir / "bot.txt"});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(LinesOf(run.out).back(), lines[0]);
+
+  Outcome lost =
+      Crux({"bot", "--rock", "0", "--seed", "11", "--time-limit", "60", "--record", dir / "no/such/dir.txt"});
+  EXPECT_EQ(lost.code, 1) << "a recording that was not written is not a success";
+  EXPECT_NE(lost.err.find("cannot write the recording to"), std::string::npos) << lost.err;
 }
 
 TEST_F(RunCommand, BadCommandLinesAreRefusedWithExitTwoAndNothingRuns) {

@@ -90,8 +90,9 @@ std::optional<ClimbOptions> TakeClimbOptions(Args& args, std::string& problem) {
 int FinishClimb(const ClimbOptions& o, const ClimbSessionResult& r) {
   if (!r.ok) {
     std::fprintf(stderr, "crux: %s\n", r.error.c_str());
-    // A build without the rock scenes is not the command line's fault.
-    return r.error.find("no climb scene") == 0 ? 1 : 2;
+    // The command line was checked before: what is left is the build's (a rock without its
+    // scene or climber) or the machine's.
+    return 1;
   }
   std::printf("%s\n", ClimbSummaryJson(r.summary).c_str());
   std::fflush(stdout);

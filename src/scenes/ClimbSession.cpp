@@ -22,6 +22,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "progress/XML.h"
+#include "scenes/Scenes.h"
 
 namespace crux {
 namespace {
@@ -94,8 +95,7 @@ ui::PointerInput::Phase PhaseOf(StickVerb verb) {
 }  // namespace
 
 SceneRegistry& GameClimbScenes() {
-  // The game's rock scenes join here when they are built; until then a session finds no rock.
-  static SceneRegistry registry = [](SceneManager&) {};
+  static SceneRegistry registry = RegisterGameScenes;
   return registry;
 }
 
@@ -181,7 +181,7 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
     loader.peopleID = def.peopleID;
 
     def.scenes(engine.scenes());
-    const std::string sceneName = "Rock" + std::to_string(def.rockID + 1);
+    const std::string sceneName = RockSceneName(def.rockID);
     auto load = engine.scenes().LoadScene(sceneName);
     if (load->failed()) {
       Input::ResetVirtualAxes();
@@ -195,7 +195,17 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
     std::optional<std::int64_t> finishedAt;
     const auto settleFrames =
         static_cast<std::int64_t>(std::ceil(std::max(0.0f, def.settleSeconds) / kSessionFrameTime));
+    bool checked = false;
     while (!collector.ended && frames < maxFrames) {
+      // A climb needs a climber: a scene without one would run out the clock and report a
+      // climb that never was.
+      if (frames == 1 && !checked) {
+        checked = true;
+        if (engine.FindObjectsOfType<PlayerController>().empty()) {
+          Input::ResetVirtualAxes();
+          return fail("the climb scene '" + sceneName + "' has no climber (PlayerController)");
+        }
+      }
       const std::int64_t frame = engine.time().frameCount() + 1;
       if (def.driver) {
         due.clear();

@@ -30,8 +30,8 @@ class SceneManager;
 // Registers the climb scenes a session may load ("Rock1".. for rocks 0..).
 using SceneRegistry = std::function<void(SceneManager&)>;
 
-// The registry `crux run` and `crux bot` use: the game's rock scenes. Replaceable so tests of the
-// commands can run them on a test climb.
+// The registry `crux run` and `crux bot` use: the game's scenes (RegisterGameScenes).
+// Replaceable, so tests of the commands can run them on a test climb.
 SceneRegistry& GameClimbScenes();
 
 inline constexpr float kSessionFrameTime = 1.0f / 30.0f;

@@ -161,6 +161,9 @@ TEST(ClimbSession, RunsThatCannotStartSayWhy) {
       {{.peopleID = 10, .scenes = TestClimbScenes()}, "no climber 10; climbers are 0 to 9"},
       {{.scenes = TestClimbScenes(), .timeLimit = -1}, "the time limit must be 0 or more seconds"},
       {{.scenes = [](SceneManager&) {}}, "no climb scene 'Rock1' in this build"},
+      {{.rockID = 3,
+        .scenes = [](SceneManager& m) { m.Register("Rock4", [](Scene& sc) { sc.CreateObject("Camera"); }); }},
+       "the climb scene 'Rock4' has no climber (PlayerController)"},
   };
   for (const Case& c : cases) {
     ClimbSessionResult r = RunClimbSession(c.def);

@@ -1,5 +1,7 @@
 // crux run: replays a stick script headless and prints the climb's events as JSON lines, then the
-// run's summary. Only those lines go to stdout; log lines go to stderr.
+// run's summary. Only those lines go to stdout; log lines go to stderr. Without --time-limit the
+// run lasts until the climb ends, or ten game seconds after the script's last event (at most a
+// minute past it). The script's format is described in scenes/StickScript.h.
 
 #include <cmath>
 #include <cstdio>

@@ -9,8 +9,8 @@
 //  - a ClimbUI that reports the outcome to the climb log when the run ends (HeadlessClimbUI
 //    does; the real climb screens do too);
 //  - a screen-space canvas with a OneStick touch area and its Joystick, for the pointer events;
-//  - the progress record (an XML component) and the carrier tagged "Loader", which the session
-//    creates when the scene does not (the menu would have left it behind).
+//  - the progress record (an XML component), and no carrier tagged "Loader" of its own: the
+//    session keeps one across the load as the menu would, with the run's rock and climber.
 
 #include <cstdint>
 #include <functional>

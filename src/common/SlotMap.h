@@ -118,7 +118,7 @@ class SlotMap {
   template <class F>
   void ForEach(F&& f) const {
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-      if (slots_[i].value) f(Codec::Make(i, slots_[i].generation), std::as_const(*slots_[i].value));
+      if (slots_[i].value) f(Codec::Make(i, slots_[i].generation), *slots_[i].value);
     }
   }
 

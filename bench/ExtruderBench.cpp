@@ -7,8 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "common/Polygon.h"
 #include "effects/ExtrudedMesh.h"
-#include "effects/Triangulate.h"
 
 namespace {
 

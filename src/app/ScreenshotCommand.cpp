@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/SceneSetup.h"
 #include "engine/gfx/Png.h"
+#include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
 #include "locale/DescriptionsJson.h"
 #include "locale/Locale.h"
@@ -67,6 +68,8 @@ int RunScreenshot(Args& args) {
     std::fprintf(stderr, "crux: cannot render: no OpenGL ES 3.0 context\n");
     return 1;
   }
+  // A picture needs no sound: mix by game time, without a device.
+  engine::InstallGameSystems(*host, {.audioDevice = false});
   if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene '" + sceneName + "'");
   // The picture's own size, whatever the window's: the screen is an off-screen target.
   auto& graphics = host->graphics();

@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "app/SceneSetup.h"
+#include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
 
 namespace crux::app {
@@ -20,6 +21,7 @@ int RunShowcase(Args& args) {
     std::fprintf(stderr, "crux: cannot open a window with OpenGL ES 3.0\n");
     return 1;
   }
+  engine::InstallGameSystems(*host);
   PrepareScenes(host->engine(), *lang, "Showcase");
   host->Run(static_cast<int>(*frames));
   return 0;

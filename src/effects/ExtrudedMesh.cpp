@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "common/Math.h"
+#include "common/Polygon.h"
 
 namespace crux {
 
@@ -11,30 +13,12 @@ ExtrudedMesh CreateMesh(std::span<const OutlinePoint> poly, float frontDistance,
   const float front = std::min(frontDistance, 0.0f);
   const float back = std::max(backDistance, 0.0f);
   const std::vector<int> tri = Triangulate(poly);
-  const int n = static_cast<int>(poly.size());
-  const std::size_t t = tri.size();
+  Prism prism = ExtrudePrism(poly, tri, front, back);
 
   ExtrudedMesh mesh;
-  mesh.vertices.resize(2 * static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    mesh.vertices[i] = {poly[i].x, poly[i].y, front};
-    mesh.vertices[n + i] = {poly[i].x, poly[i].y, back};
-  }
-
-  std::vector<int>& indices = mesh.indices;
-  indices.reserve(6 * static_cast<std::size_t>(n) + 2 * t);
-  indices.insert(indices.end(), tri.begin(), tri.end());
-  // The back cap is the front cap turned round to face the other way.
-  for (std::size_t k = 0; k + 2 < t; k += 3) {
-    indices.push_back(tri[k + 2] + n);
-    indices.push_back(tri[k + 1] + n);
-    indices.push_back(tri[k] + n);
-  }
-  for (int i = 0; i < n; ++i) {
-    const int j = (i + 1) % n;
-    indices.insert(indices.end(), {i, j, i + n, j, j + n, i + n});
-  }
-  std::reverse(indices.begin(), indices.end());
+  mesh.vertices = std::move(prism.vertices);
+  mesh.indices = std::move(prism.indices);
+  std::reverse(mesh.indices.begin(), mesh.indices.end());
 
   mesh.normals = ComputeNormals(mesh.vertices, mesh.indices);
   mesh.bounds = ComputeBounds(mesh.vertices);

@@ -5,7 +5,8 @@
 //
 // Layout, for an outline of n points and a triangulation of t indices:
 // - 2n vertices: the outline at the front depth, then the outline at the back depth;
-// - 6n + 2t indices, built as front cap, back cap, then two side triangles per outline edge, and
+// - 6n + 2t indices, built as front cap, back cap, then two side triangles per outline edge (the
+//   shared prism layout, ExtrudePrism in common/Polygon.h, over the outline's Triangulate), and
 //   finally reversed as a whole (which also flips every triangle).
 // For a counter-clockwise outline every triangle then faces into the prism; for a clockwise one
 // the caps still do but the sides face out. Colliders do not mind either way.
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "common/Vec3.h"
-#include "effects/Triangulate.h"
+#include "platform/PhysicsTypes.h"
 
 namespace crux {
 

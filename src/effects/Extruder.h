@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "effects/Triangulate.h"
 #include "platform/Component.h"
+#include "platform/PhysicsTypes.h"
 
 namespace crux {
 

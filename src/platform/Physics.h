@@ -221,7 +221,12 @@ class HingeJoint final : public Behaviour<HingeJoint> {
   void SetLimits(const JointLimits& limits);
   bool useLimits() const { return useLimits_; }
   void SetUseLimits(bool use);
-  // Degrees from the pose the joint was made in, counter-clockwise about the axis.
+  // What the hinge reads in the pose it is made in, degrees (0 by default): a joint made in a bent
+  // pose can measure, aim its spring and hold its limits from the straight one.
+  float referenceAngle() const { return referenceAngle_; }
+  void SetReferenceAngle(float degrees);
+  // Degrees counter-clockwise about the axis from the pose the joint was made in, plus the
+  // reference angle.
   float angle() const;
 
   void VisitRefs(RefVisitor& v) override { v(connectedBody_); }
@@ -239,6 +244,7 @@ class HingeJoint final : public Behaviour<HingeJoint> {
   bool useSpring_ = false;
   JointLimits limits_;
   bool useLimits_ = false;
+  float referenceAngle_ = 0;
   PhysicsLink link_;
 };
 

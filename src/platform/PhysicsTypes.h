@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "common/Polygon.h"
+
 namespace crux {
 
 // The layers the game's physics relies on; any 0..31 may be used.
@@ -49,9 +51,6 @@ enum RigidbodyConstraints : std::uint8_t {
 };
 
 // A point of a 2D outline (x right, y up).
-struct OutlinePoint {
-  float x = 0, y = 0;
-  friend bool operator==(OutlinePoint, OutlinePoint) = default;
-};
+using OutlinePoint = Point2;
 
 }  // namespace crux

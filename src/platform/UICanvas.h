@@ -3,8 +3,12 @@
 // placed in the world), and its scaler, which turns the designer's reference resolution into
 // screen pixels.
 
+#include <memory>
+
 #include "platform/Component.h"
+#include "platform/Renderer.h"
 #include "platform/UIGeometry.h"
+#include "platform/UIGraphic.h"
 
 namespace crux::ui {
 
@@ -40,33 +44,48 @@ enum class RenderMode {
   WorldSpace,          // the root is placed in the scene by its Transform (the aiming overlay)
 };
 
+class CanvasDraws;
+
 // On an object at the top of its scene (screen canvases); it adds the root's RectTransform when
 // missing. A screen canvas places its object when it wakes, so the render mode is set before that:
 // in the scene builder, or through the constructor for a canvas added at run time.
-class Canvas : public Behaviour<Canvas> {
+//
+// Screen canvases are drawn over the finished frame by the interface system; a world-space
+// canvas is a renderer of the scene, seen by the cameras whose mask holds its object's layer.
+// Canvases with a larger sortingOrder draw (and catch the pointer) above the others.
+class Canvas : public Derived<Canvas, Renderer> {
  public:
-  Canvas() = default;
-  explicit Canvas(RenderMode mode) : renderMode(mode) {}
+  Canvas();
+  explicit Canvas(RenderMode mode);
+  // A copy draws with meshes of its own.
+  Canvas(const Canvas& other);
+  ~Canvas() override;
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  // Canvases with a larger order draw and catch the pointer above the others.
-  int sortingOrder = 0;
 
   // The screen the canvas covers, in pixels. The interface system keeps it up to date; a new
   // canvas takes the system's screen at creation.
-  Vec2 screenSize() const { return screenSize_; }
+  Vec2 screenSize() const;
   void SetScreenSize(Vec2 pixels);
   // Canvas units to screen pixels (the root's scale).
   float scaleFactor() const;
 
-  // Writes the root's place and scale into its Transform.
+  // Writes the root's place and scale into its Transform (screen canvases).
   void ApplyScaler() const;
+  // ApplyScaler, then rows arranged and every rectangle's place written into its Transform, so
+  // Transforms read right at once (the stick takes its knob's rest position when enabled).
+  void Refresh();
+
+  void AddDraws(gfx::DrawList& list, const gfx::Material& fallback) override;
 
  protected:
   void Awake() override;
 
  private:
   Vec2 screenSize_{1080.0f, 1920.0f};
+  // False until the canvas wakes or is given a screen: until then it answers the system's.
+  bool screenKnown_ = false;
+  std::unique_ptr<CanvasDraws> draws_;
 };
 
 }  // namespace crux::ui

@@ -44,7 +44,10 @@ class Selectable : public Component, public PointerHandler {
   Selectable() = default;
   // A copy starts idle: not pressed, not hovered.
   Selectable(const Selectable& other)
-      : Component(other), PointerHandler(other), colors(other.colors), targetGraphic(other.targetGraphic),
+      : Component(other),
+        PointerHandler(other),
+        colors(other.colors),
+        targetGraphic(other.targetGraphic),
         interactable_(other.interactable_) {}
   void Awake() override { ApplyTint(); }
   void OnDisable() override;

@@ -1,8 +1,8 @@
 #pragma once
-// What the interface asks the renderer to draw: triangles with a texture (or plain colour) and
-// text runs, back to front, each with its clip rectangle. The renderer lays out the text runs
-// with its own fonts (best fit included) and draws everything in a screen-space pass (or, for a
-// world-space canvas, in the scene at the canvas's depth).
+// What a canvas draws: triangles with a texture (or plain colour) and text runs, back to front,
+// each with its clip rectangle. The interface system hands them to the renderer (screen canvases
+// over the finished frame, world-space canvases in the scene at their depth); the renderer's text
+// system lays out the runs, best fit included.
 
 #include <cstdint>
 #include <string>
@@ -52,8 +52,8 @@ struct UIDrawCommand {
 // The place a graphic draws in, handed to Graphic::Populate.
 struct DrawContext {
   const RectTransform* element = nullptr;
-  Rect rect;        // the element's rectangle in its own space
-  Affine2 toScreen; // its space to screen pixels
+  Rect rect;         // the element's rectangle in its own space
+  Affine2 toScreen;  // its space to screen pixels
   float alpha = 1.0f;
   bool clipped = false;
   Rect clip;

@@ -21,7 +21,9 @@ class UIEvent {
  public:
   using Handler = std::function<void(Args...)>;
 
-  void AddListener(Handler handler) { listeners_.push_back({{}, false, [h = std::move(handler)](Component*, Args... a) { h(a...); }}); }
+  void AddListener(Handler handler) {
+    listeners_.push_back({{}, false, [h = std::move(handler)](Component*, Args... a) { h(a...); }});
+  }
   // Calls `call(target, args...)` while the target lives.
   template <class T>
   void AddListener(T& target, std::function<void(T&, Args...)> call) {

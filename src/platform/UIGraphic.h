@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Texture.h"
 #include "platform/UIGeometry.h"
 
 namespace crux::ui {
@@ -14,12 +15,8 @@ namespace crux::ui {
 class UIDrawList;
 struct DrawContext;
 
-// A texture as the renderer numbers it (its handle's value); zero means none, a plain colour.
-struct TextureRef {
-  std::uint32_t value = 0;
-  explicit operator bool() const { return value != 0; }
-  friend bool operator==(TextureRef, TextureRef) = default;
-};
+// Pictures are the renderer's textures; none means a plain colour.
+using TextureRef = gfx::TextureId;
 
 // A picture: a texture and the part of it to show, in texture coordinates (0..1, origin lower
 // left).
@@ -56,9 +53,15 @@ class Graphic : public Component {
 };
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // A text label. Best fit picks the largest font size between the two bounds at which the text

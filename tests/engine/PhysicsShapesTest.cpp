@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "PhysicsTestUtil.h"
+#include "common/Polygon.h"
 #include "engine/physics/Outline.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TestRagdoll.h"
@@ -43,6 +44,33 @@ TEST(PhysicsOutlineTest, TriangulatesSimpleOutlinesOfEitherWinding) {
   EXPECT_TRUE(TriangulateOutline({{0, 0}, {1, 0}}).empty());
   // Collinear points leave no ear: what was found so far, never a crash.
   EXPECT_TRUE(TriangulateOutline({{0, 0}, {1, 0}, {2, 0}, {3, 0}}).empty());
+}
+
+// The physics keeps the shared triangulation's triangles and only turns them counter-clockwise:
+// a finished list is reversed back into the order it was clipped in, an unfinished one is already
+// in that order and must be left alone.
+TEST(PhysicsOutlineTest, TrianglesAreTheSharedOnesAsTheyWereClipped) {
+  struct Case {
+    std::vector<Vec2> outline;
+    bool finished;
+  };
+  const Case cases[] = {
+      {TestRockOutline(), true},
+      {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, true},
+      {{{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}}, true},
+      // The repeated corner leaves a last corner of no area.
+      {{{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> shared = Triangulate(c.outline);
+    const std::vector<std::uint32_t> tri = TriangulateOutline(c.outline);
+    ASSERT_FALSE(shared.empty());
+    ASSERT_EQ(shared.size() == 3 * (c.outline.size() - 2), c.finished);
+    std::vector<std::uint32_t> expected(shared.begin(), shared.end());
+    if (c.finished) std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(tri, expected);
+    for (std::size_t t = 0; t < tri.size(); t += 3) EXPECT_GT(SignedArea2(c.outline, tri, t), 0) << t / 3;
+  }
 }
 
 TEST(PhysicsOutlineTest, ExtrudesIntoAClosedPrism) {

@@ -101,13 +101,12 @@ TEST_F(AnimatorTest, GameTimeOrWallClockPerController) {
 
 TEST_F(AnimatorTest, LoopingClipsFireTheirEventsEveryPass) {
   int beats = 0;
-  anim->AddState("Pulse", {.tweens = {{.target = menu,
-                                      .property = ui::Tween::Property::Scale,
-                                      .duration = 1,
-                                      .from = {1, 1},
-                                      .to = {2, 2}}},
-                           .events = {Event(0.5f, [&] { ++beats; })},
-                           .loop = true});
+  anim->AddState(
+      "Pulse",
+      {.tweens =
+           {{.target = menu, .property = ui::Tween::Property::Scale, .duration = 1, .from = {1, 1}, .to = {2, 2}}},
+       .events = {Event(0.5f, [&] { ++beats; })},
+       .loop = true});
   anim->AddTransition({.trigger = "HaveCoins", .to = "Pulse"});
   anim->SetTrigger("HaveCoins");
   anim->Advance(2.75f);  // one long frame covers two and three quarter passes

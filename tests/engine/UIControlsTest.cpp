@@ -21,12 +21,15 @@ class SliderTest : public UITest {
   SliderTest() {
     GameObject& e = Box(*root, "slider", {0, 0}, {600, 60});
     e.AddComponent<ui::Image>();
-    GameObject& fillArea = ui::AddElement(e, "Fill Area", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, 0}});
-    GameObject& fill = ui::AddElement(fillArea, "Fill", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .sizeDelta = {0, 0}});
+    GameObject& fillArea =
+        ui::AddElement(e, "Fill Area", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, 0}});
+    GameObject& fill =
+        ui::AddElement(fillArea, "Fill", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .sizeDelta = {0, 0}});
     fill.AddComponent<ui::Image>();
     GameObject& handleArea =
         ui::AddElement(e, "Handle Slide Area", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, 0}});
-    GameObject& handle = ui::AddElement(handleArea, "Handle", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .sizeDelta = {40, 0}});
+    GameObject& handle =
+        ui::AddElement(handleArea, "Handle", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .sizeDelta = {40, 0}});
     handle.AddComponent<ui::Image>();
     slider = &e.AddComponent<ui::Slider>();
     slider->fillRect = RectOf(fill);
@@ -42,11 +45,11 @@ class SliderTest : public UITest {
 
 TEST_F(SliderTest, CodeChangesRaiseTheEventOnlyWhenTheValueChanges) {
   slider->SetValue(1);
-  slider->SetValue(1);    // same value: no event
+  slider->SetValue(1);  // same value: no event
   slider->SetValue(0.5f);
-  slider->SetValue(7);    // clamped to 1
-  slider->SetValue(-3);   // clamped to 0
-  slider->SetValue(0);    // already 0
+  slider->SetValue(7);              // clamped to 1
+  slider->SetValue(-3);             // clamped to 0
+  slider->SetValue(0);              // already 0
   slider->SetValue(std::nanf(""));  // ignored
   EXPECT_EQ(changes, (std::vector<float>{1, 0.5f, 1, 0}));
   slider->SetValueWithoutNotify(0.25f);

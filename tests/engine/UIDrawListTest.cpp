@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "UITestKit.h"
+#include "engine/ui/CanvasTree.h"
 #include "platform/UI.h"
 
 namespace crux::testing {
@@ -89,10 +90,10 @@ TEST_F(DrawListTest, FilledImagesCoverTheirFraction) {
     float area;  // of the 200 x 100 image
   };
   const Case cases[] = {
-      {ui::Image::FillMethod::Horizontal, 0, 0.25f, 5000},  {ui::Image::FillMethod::Horizontal, 1, 0.5f, 10000},
-      {ui::Image::FillMethod::Vertical, 0, 0.75f, 15000},   {ui::Image::FillMethod::Radial360, 0, 0.25f, 5000},
-      {ui::Image::FillMethod::Radial360, 2, 0.6f, 12000},   {ui::Image::FillMethod::Radial360, 3, 0.125f, 2500},
-      {ui::Image::FillMethod::Horizontal, 0, 1.0f, 20000},  {ui::Image::FillMethod::Radial360, 0, 0.0f, 0},
+      {ui::Image::FillMethod::Horizontal, 0, 0.25f, 5000}, {ui::Image::FillMethod::Horizontal, 1, 0.5f, 10000},
+      {ui::Image::FillMethod::Vertical, 0, 0.75f, 15000},  {ui::Image::FillMethod::Radial360, 0, 0.25f, 5000},
+      {ui::Image::FillMethod::Radial360, 2, 0.6f, 12000},  {ui::Image::FillMethod::Radial360, 3, 0.125f, 2500},
+      {ui::Image::FillMethod::Horizontal, 0, 1.0f, 20000}, {ui::Image::FillMethod::Radial360, 0, 0.0f, 0},
   };
   GameObject& e = Box(*root, "meter", {0, 0}, {200, 100});
   ui::Image& image = e.AddComponent<ui::Image>();
@@ -118,13 +119,13 @@ TEST_F(DrawListTest, FilledImagesCoverTheirFraction) {
 TEST_F(DrawListTest, HorizontalFillFromTheLeftShowsTheLeftOfThePicture) {
   GameObject& e = Box(*root, "grip", {0, 0}, {200, 100});
   ui::Image& image = e.AddComponent<ui::Image>();
-  image.sprite = {.texture = {7}};
+  image.sprite = {.texture = gfx::TextureId{7}};
   image.type = ui::Image::Type::Filled;
   image.SetFillAmount(0.5f);
   const ui::UIDrawList list = Build();
   ASSERT_EQ(list.commands.size(), 1u);
   const auto& v = list.commands[0].vertices;
-  EXPECT_EQ(list.commands[0].texture, ui::TextureRef{7});
+  EXPECT_EQ(list.commands[0].texture, gfx::TextureId{7});
   float maxX = 0, maxU = 0;
   for (const ui::UIVertex& vertex : v) {
     maxX = std::max(maxX, vertex.position.x);
@@ -172,10 +173,12 @@ TEST_F(DrawListTest, TintsFadesAndWorldSpaceCanvases) {
   // The aiming overlay: a world-space canvas on the climber, 100 canvas units to a scene unit.
   GameObject& overlay =
       engine().CreateObject({.name = "jumpCanvas", .position = {2, 3, -6}, .scale = {0.01f, 0.01f, 1}});
-  overlay.AddComponent<ui::Canvas>(ui::RenderMode::WorldSpace);
+  ui::Canvas& world = overlay.AddComponent<ui::Canvas>(ui::RenderMode::WorldSpace);
   RectOf(overlay).sizeDelta = {1, 1};
   ui::AddElement(overlay, "arrow", {.pivot = {0.5f, 0}, .sizeDelta = {25, 100}}).AddComponent<ui::Image>();
-  list = Build();
+  EXPECT_TRUE(Build().commands.empty()) << "world-space canvases draw in the scene, not over it";
+  list.Clear();
+  ui::tree::Draw(world, list);
   ASSERT_EQ(list.commands.size(), 1u);
   EXPECT_TRUE(list.commands[0].worldSpace);
   EXPECT_EQ(list.commands[0].worldZ, -6);

@@ -73,7 +73,11 @@ TEST_F(UITest, AnchorsPivotsAndNesting) {
        {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, -40}},
        {20, 20, 1040, 1880}},
       {"top-right corner, pivot at its own top right",
-       {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .anchoredPosition = {-10, -10}, .sizeDelta = {200, 100}},
+       {.anchorMin = {1, 1},
+        .anchorMax = {1, 1},
+        .pivot = {1, 1},
+        .anchoredPosition = {-10, -10},
+        .sizeDelta = {200, 100}},
        {870, 1810, 200, 100}},
       {"bottom-left corner, pivot at the centre",
        {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .anchoredPosition = {100, 50}, .sizeDelta = {200, 100}},
@@ -97,8 +101,8 @@ TEST_F(UITest, AnchorsPivotsAndNesting) {
 
 TEST_F(UITest, ScaledCanvasPlacesInCanvasUnits) {
   ui->SetScreenSize({540, 960});  // half the reference: scale 0.5
-  GameObject& e =
-      ui::AddElement(*root, "corner", {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0}, .sizeDelta = {200, 100}});
+  GameObject& e = ui::AddElement(*root, "corner",
+                                 {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0}, .sizeDelta = {200, 100}});
   ExpectRect(ScreenRect(e), {440, 0, 100, 50}, "scaled corner");
 }
 
@@ -114,10 +118,64 @@ TEST_F(UITest, TransformsReadScreenPixelsAndMovesOfThemAreKept) {
   EXPECT_NEAR(RectOf(knob).anchoredPosition().x, 260, 1e-3f);
   EXPECT_NEAR(RectOf(knob).anchoredPosition().y, 80, 1e-3f);
   EXPECT_NEAR(RectOf(knob).screenPosition().x, rest.x + 30, 1e-3f);
-  // A new screen keeps the anchored position, so pinned corners stay pinned.
+  // A new screen keeps the anchored position, so pinned corners stay pinned; the Transforms
+  // follow at once.
+  GameObject& corner =
+      ui::AddElement(*root, "pause", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .sizeDelta = {50, 50}});
   ui->SetScreenSize({1080, 1920});
-  Frame();
   EXPECT_NEAR(knob.transform().position().x, 540 + 260, 1e-3f);
+  EXPECT_NEAR(corner.transform().position().x, 1080, 1e-3f);
+  EXPECT_NEAR(corner.transform().position().y, 1920, 1e-3f);
+}
+
+// What the stick does: read its knob's Transform when it is enabled.
+class KnobReader : public Behaviour<KnobReader> {
+ public:
+  Vec3 atEnable{};
+
+ protected:
+  void OnEnable() override { atEnable = transform().position(); }
+};
+
+TEST(CanvasWakeTest, TransformsAreRightBeforeAnyComponentIsEnabled) {
+  engine::HeadlessHost host;
+  host.engine().AddSystem<ui::UISystem>(ui::Vec2{1080, 2340});
+  KnobReader* reader = nullptr;
+  LoadTestScene(host, [&](Scene& scene) {
+    GameObject& canvasObject = scene.CreateObject("Canvas");
+    // The knob is made (and so added to the scene) before the canvas component.
+    GameObject& knob = ui::AddElement(canvasObject, "knob",
+                                      {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .anchoredPosition = {200, 300}});
+    reader = &knob.AddComponent<KnobReader>();
+    canvasObject.AddComponent<ui::Canvas>();
+    canvasObject.AddComponent<ui::CanvasScaler>().SetMatchWidthOrHeight(1);
+  });
+  host.RunFrame();
+  const float s = 2340.0f / 1920;
+  EXPECT_NEAR(reader->atEnable.x, 200 * s, 1e-2f);
+  EXPECT_NEAR(reader->atEnable.y, 300 * s, 1e-2f);
+}
+
+// What the canvas fitting does: ask the canvas for the screen while the scene wakes.
+class ScreenAsker : public Behaviour<ScreenAsker> {
+ public:
+  Ref<ui::Canvas> canvas;
+  ui::Vec2 seen{};
+
+ protected:
+  void Awake() override { seen = canvas->screenSize(); }
+};
+
+TEST(CanvasWakeTest, ACanvasAskedBeforeItWakesAnswersTheSystemsScreen) {
+  engine::HeadlessHost host;
+  host.engine().AddSystem<ui::UISystem>(ui::Vec2{1080, 2340});
+  ScreenAsker* asker = nullptr;
+  LoadTestScene(host, [&](Scene& scene) {
+    asker = &scene.CreateObject("Fit").AddComponent<ScreenAsker>();  // made, and so woken, first
+    asker->canvas = scene.CreateObject("Canvas").AddComponent<ui::Canvas>();
+  });
+  host.RunFrame();
+  EXPECT_EQ(asker->seen, (ui::Vec2{1080, 2340}));
 }
 
 TEST_F(UITest, SetScreenPositionMovesThePivotToAScreenPoint) {

@@ -204,5 +204,27 @@ TEST_F(UITest, CancelAllEndsPressesWithoutClicks) {
   EXPECT_EQ(ui->router().pressedCount(), 0u);
 }
 
+TEST_F(UITest, QueuedInputArrivesAtTheStartOfTheNextFrame) {
+  PointerLog& a = Target(*root, "a", {0, 0}, {200, 200});
+  ui->QueuePointer({.pointerId = 0, .phase = ui::PointerInput::Phase::Down, .position = kCentre});
+  ui->QueuePointer({.pointerId = 0, .phase = ui::PointerInput::Phase::Up, .position = kCentre});
+  EXPECT_TRUE(a.heard.empty());
+  Frame();
+  EXPECT_EQ(a.heard, Heard({"down", "up", "click"}));
+}
+
+TEST_F(UITest, ALeavingSceneTakesItsPressesWithoutReleases) {
+  // A release during the scene change would make the stick jump on the way out.
+  std::vector<std::string> heard;
+  Target(*root, "stick", {0, 0}, {200, 200}).copy = &heard;
+  Press(kCentre);
+  LoadTestScene(
+      host, [](Scene&) {}, "Next");
+  Frame();
+  EXPECT_EQ(heard, Heard({"down"}));
+  EXPECT_EQ(ui->router().pressedCount(), 0u);
+  Lift(kCentre);  // the finger lifts over the new scene: nothing there, nothing breaks
+}
+
 }  // namespace
 }  // namespace crux::testing

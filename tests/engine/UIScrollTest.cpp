@@ -43,8 +43,8 @@ TEST_F(ScrollTest, NormalizedPositionMapsToTheContentOffset) {
     float set, read, contentLeft;
   };
   const Case cases[] = {
-      {1.0f, 1.0f, kViewLeft - 2000}, {0.5f, 0.5f, kViewLeft - 1000}, {0.1f, 0.1f, kViewLeft - 200},
-      {-0.3f, 0.0f, kViewLeft},  // the ends hold
+      {1.0f, 1.0f, kViewLeft - 2000}, {0.5f, 0.5f, kViewLeft - 1000},
+      {0.1f, 0.1f, kViewLeft - 200},  {-0.3f, 0.0f, kViewLeft},  // the ends hold
       {1.7f, 1.0f, kViewLeft - 2000},
   };
   for (const Case& c : cases) {

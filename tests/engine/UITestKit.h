@@ -22,6 +22,8 @@ class PointerLog : public Behaviour<PointerLog>, public ui::PointerHandler {
   bool drag = false;
   float threshold = ui::kDefaultDragThreshold;
   std::vector<std::string> heard;
+  // Also written here, when set: for logs that outlive the handler.
+  std::vector<std::string>* copy = nullptr;
   ui::Vec2 lastPosition;
 
   bool HandlesPress() const override { return press; }
@@ -37,6 +39,7 @@ class PointerLog : public Behaviour<PointerLog>, public ui::PointerHandler {
  private:
   void Note(const char* what, const ui::PointerEvent& e) {
     heard.emplace_back(what);
+    if (copy) copy->emplace_back(what);
     lastPosition = e.position;
   }
 };

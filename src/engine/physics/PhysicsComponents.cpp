@@ -294,6 +294,10 @@ void HingeJoint::SetUseLimits(bool use) {
   useLimits_ = use;
   if (auto [s, j] = LiveJoint(*this); j) s->world().SetHingeUseLimits(j, use);
 }
+void HingeJoint::SetReferenceAngle(float degrees) {
+  referenceAngle_ = degrees;
+  if (auto [s, j] = LiveJoint(*this); s) s->JointChanged(*this);
+}
 float HingeJoint::angle() const {
   auto [s, j] = LiveJoint(*this);
   return j ? s->world().HingeAngle(j) : 0.0f;

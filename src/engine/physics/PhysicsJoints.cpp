@@ -62,7 +62,11 @@ JointId PhysicsWorld::CreateHinge(const HingeDef& def) {
   btRigidBody& bodyA = *a->body;
   btRigidBody& bodyB = w.BulletBody(def.connected);
   const btTransform frameA(BasisWithZ(ToBt(def.axis)), ToBt(def.anchor));
-  const btTransform frameB = bodyB.getCenterOfMassTransform().inverse() * bodyA.getCenterOfMassTransform() * frameA;
+  btTransform frameB = bodyB.getCenterOfMassTransform().inverse() * bodyA.getCenterOfMassTransform() * frameA;
+  // Turning the connected frame back about the hinge's own z makes the present pose read as the
+  // reference angle.
+  if (def.referenceAngle != 0)
+    frameB = frameB * btTransform(btQuaternion(btVector3(0, 0, 1), -kBulletAngleSign * def.referenceAngle * kDegToRad));
   auto c = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB, RO_XYZ);
   for (int axis = 0; axis < 5; ++axis) c->setLimit(axis, 0, 0);
 

@@ -301,7 +301,8 @@ void PhysicsSystem::BuildJoints() {
                                     .useSpring = hinge->useSpring(),
                                     .spring = hinge->spring(),
                                     .useLimits = hinge->useLimits(),
-                                    .limits = hinge->limits()});
+                                    .limits = hinge->limits(),
+                                    .referenceAngle = hinge->referenceAngle()});
     } else if (auto* spring = dynamic_cast<SpringJoint*>(c)) {
       j.joint = world_.CreateSpringJoint({.body = body,
                                           .connected = bodyOf(spring->connectedBody()),

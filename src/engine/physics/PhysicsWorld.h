@@ -72,7 +72,9 @@ struct WorldDef {
 
 // A hinge about `axis` through `anchor` (both in the body's own frame), to `connected` or the
 // world. The angle is 0 where the joint was made and grows as the body turns counter-clockwise
-// about the axis (right-hand rule) relative to the connected body.
+// about the axis (right-hand rule) relative to the connected body. A hinge made in a bent pose
+// can read that bend instead of 0 through `referenceAngle`; spring targets and limits count from
+// the same zero.
 struct HingeDef {
   BodyId body;
   BodyId connected;
@@ -82,6 +84,7 @@ struct HingeDef {
   JointSpring spring;
   bool useLimits = false;
   JointLimits limits;
+  float referenceAngle = 0;  // degrees the hinge reads where it is made
   std::uint64_t userData = 0;
 };
 

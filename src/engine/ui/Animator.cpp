@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/UIAnimator.h"
 #include "platform/Time.h"
+#include "platform/UIAnimator.h"
 #include "platform/UIGraphic.h"
 
 namespace crux::ui {

@@ -131,8 +131,8 @@ void UIDrawList::AddQuad(const DrawContext& context, const Rect& rect, const Rec
   commands.push_back(std::move(command));
 }
 
-void UIDrawList::AddFan(const DrawContext& context, const std::vector<Vec2>& points, const Rect& rect,
-                        const Rect& uv, TextureRef texture, Color color) {
+void UIDrawList::AddFan(const DrawContext& context, const std::vector<Vec2>& points, const Rect& rect, const Rect& uv,
+                        TextureRef texture, Color color) {
   if (points.size() < 3) return;
   UIDrawCommand command = Begin(context, UIDrawCommand::Kind::Triangles);
   command.texture = texture;

@@ -31,22 +31,30 @@ void UISystem::Feed(const PointerInput& input) {
 
 void UISystem::BuildDrawList(UIDrawList& list) {
   for (Canvas* c : Canvases()) {
+    if (c->renderMode != RenderMode::ScreenSpaceOverlay) continue;
     tree::Refresh(*c);
     tree::Draw(*c, list);
   }
 }
 
+void UISystem::AddScreenDraws(gfx::DrawList& list, gfx::TextureSize screen) {
+  const Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+  if (!(size == screenSize_)) SetScreenSize(size);
+  gfx::Graphics* graphics = GetGraphics(engine());
+  if (!graphics) return;
+  commands_.Clear();
+  BuildDrawList(commands_);
+  draws_.Convert(commands_, list, *graphics, GetText(engine()), /*overlay=*/true);
+}
+
 void UISystem::OnFrameBegin() {
+  pass_.system = this;
+  AddOverlay(engine(), pass_);
   Refresh();
   // A handler may queue more input (or load a scene); what it queues waits for the next frame.
   std::vector<PointerInput> inputs;
   inputs.swap(queue_);
   for (const PointerInput& input : inputs) Feed(input);
-}
-
-void UISystem::Render() {
-  drawList_.Clear();
-  BuildDrawList(drawList_);
 }
 
 void UISystem::OnSceneUnload(Scene&) { router_.Forget(); }

@@ -1,14 +1,18 @@
 #pragma once
 // The interface in the frame loop: it keeps every canvas fitted to the screen, arranges rows and
-// syncs rectangles into Transforms, delivers pointer input at the start of each frame, and
-// builds the frame's draw list for the renderer's screen-space pass.
+// syncs rectangles into Transforms, and delivers pointer input at the start of each frame. The
+// renderer asks it for the frame's draw list in its screen-space pass (BuildDrawList), so a
+// headless run builds none.
 //
 // The windowed host turns its touch and mouse events into PointerInput (screen pixels, origin
-// lower left, y up; one id per finger, kMousePointerId for the mouse) and queues them here.
+// lower left, y up; one id per finger, kMousePointerId for the mouse; SdlPointer.h does it for
+// SDL's events) and queues them here.
 
 #include <vector>
 
+#include "engine/ui/CanvasDraws.h"
 #include "platform/EngineSystem.h"
+#include "platform/Rendering.h"
 #include "platform/UICanvas.h"
 #include "platform/UIDrawList.h"
 #include "platform/UIPointer.h"
@@ -31,20 +35,32 @@ class UISystem : public EngineSystem {
   // Root canvases that are enabled on active objects, bottom first.
   std::vector<Canvas*> Canvases() const;
   void Refresh();
+  // Appends the screen canvases' draws, bottom canvas first, each back to front (world-space
+  // canvases draw in the scene as renderers).
   void BuildDrawList(UIDrawList& list);
-  // The draws of the last rendered frame.
-  const UIDrawList& drawList() const { return drawList_; }
+  // The renderer's pass over the finished frame: the screen canvases as renderer draws. A
+  // screen of another size than before refits every canvas first.
+  void AddScreenDraws(gfx::DrawList& list, gfx::TextureSize screen);
   PointerRouter& router() { return router_; }
 
+  // Also joins the renderer's overlays, when there is a renderer.
   void OnFrameBegin() override;
-  void Render() override;
   void OnSceneUnload(Scene& scene) override;
 
  private:
+  struct ScreenPass final : Overlay {
+    UISystem* system = nullptr;
+    void AddOverlayDraws(gfx::DrawList& list, gfx::TextureSize screen) override {
+      system->AddScreenDraws(list, screen);
+    }
+  };
+
   Vec2 screenSize_;
   std::vector<PointerInput> queue_;
   PointerRouter router_;
-  UIDrawList drawList_;
+  ScreenPass pass_;
+  UIDrawList commands_;
+  CanvasDraws draws_;
 };
 
 }  // namespace crux::ui

@@ -8,19 +8,13 @@
 #include <optional>
 #include <vector>
 
+#include "climber/ClimbRules.h"
 #include "scenes/rig/RagdollWorld.h"
 
 namespace crux {
 
-// Values the rules fix (grip joint, jump, frame pacing).
+// The game's frame pacing; the grip, jump and fall values are the climb's own (ClimbRules.h).
 inline constexpr float kFrameTime = 1.0f / 30.0f;
-inline constexpr float kGripMaxDistance = 0.02f;
-inline constexpr float kGripSpring = 12000;
-inline constexpr float kGripBreakForce = 700;
-inline constexpr float kJumpPush = -0.9f;
-inline constexpr float kJumpCooldown = 0.85f;
-inline constexpr float kFallStartSpeed = -4;
-inline constexpr float kRestSpeed = 0.05f;
 
 struct ClimbSceneDef {
   Vec3 origin;              // where the ragdoll's bind pose is put

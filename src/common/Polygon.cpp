@@ -1,4 +1,4 @@
-#include "effects/Triangulate.h"
+#include "common/Polygon.h"
 
 #include <algorithm>
 
@@ -8,12 +8,12 @@ namespace {
 // Twice the signed area of the triangle (a, b, c); positive when it runs counter-clockwise.
 // Doubles keep the sign right for float input: the differences are exact and their products
 // nearly so.
-double Cross(OutlinePoint a, OutlinePoint b, OutlinePoint c) {
+double Cross(Point2 a, Point2 b, Point2 c) {
   return (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
 }
 
 // On an edge counts as inside: a reflex corner touching the cut would leave a pinched outline.
-bool InsideOrOnTriangle(OutlinePoint p, OutlinePoint a, OutlinePoint b, OutlinePoint c) {
+bool InsideOrOnTriangle(Point2 p, Point2 a, Point2 b, Point2 c) {
   return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= 0.0;
 }
 
@@ -21,15 +21,15 @@ bool InsideOrOnTriangle(OutlinePoint p, OutlinePoint a, OutlinePoint b, OutlineP
 // counter-clockwise): it turns left and no other remaining point lies in the triangle. A point
 // sitting exactly on one of the triangle's own corners is a repeat of that corner, not an
 // obstacle; without this, one repeated point blocks every ear that touches it.
-bool IsEar(std::span<const OutlinePoint> points, const std::vector<int>& ring, int count, int u, int v, int w) {
-  const OutlinePoint a = points[ring[u]];
-  const OutlinePoint b = points[ring[v]];
-  const OutlinePoint c = points[ring[w]];
+bool IsEar(std::span<const Point2> points, const std::vector<int>& ring, int count, int u, int v, int w) {
+  const Point2 a = points[ring[u]];
+  const Point2 b = points[ring[v]];
+  const Point2 c = points[ring[w]];
   // Written so that NaN fails too.
   if (!(Cross(a, b, c) > 0.0)) return false;
   for (int i = 0; i < count; ++i) {
     if (i == u || i == v || i == w) continue;
-    const OutlinePoint p = points[ring[i]];
+    const Point2 p = points[ring[i]];
     if (p == a || p == b || p == c) continue;
     if (InsideOrOnTriangle(p, a, b, c)) return false;
   }
@@ -38,18 +38,18 @@ bool IsEar(std::span<const OutlinePoint> points, const std::vector<int>& ring, i
 
 }  // namespace
 
-double SignedArea(std::span<const OutlinePoint> points) {
+double SignedArea(std::span<const Point2> points) {
   const std::size_t n = points.size();
   double twice = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    const OutlinePoint p = points[i];
-    const OutlinePoint q = points[(i + 1) % n];
+    const Point2 p = points[i];
+    const Point2 q = points[(i + 1) % n];
     twice += double(p.x) * q.y - double(q.x) * p.y;
   }
   return twice * 0.5;
 }
 
-std::vector<int> Triangulate(std::span<const OutlinePoint> points) {
+std::vector<int> Triangulate(std::span<const Point2> points) {
   std::vector<int> triangles;
   const int n = static_cast<int>(points.size());
   if (n < 3) return triangles;
@@ -79,6 +79,29 @@ std::vector<int> Triangulate(std::span<const OutlinePoint> points) {
   }
   std::reverse(triangles.begin(), triangles.end());
   return triangles;
+}
+
+Prism ExtrudePrism(std::span<const Point2> outline, std::span<const int> cap, float front, float back) {
+  const int n = static_cast<int>(outline.size());
+  const std::size_t t = cap.size();
+  Prism prism;
+  prism.vertices.resize(2 * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    prism.vertices[i] = {outline[i].x, outline[i].y, front};
+    prism.vertices[n + i] = {outline[i].x, outline[i].y, back};
+  }
+
+  std::vector<int>& indices = prism.indices;
+  indices.reserve(6 * static_cast<std::size_t>(n) + 2 * t);
+  indices.insert(indices.end(), cap.begin(), cap.end());
+  for (std::size_t k = 0; k + 2 < t; k += 3) {
+    indices.insert(indices.end(), {cap[k + 2] + n, cap[k + 1] + n, cap[k] + n});
+  }
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    indices.insert(indices.end(), {i, j, i + n, j, j + n, i + n});
+  }
+  return prism;
 }
 
 }  // namespace crux

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "effects/Triangulate.h"
+#include "common/Polygon.h"
 
 namespace crux {
 namespace {
 
-double TriangleArea(OutlinePoint a, OutlinePoint b, OutlinePoint c) {
+double TriangleArea(Point2 a, Point2 b, Point2 c) {
   return 0.5 * ((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x));
 }
 
 // Even-odd rule; good enough for the centroids of triangles, which never sit on the outline.
-bool InsidePolygon(const std::vector<OutlinePoint>& poly, double x, double y) {
+bool InsidePolygon(const std::vector<Point2>& poly, double x, double y) {
   bool inside = false;
   for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
     const double xi = poly[i].x, yi = poly[i].y, xj = poly[j].x, yj = poly[j].y;
@@ -28,8 +28,8 @@ bool InsidePolygon(const std::vector<OutlinePoint>& poly, double x, double y) {
 
 // A rock-like outline: a lumpy loop around the origin with a few deep bays, counter-clockwise.
 // Star-shaped around the origin, so it never crosses itself.
-std::vector<OutlinePoint> RockOutline(int count) {
-  std::vector<OutlinePoint> points;
+std::vector<Point2> RockOutline(int count) {
+  std::vector<Point2> points;
   for (int i = 0; i < count; ++i) {
     const double a = 2.0 * std::numbers::pi * i / count;
     const double r = 3.0 + 0.8 * std::sin(3.0 * a) + 0.5 * std::cos(7.0 * a + 1.0) + ((i % 5 == 2) ? -1.4 : 0.0);
@@ -38,7 +38,7 @@ std::vector<OutlinePoint> RockOutline(int count) {
   return points;
 }
 
-std::vector<OutlinePoint> Reversed(std::vector<OutlinePoint> points) {
+std::vector<Point2> Reversed(std::vector<Point2> points) {
   std::reverse(points.begin(), points.end());
   return points;
 }
@@ -53,7 +53,7 @@ void ExpectIndicesInRange(const std::vector<int>& tri, std::size_t n) {
 
 struct SimpleCase {
   std::string name;
-  std::vector<OutlinePoint> points;
+  std::vector<Point2> points;
 };
 
 std::vector<SimpleCase> SimpleOutlines() {
@@ -77,14 +77,14 @@ std::vector<SimpleCase> SimpleOutlines() {
 TEST(Triangulate, SimpleOutlinesGiveNMinusTwoClockwiseTrianglesCoveringTheArea) {
   for (const SimpleCase& c : SimpleOutlines()) {
     for (bool flip : {false, true}) {
-      const std::vector<OutlinePoint> poly = flip ? Reversed(c.points) : c.points;
+      const std::vector<Point2> poly = flip ? Reversed(c.points) : c.points;
       SCOPED_TRACE(c.name + (flip ? " clockwise" : " counter-clockwise"));
       const std::vector<int> tri = Triangulate(poly);
       ExpectIndicesInRange(tri, poly.size());
       ASSERT_EQ(tri.size(), 3 * (poly.size() - 2));
       double sum = 0.0;
       for (std::size_t k = 0; k < tri.size(); k += 3) {
-        const OutlinePoint a = poly[tri[k]], b = poly[tri[k + 1]], c3 = poly[tri[k + 2]];
+        const Point2 a = poly[tri[k]], b = poly[tri[k + 1]], c3 = poly[tri[k + 2]];
         const double area = TriangleArea(a, b, c3);
         EXPECT_LT(area, 0.0) << "triangle " << k / 3 << " is not clockwise";
         sum -= area;
@@ -97,7 +97,7 @@ TEST(Triangulate, SimpleOutlinesGiveNMinusTwoClockwiseTrianglesCoveringTheArea) 
 }
 
 TEST(Triangulate, SignedAreaIsPositiveCounterClockwise) {
-  const std::vector<OutlinePoint> square = {{0, 0}, {2, 0}, {2, 3}, {0, 3}};
+  const std::vector<Point2> square = {{0, 0}, {2, 0}, {2, 3}, {0, 3}};
   EXPECT_DOUBLE_EQ(SignedArea(square), 6.0);
   EXPECT_DOUBLE_EQ(SignedArea(Reversed(square)), -6.0);
   EXPECT_EQ(SignedArea({}), 0.0);
@@ -105,16 +105,16 @@ TEST(Triangulate, SignedAreaIsPositiveCounterClockwise) {
 
 TEST(Triangulate, FewerThanThreePointsGiveNothing) {
   EXPECT_TRUE(Triangulate({}).empty());
-  const std::vector<OutlinePoint> one = {{1, 1}};
+  const std::vector<Point2> one = {{1, 1}};
   EXPECT_TRUE(Triangulate(one).empty());
-  const std::vector<OutlinePoint> two = {{0, 0}, {1, 1}};
+  const std::vector<Point2> two = {{0, 0}, {1, 1}};
   EXPECT_TRUE(Triangulate(two).empty());
 }
 
 TEST(Triangulate, AnOutlineThatCannotBeFinishedKeepsItsTrianglesAsClipped) {
   // The repeated corner leaves a last corner of no area: no ear is left, so the triangles found so
   // far come back as clipped, counter-clockwise, without the final reversal.
-  const std::vector<OutlinePoint> poly = {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const std::vector<Point2> poly = {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}};
   const std::vector<int> tri = Triangulate(poly);
   ExpectIndicesInRange(tri, poly.size());
   ASSERT_FALSE(tri.empty());
@@ -131,13 +131,13 @@ TEST(Triangulate, AnOutlineThatCannotBeFinishedKeepsItsTrianglesAsClipped) {
 TEST(Triangulate, DegenerateOutlinesEndWithoutCrashOrStrayIndex) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  std::vector<OutlinePoint> samePoint(50, OutlinePoint{1, 1});
-  std::vector<OutlinePoint> line;
+  std::vector<Point2> samePoint(50, Point2{1, 1});
+  std::vector<Point2> line;
   for (int i = 0; i < 30; ++i) line.push_back({float(i), 2.0f * i});
-  std::vector<OutlinePoint> backAndForth = line;
+  std::vector<Point2> backAndForth = line;
   for (int i = 28; i > 0; --i) backAndForth.push_back(line[i]);
-  std::vector<OutlinePoint> allRepeated;
-  for (OutlinePoint p : RockOutline(40)) allRepeated.insert(allRepeated.end(), {p, p});
+  std::vector<Point2> allRepeated;
+  for (Point2 p : RockOutline(40)) allRepeated.insert(allRepeated.end(), {p, p});
   const std::vector<SimpleCase> cases = {
       {"bow-tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}},
       {"double bow-tie", {{0, 0}, {2, 2}, {2, 0}, {4, 2}, {4, 0}, {0, 2}}},
@@ -155,6 +155,25 @@ TEST(Triangulate, DegenerateOutlinesEndWithoutCrashOrStrayIndex) {
     ExpectIndicesInRange(tri, c.points.size());
     EXPECT_LE(tri.size(), 3 * (c.points.size() - 2));
   }
+}
+
+// Both the effects' meshes and the physics' triangle colliders are laid out this way.
+TEST(ExtrudePrism, CapsThenTurnedBackCapThenTwoSideTrianglesPerEdge) {
+  const std::vector<Point2> outline = {{0, 0}, {2, 0}, {0, 1}};
+  const std::vector<int> cap = {2, 1, 0};
+  const Prism prism = ExtrudePrism(outline, cap, -1.0f, 3.0f);
+  const std::vector<Vec3> vertices = {{0, 0, -1}, {2, 0, -1}, {0, 1, -1}, {0, 0, 3}, {2, 0, 3}, {0, 1, 3}};
+  EXPECT_EQ(prism.vertices, vertices);
+  const std::vector<int> indices = {2, 1, 0,                             // front cap, as given
+                                    3, 4, 5,                             // back cap, turned round
+                                    0, 1, 3, 1, 4, 3, 1, 2, 4, 2, 5, 4,  // sides
+                                    2, 0, 5, 0, 3, 5};
+  EXPECT_EQ(prism.indices, indices);
+
+  // No cap: sides alone, still one pair per edge.
+  const Prism sides = ExtrudePrism(std::span(outline).first(2), {}, 0.0f, 1.0f);
+  EXPECT_EQ(sides.vertices.size(), 4u);
+  EXPECT_EQ(sides.indices, (std::vector<int>{0, 1, 2, 1, 3, 2, 1, 0, 3, 0, 2, 3}));
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "climber/FootCollision.h"
+
+#include "climber/PlayerController.h"
+#include "platform/Physics.h"
+
+namespace crux {
+
+void FootCollision::OnCollisionEnter(const Collision& collision) {
+  if (collision.layer() != kRockLayer) return;
+  grounded = true;
+  if (PlayerController* p = player.Get()) {
+    p->FootstepSound();
+    p->ParticleChance(transform());
+  }
+}
+
+void FootCollision::OnCollisionExit(const Collision& collision) {
+  if (collision.layer() == kRockLayer) grounded = false;
+}
+
+void FootCollision::VisitRefs(RefVisitor& v) { v(player); }
+
+}  // namespace crux

@@ -1,0 +1,47 @@
+#pragma once
+// One hand of the climber: grabs the rock through a spring joint made at the touch when it is
+// ready, holds for its grip time while its meter drains, and lets go when the time is up, when
+// told to, or when the joint is torn off (staying ready, so it grabs again at the next touch).
+
+#include <memory>
+
+#include "climber/ClimbRules.h"
+#include "platform/Component.h"
+#include "platform/Physics.h"
+#include "platform/Ref.h"
+
+namespace crux {
+
+class PlayerController;
+namespace ui {
+class Image;
+}
+
+class HandCollision : public Behaviour<HandCollision> {
+ public:
+  bool isLeft = false;
+  bool taked = false;
+  bool isActive = false;
+  bool cracked = false;
+  Ref<PlayerController> player;
+  Ref<SpringJoint> joint;
+  float timetodropMax = 3;
+  float timetodrop = 3;
+
+  void VisitRefs(RefVisitor& v) override;
+
+  // Lets go and is no longer ready; safe when not holding.
+  void Drop();
+  void SetHandsRating(float newRating);
+
+ protected:
+  void Update() override;
+  void OnCollisionEnter(const Collision& collision) override;
+  void OnJointBreak(float breakForce) override;
+
+ private:
+  void ClearIndicator();
+  ui::Image* Meter() const;
+};
+
+}  // namespace crux

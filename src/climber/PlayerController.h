@@ -1,0 +1,190 @@
+#pragma once
+// The climber during a climb run: set-up from the chosen climber and rock, the frame step (camera,
+// stick, limbs, falls, height and time, shake), the hands' activation and arm control, the legs,
+// the jump, strikes, cracked bones and heals, and the coin formula. One per climb scene, on the
+// ragdoll; every field marked (scene) is wired by the scene builder (see ClimberRig.h).
+//
+// Split by concern: PlayerSetup.cpp, PlayerFrame.cpp, PlayerHands.cpp, PlayerFeet.cpp,
+// PlayerJump.cpp, PlayerHits.cpp, PlayerCoins.cpp.
+
+#include <string>
+#include <vector>
+
+#include "climber/BodyPart.h"
+#include "climber/ClimbRules.h"
+#include "climber/FootCollision.h"
+#include "climber/HandCollision.h"
+#include "common/Guarded.h"
+#include "common/Vec3.h"
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/Physics.h"
+#include "platform/Ref.h"
+#include "platform/UIGeometry.h"
+
+namespace crux {
+
+class XML;
+class ClimbUI;
+class Emitter;
+class Joystick;
+class SkinnedMeshRenderer;
+struct People;
+namespace ui {
+class Text;
+class Image;
+class RectTransform;
+}  // namespace ui
+
+// Tuning the rules fix.
+inline constexpr float kHeightOffset = 0.62f;
+inline constexpr float kCameraFollowRate = 4;
+inline constexpr float kCameraMaxHeight = 500;
+inline constexpr float kCameraDepth = -10;
+inline constexpr float kShakeAmplitude = 0.2f;
+inline constexpr float kShakeDecay = 0.01f;
+inline constexpr float kLimbRate = 5;
+inline constexpr float kArrowWidth = 25;
+inline constexpr float kArrowMinLength = 15;
+inline constexpr float kArrowMaxLength = 200;
+inline constexpr float kOverlayDepth = -6;
+inline constexpr float kDamagePerSpeed = 0.5f;
+inline constexpr float kHitMinSpeed = 1;
+inline constexpr float kCrackMinSpeed = 7;
+inline constexpr int kMaxHeightCoins = 1000;
+
+// Indicator colours.
+inline constexpr ui::Color kCrackedRed{1, 0, 0, 1};
+inline constexpr ui::Color kHealedHandMeter{0.365f, 0.463f, 0.831f, 0.812f};
+inline constexpr ui::Color kHealedFootIcon{0.247f, 0.208f, 0.173f, 1};
+
+// Voice sets by climber id: bit id set in the mask.
+inline constexpr unsigned kVoiceMaskW = 0xaa;
+inline constexpr unsigned kVoiceMaskZ = 0x300;
+enum class VoiceSet { Default, W, Z };
+VoiceSet VoiceSetOf(int peopleID);
+
+class PlayerController : public Behaviour<PlayerController> {
+ public:
+  float health = 0;
+  float maxhealth = 0;
+  bool isFalling = false;
+  Ref<Rigidbody> spineRB;                                                                    // (scene)
+  Ref<FootCollision> lFootCollision, rFootCollision;                                         // (scene)
+  Ref<HingeJoint> leftSpringUp, leftSpringDown, rightSpringUp, rightSpringDown;              // (scene)
+  float groundKoeff = 1;                                                                     // (scene)
+  Ref<ConstantForce> force;                                                                  // (scene)
+  Ref<XML> xml;                                                                              // (scene)
+  Ref<ClimbUI> ui;                                                                           // (scene)
+  Ref<SkinnedMeshRenderer> playerSkin;                                                       // (scene)
+  std::vector<gfx::MaterialRef> skinMats;                                                    // (scene)
+  std::vector<gfx::MeshRef> skinMeshs;                                                       // (scene)
+  Ref<HandCollision> leftHand, rightHand;                                                    // (scene)
+  Ref<HingeJoint> leftSpringHand, rightSpringHand, leftSpringForehand, rightSpringForehand;  // (scene)
+  Ref<Transform> cameraTransform;                                                            // (scene)
+  Ref<Emitter> dustEmitter, stonesEmitter;                                                   // (scene)
+  Ref<ui::Text> meter;                                                                       // (scene)
+  Ref<ui::Text> timer;                                                                       // (scene)
+  Ref<ui::Image> lhandMeter, rhandMeter;                                                     // (scene)
+  Ref<ui::Image> lfootIcon, rfootIcon;                                                       // (scene)
+  Ref<ui::Image> healthBar;                                                                  // (scene)
+  Ref<AudioSource> sound;                                                                    // (scene)
+  Ref<AudioSource> hitsound;                                                                 // (scene)
+  Ref<AudioSource> fallsound;                                                                // (scene)
+  std::vector<AudioClip> footsteps;                                                          // (scene)
+  std::vector<AudioClip> jumps;                            // (scene; replaced at set-up)
+  std::vector<AudioClip> bodyfalls;                        // (scene)
+  std::vector<AudioClip> fallvoices;                       // (scene; replaced at set-up)
+  std::vector<AudioClip> hitvoices;                        // (scene; replaced at set-up)
+  std::vector<AudioClip> bonescracks;                      // (scene)
+  std::vector<AudioClip> droppedstones;                    // (scene)
+  std::vector<AudioClip> jumpsW, hitvoicesW, fallvoicesW;  // (scene)
+  std::vector<AudioClip> jumpsZ, hitvoicesZ, fallvoicesZ;  // (scene)
+  GuardedFloat playTime = 0;
+  GuardedFloat curHeight = 0;
+  GuardedFloat maxHeight = 0;
+  float rockHeight = 0;
+  Ref<Transform> spineTransform;
+  float horizontal = 0, vertical = 0;
+  float oldvelocity = 0;
+  JointSpring leftjointUp, leftjointDown, rightjointUp, rightjointDown;
+  JointSpring lefthandJoint, righthandJoint, leftforehandJoint, rightforehandJoint;
+  float bonecrackChance = 0;
+  int peopleID = 0;
+  bool shaking = false;
+  float shakeDecay = 0;
+  float shakeIntensity = 0;
+  Vec3 originalPos;
+  Vec3 shakedPos;
+  Ref<ui::RectTransform> jumpCanvas;  // (scene)
+  Ref<ui::RectTransform> jumpArrow;   // (scene)
+  Ref<Joystick> joystick;             // (scene)
+  Ref<Rigidbody> pelvisRB;            // (scene)
+  bool isControlled = false;
+  bool isFirstJump = true;
+  bool lefthandWasActive = false;
+  bool righthandWasActive = false;
+  bool readyToJump = true;
+
+  void VisitRefs(RefVisitor& v) override;
+
+  // Frame-step helpers and getters.
+  bool AirCheck() const;
+  static std::string FormatSeconds(float elapsed);
+  float GetPlayTime() const { return playTime; }
+  float GetMaxHeight() const { return maxHeight; }
+  float GetCurrentHeight() const { return curHeight; }
+  void DoShake(float intencity);
+  void FootstepSound();
+  void JumpSound();
+  void DroppedStonesSound();
+  void BoneCrackSound();
+
+  // Hands.
+  void HandsActivation();
+  void HandsControl();
+  void ActivateLeftHand();
+  void ActivateRightHand();
+  void DeactivateLeftHand();
+  void DeactivateRightHand();
+
+  // Feet.
+  void FootsControl();
+  void ParticleChance(Transform& emitTransform);
+
+  // Stick and jump.
+  void StickPressed();
+  void StickReleased();
+  void DrawArrow();
+  void MakeJump();
+  void UnFreezeSpine();
+
+  // Hits and heals.
+  void TakeHit(BodyPart bodyPart);
+  void HealPlayer();
+  void HealPlayerNow();
+
+  // Scoring; no side effects.
+  static int CalculateCoins(bool isWinner, bool firstTime, float finalHeight, float resumedHeight);
+
+  // The arrow's rotation: the signed angle in degrees from straight down (0, -1) to the stick
+  // (h, v), counter-clockwise positive, in (-180, 180]; 0 for a stick at rest.
+  static float ArrowAngle(float h, float v);
+  static float ArrowLength(float joyDelta);
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  // The chosen climber's entry, or nullptr when the record has none (logged at set-up).
+  People* Climber() const;
+  void CrackHand(bool left);
+  void CrackFoot(bool left);
+  void ReportFallStart(float vy);
+  Task JumpCooldown();
+};
+
+}  // namespace crux

@@ -1,0 +1,120 @@
+// Aiming with the stick and the slingshot jump.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "climber/ClimbEvents.h"
+#include "climber/Joystick.h"
+#include "climber/PlayerController.h"
+#include "climber/PlayerLimbs.h"
+#include "platform/Coroutine.h"
+#include "platform/UIRectTransform.h"
+
+namespace crux {
+namespace {
+
+void Show(const Ref<ui::RectTransform>& overlay, bool on) {
+  if (ui::RectTransform* o = overlay.Get(); o && o->gameObject().activeSelf() != on) o->gameObject().SetActive(on);
+}
+
+}  // namespace
+
+float PlayerController::ArrowAngle(float h, float v) {
+  if (h == 0 && v == 0) return 0;
+  // From (0, -1) to (h, v): the cross product is h, the dot product -v.
+  const float degrees = std::atan2(h, -v) * 180.0f / std::numbers::pi_v<float>;
+  return degrees <= -180.0f ? 180.0f : degrees;
+}
+
+float PlayerController::ArrowLength(float joyDelta) {
+  return std::clamp(joyDelta * kArrowMaxLength, kArrowMinLength, kArrowMaxLength);
+}
+
+void PlayerController::StickPressed() {
+  if (isFalling) return;
+  isControlled = true;
+  Show(jumpCanvas, true);
+  DrawArrow();
+}
+
+void PlayerController::DrawArrow() {
+  if (AirCheck()) {
+    Show(jumpCanvas, false);
+  } else {
+    Show(jumpCanvas, true);
+    if (ui::RectTransform* overlay = jumpCanvas.Get()) {
+      const Vec3 spine = spineTransform ? spineTransform->position() : Vec3{};
+      overlay->transform().SetPosition({spine.x, spine.y, kOverlayDepth});
+    }
+    if (ui::RectTransform* arrow = jumpArrow.Get()) {
+      const float delta = joystick ? joystick->joyDelta : 0.0f;
+      arrow->sizeDelta = {kArrowWidth, ArrowLength(delta)};
+      arrow->SetRotation(ArrowAngle(horizontal, vertical));
+    }
+  }
+  FootsControl();
+  HandsControl();
+}
+
+void PlayerController::StickReleased() {
+  isControlled = false;
+  Show(jumpCanvas, false);
+  MakeJump();
+}
+
+void PlayerController::UnFreezeSpine() {
+  isFirstJump = false;
+  if (pelvisRB) pelvisRB->SetConstraints(kConstraintsNone);
+}
+
+void PlayerController::MakeJump() {
+  if (!readyToJump || !(health > 0) || AirCheck()) return;
+  if (isFirstJump) UnFreezeSpine();
+  Vec3 j{};
+  int feet = 0;
+  const Vec3 push{groundKoeff * horizontal * kJumpPush, groundKoeff * vertical * kJumpPush, 0};
+  if (FootCollision* r = rFootCollision.Get(); r && !r->cracked) {
+    r->grounded = false;
+    j = j + push;
+    ++feet;
+    ParticleChance(r->transform());
+  }
+  if (FootCollision* l = lFootCollision.Get(); l && !l->cracked) {
+    l->grounded = false;
+    j = j + push;
+    ++feet;
+    ParticleChance(l->transform());
+  }
+  if (spineRB) spineRB->AddForce({j.x, j.y, 0}, ForceMode::Impulse);
+  ReportClimbEvent(*this, {.kind = ClimbEventKind::Jump, .impulse = {j.x, j.y, 0}, .feet = feet});
+  DeactivateLeftHand();
+  DeactivateRightHand();
+
+  if (!(leftHand && leftHand->cracked)) {
+    limbs::Drive(leftSpringHand.Get(), lefthandJoint, 120);
+    limbs::Drive(leftSpringForehand.Get(), leftforehandJoint, 120);
+  }
+  if (!(rightHand && rightHand->cracked)) {
+    limbs::Drive(rightSpringHand.Get(), righthandJoint, -120);
+    limbs::Drive(rightSpringForehand.Get(), rightforehandJoint, -120);
+  }
+  if (!(rFootCollision && rFootCollision->cracked)) {
+    limbs::Drive(rightSpringUp.Get(), rightjointUp, 0);
+    limbs::Drive(rightSpringDown.Get(), rightjointDown, 45);
+  }
+  if (!(lFootCollision && lFootCollision->cracked)) {
+    limbs::Drive(leftSpringUp.Get(), leftjointUp, 0);
+    limbs::Drive(leftSpringDown.Get(), leftjointDown, 45);
+  }
+  JumpSound();
+  readyToJump = false;
+  StartCoroutine(JumpCooldown());
+}
+
+Task PlayerController::JumpCooldown() {
+  co_await WaitForSeconds(kJumpCooldown);
+  readyToJump = true;
+}
+
+}  // namespace crux

@@ -1,0 +1,309 @@
+// The stick and the jump: the knob's maths and axes, aiming, the legs, the slingshot impulse, the
+// jump pose and the cool-down.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ClimbTestKit.h"
+#include "engine/ui/UISystem.h"
+#include "platform/UI.h"
+
+namespace crux::testing {
+namespace {
+
+// A stick alone: a canvas of some scale and the knob resting at (200, 200) pixels.
+struct StickScene {
+  engine::HeadlessHost host;
+  Joystick* joy = nullptr;
+  explicit StickScene(float canvasScale = 1, int range = 100, AxisOption axes = AxisOption::Both) {
+    Input::ResetVirtualAxes();
+    host.engine().scenes().Register("Stick", [&, canvasScale, range, axes](Scene& s) {
+      GameObject& canvas = s.CreateObject("Canvas");
+      ui::RectOf(canvas).SetLocalScale({canvasScale, canvasScale});
+      GameObject& knob = s.CreateObject(ObjectDef{.name = "Knob", .position = {200, 200, 0}});
+      joy = &knob.AddComponent<Joystick>();
+      joy->parentCanvas = &ui::RectOf(canvas);
+      joy->MovementRange = range;
+      joy->axesToUse = axes;
+    });
+    host.engine().scenes().LoadScene("Stick");
+    host.RunFrame();
+  }
+  ~StickScene() { Input::ResetVirtualAxes(); }
+  static ui::PointerEvent At(float x, float y) { return {.position = {x, y}}; }
+  Vec3 Knob() const { return joy->transform().position(); }
+};
+
+TEST(Joystick, PressAndDragMoveTheKnobWithinItsCircleAndPublishTheAxes) {
+  struct Case {
+    float x, y;
+    float joyDelta, h, v;
+    Vec3 knob;
+  } cases[] = {
+      {250, 200, 0.5f, 0.5f, 0, {250, 200, 0}},                              // 50 px right of rest
+      {500, 500, 1, 0.70710677f, 0.70710677f, {270.71068f, 270.71068f, 0}},  // far out on the diagonal
+      {150.7f, 200, 0.49f, -0.49f, 0, {151, 200, 0}},                        // offsets truncate toward zero
+      {200, 120, 0.8f, 0, -0.8f, {200, 120, 0}},
+      {230, 160, 0.4f, 0.3f, -0.4f, {230, 160, 0}},  // the larger deflection of the two
+  };
+  StickScene s;
+  ASSERT_EQ(s.joy->customMovementRange, 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    s.joy->DownFix(StickScene::At(c.x, c.y));
+    EXPECT_NEAR(s.joy->GetDelta(), c.joyDelta, 1e-5f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), c.h, 1e-5f);
+    EXPECT_NEAR(Input::GetAxis("Vertical"), c.v, 1e-5f);
+    EXPECT_NEAR(s.Knob().x, c.knob.x, 1e-3f);
+    EXPECT_NEAR(s.Knob().y, c.knob.y, 1e-3f);
+    s.joy->DragFix(StickScene::At(c.x, c.y));
+    EXPECT_NEAR(s.joy->GetDelta(), c.joyDelta, 1e-5f) << "a drag does the same";
+  }
+  // The release returns the knob and zeroes the axes, not the deflection.
+  s.joy->DownFix(StickScene::At(300, 300));
+  s.joy->UpFix(StickScene::At(300, 300));
+  EXPECT_EQ(s.Knob(), (Vec3{200, 200, 0}));
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+  EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+  EXPECT_FLOAT_EQ(s.joy->joyDelta, 1);
+}
+
+TEST(Joystick, MovementRangeInPixelsRoundsHalvesToEven) {
+  struct Case {
+    float scale;
+    int range, pixels;
+  } cases[] = {{0.5f, 101, 50}, {0.5f, 103, 52}, {1.5f, 101, 152}, {2.5f, 1, 2}, {2, 100, 200}};
+  for (const Case& c : cases) {
+    StickScene s(c.scale, c.range);
+    EXPECT_EQ(s.joy->customMovementRange, c.pixels) << c.scale << " x " << c.range;
+  }
+}
+
+TEST(Joystick, OneAxisSticksLeaveTheOtherAloneAndDisablingRemovesTheirAxes) {
+  StickScene s(1, 100, AxisOption::OnlyHorizontal);
+  EXPECT_TRUE(Input::AxisExists("Horizontal"));
+  EXPECT_FALSE(Input::AxisExists("Vertical"));
+  s.joy->DownFix(StickScene::At(250, 300));
+  EXPECT_FLOAT_EQ(s.joy->joyDelta, 0.5f);
+  EXPECT_EQ(s.Knob(), (Vec3{250, 200, 0})) << "only x moves";
+  s.joy->SetEnabled(false);
+  EXPECT_FALSE(Input::AxisExists("Horizontal"));
+}
+
+TEST(Joystick, ACanvasScaledToNothingGivesNoTravelInsteadOfNaN) {
+  StickScene s(0.001f);
+  ASSERT_EQ(s.joy->customMovementRange, 0);
+  s.joy->DownFix(StickScene::At(300, 300));
+  EXPECT_EQ(s.joy->joyDelta, 0);
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+  EXPECT_EQ(s.Knob(), (Vec3{200, 200, 0}));
+}
+
+class StickTest : public ClimbTest {
+ protected:
+  void Stand() { rig.lFootCollision->grounded = rig.rFootCollision->grounded = true; }
+  void Aim(float h, float v) {
+    player->horizontal = h;
+    player->vertical = v;
+  }
+};
+
+TEST_F(StickTest, JumpImpulseIsTheStickReversedPerWorkingFoot) {
+  struct Case {
+    float h, v, koeff;
+    bool leftCracked, rightCracked;
+    Vec3 impulse;
+    int feet;
+  } cases[] = {
+      {0, -1, 1, false, false, {0, 1.8f, 0}, 2},  {0, -1, 2.5f, false, false, {0, 4.5f, 0}, 2},
+      {1, 0, 1, true, false, {-0.9f, 0, 0}, 1},   {1, 0, 3, false, true, {-2.7f, 0, 0}, 1},
+      {0.6f, -0.8f, 1, true, true, {0, 0, 0}, 0},
+  };
+  Build();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.h << "," << c.v << " k " << c.koeff);
+    events.events.clear();
+    player->readyToJump = true;
+    player->groundKoeff = c.koeff;
+    rig.lFootCollision->cracked = c.leftCracked;
+    rig.rFootCollision->cracked = c.rightCracked;
+    Stand();
+    Aim(c.h, c.v);
+    player->spineRB->SetVelocity({});
+    player->StickReleased();
+    ASSERT_EQ(events.Count(ClimbEventKind::Jump), 1);
+    const ClimbEvent jump = events.Of(ClimbEventKind::Jump)[0];
+    EXPECT_NEAR(jump.impulse.x, c.impulse.x, 1e-5f);
+    EXPECT_NEAR(jump.impulse.y, c.impulse.y, 1e-5f);
+    EXPECT_EQ(jump.impulse.z, 0);
+    EXPECT_EQ(jump.feet, c.feet);
+    // The body takes it at once: momentum over the spine's mass.
+    EXPECT_NEAR(player->spineRB->velocity().y, c.impulse.y / 8, 1e-3f);
+    EXPECT_EQ(rig.lFootCollision->grounded, c.leftCracked) << "a working foot pushes off";
+    EXPECT_EQ(rig.rFootCollision->grounded, c.rightCracked);
+    EXPECT_FALSE(player->readyToJump);
+  }
+}
+
+TEST_F(StickTest, JumpLetsGoTakesThePoseFreesThePelvisOnceAndCoolsDown) {
+  Build();
+  ASSERT_EQ(player->pelvisRB->constraints(), kFreezeAll);
+  ASSERT_TRUE(rig.leftHand->isActive);
+  Stand();
+  Aim(0, -1);
+  player->StickReleased();
+  EXPECT_FALSE(player->isFirstJump);
+  EXPECT_EQ(player->pelvisRB->constraints(), kConstraintsNone);
+  EXPECT_FALSE(rig.leftHand->isActive || rig.rightHand->isActive);
+  EXPECT_FALSE(player->lefthandWasActive || player->righthandWasActive);
+  const float pose[8] = {0, 45, 0, 45, 120, -120, 120, -120};
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(Hinges()[i]->spring().targetPosition, pose[i]) << i;
+  EXPECT_FLOAT_EQ(player->leftjointDown.targetPosition, 45);
+
+  // A release during the cool-down only hides the overlay.
+  player->pelvisRB->SetConstraints(kFreezeRotation);
+  Stand();
+  rig.jumpCanvas->gameObject().SetActive(true);
+  Frames(5);
+  player->StickReleased();
+  EXPECT_FALSE(rig.jumpCanvas->gameObject().activeSelf());
+  EXPECT_EQ(events.Count(ClimbEventKind::Jump), 1);
+  EXPECT_TRUE(rig.lFootCollision->grounded);
+  // Paused, the cool-down waits too.
+  engine().time().SetTimeScale(0);
+  Frames(60);
+  EXPECT_FALSE(player->readyToJump);
+  engine().time().SetTimeScale(1);
+  host.RunUntil([&] { return player->readyToJump; }, 60);
+  EXPECT_NEAR(engine().time().time(), 1.0f / 30 + 0.85f, 1.5f / 30);
+  Stand();
+  player->StickReleased();
+  EXPECT_EQ(events.Count(ClimbEventKind::Jump), 2);
+  EXPECT_EQ(player->pelvisRB->constraints(), kFreezeRotation) << "later jumps leave the pelvis alone";
+}
+
+TEST_F(StickTest, NoJumpInTheAirOrWithoutHealth) {
+  Build();
+  Aim(0, -1);
+  player->StickReleased();  // nothing holds, nothing stands
+  player->health = 0;
+  Stand();
+  player->StickReleased();
+  EXPECT_EQ(events.Count(ClimbEventKind::Jump), 0);
+  EXPECT_TRUE(player->readyToJump);
+  EXPECT_TRUE(player->isFirstJump);
+  EXPECT_TRUE(rig.rFootCollision->grounded);
+}
+
+TEST_F(StickTest, PressAimsTheArrowOnTheClimberAndTheStickBendsTheLimbs) {
+  Build();
+  Stand();
+  // The stick is pressed 50 px right of rest; the climber last read (1, 0).
+  Aim(1, 0);
+  rig.stick->OnPointerDown({.position = {250, 200}});
+  EXPECT_TRUE(player->isControlled);
+  ASSERT_TRUE(rig.jumpCanvas->gameObject().activeSelf());
+  const Vec3 spine = rig.spineRB->transform().position();
+  EXPECT_EQ(rig.jumpCanvas->transform().position(), (Vec3{spine.x, spine.y, -6}));
+  EXPECT_EQ(rig.jumpArrow->sizeDelta, (ui::Vec2{25, 100})) << "the press reached the stick first";
+  EXPECT_FLOAT_EQ(rig.jumpArrow->rotation(), 90);
+  // Held for a second: the frame steps read the axes and bend the legs.
+  Seconds(1);
+  EXPECT_NEAR(player->horizontal, 0.5f, 1e-5f);
+  rig.stick->OnDrag({.position = {300, 200}});
+  Seconds(1.5f);
+  EXPECT_NEAR(rig.rightSpringUp->spring().targetPosition, -90, 0.5f);
+  EXPECT_NEAR(rig.leftSpringUp->spring().targetPosition, 0, 0.01f);
+  EXPECT_NEAR(rig.rightSpringDown->spring().targetPosition, 0, 0.01f);
+  // In the air the overlay hides.
+  rig.lFootCollision->grounded = rig.rFootCollision->grounded = false;
+  host.RunFrame();
+  EXPECT_FALSE(rig.jumpCanvas->gameObject().activeSelf());
+  rig.stick->OnPointerUp({.position = {300, 200}});
+  EXPECT_FALSE(player->isControlled);
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+}
+
+TEST_F(StickTest, APressWhileFallingIsIgnoredButTheReleaseStillTries) {
+  Build();
+  player->isFalling = true;
+  player->StickPressed();
+  EXPECT_FALSE(player->isControlled);
+  EXPECT_FALSE(rig.jumpCanvas->gameObject().activeSelf());
+  Stand();
+  Aim(0, -1);
+  player->StickReleased();
+  EXPECT_EQ(events.Count(ClimbEventKind::Jump), 1);
+}
+
+TEST_F(StickTest, LegsFollowTheStickAndACrackedLegDoesNot) {
+  struct Case {
+    float h, v;
+    float rightUp, rightDown, leftUp, leftDown;
+  } cases[] = {
+      {1, 0, -90, 0, 0, 0},
+      {-1, 0, 0, 0, 90, 0},
+      {0, -1, 0, 90, 0, 90},
+      {0, 1, 0, 0, 0, 0},
+  };
+  Build();
+  for (const Case& c : cases) {
+    Aim(c.h, c.v);
+    for (int i = 0; i < 90; ++i) player->FootsControl();
+    EXPECT_NEAR(rig.rightSpringUp->spring().targetPosition, c.rightUp, 0.01f) << c.h << "," << c.v;
+    EXPECT_NEAR(rig.rightSpringDown->spring().targetPosition, c.rightDown, 0.01f);
+    EXPECT_NEAR(rig.leftSpringUp->spring().targetPosition, c.leftUp, 0.01f);
+    EXPECT_NEAR(rig.leftSpringDown->spring().targetPosition, c.leftDown, 0.01f);
+  }
+  rig.rFootCollision->cracked = true;
+  Aim(1, -1);
+  for (int i = 0; i < 90; ++i) player->FootsControl();
+  EXPECT_NEAR(rig.rightSpringUp->spring().targetPosition, 0, 0.01f);
+  EXPECT_NEAR(rig.rightSpringDown->spring().targetPosition, 0, 0.01f);
+  EXPECT_NEAR(rig.leftSpringDown->spring().targetPosition, 90, 0.01f);
+}
+
+TEST_F(StickTest, AFingerOnTheTouchAreaAimsAndJumps) {
+  // A phone screen at half the canvas's designed size: the stick's 100 units are 50 pixels.
+  auto& screen = engine().AddSystem<ui::UISystem>(ui::Vec2{540, 960});
+  Joystick* joy = nullptr;
+  Build({.extra = [&](Scene& s) {
+    GameObject& root = s.CreateObject("Canvas");
+    root.AddComponent<ui::Canvas>();
+    root.AddComponent<ui::CanvasScaler>();
+    GameObject& area = ui::AddElement(root, "TouchArea", {.sizeDelta = {600, 600}});
+    area.AddComponent<ui::Image>();
+    auto& touch = area.AddComponent<OneStick>();
+    GameObject& knob = ui::AddElement(area, "Knob", {.sizeDelta = {80, 80}});
+    rig.joystick->gameObject().SetActive(false);
+    joy = &knob.AddComponent<Joystick>();
+    joy->parentCanvas = &ui::RectOf(root);
+    touch.joy = joy;
+    touch.player = player;
+    player->joystick = joy;
+  }});
+  Frames(1);
+  ASSERT_EQ(joy->customMovementRange, 50);
+  ASSERT_NEAR(joy->m_StartPos.x, 270, 0.01f);
+  Stand();
+  screen.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Down, .position = {295, 480}});
+  Frames(1);
+  EXPECT_TRUE(player->isControlled);
+  EXPECT_NEAR(player->horizontal, 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(rig.jumpArrow->sizeDelta.y, 100);
+  screen.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Move, .position = {270, 380}});
+  Frames(1);
+  EXPECT_NEAR(player->vertical, -1, 1e-5f);
+  EXPECT_NEAR(player->horizontal, 0, 1e-5f);
+  Stand();
+  screen.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Up, .position = {270, 380}});
+  Frames(1);
+  EXPECT_FALSE(player->isControlled);
+  ASSERT_EQ(events.Count(ClimbEventKind::Jump), 1);
+  EXPECT_NEAR(events.Of(ClimbEventKind::Jump)[0].impulse.y, 1.8f, 1e-5f) << "the aim of the last held frame";
+  EXPECT_EQ(joy->transform().position().y, joy->m_StartPos.y) << "the knob is back";
+}
+
+}  // namespace
+}  // namespace crux::testing

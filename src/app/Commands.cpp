@@ -14,8 +14,8 @@ const std::vector<Command>& AllCommands() {
        "plain number) | a progress file's plain text",
        RunProgress},
       {"--screenshot",
-       "crux --screenshot FILE [--frames N] [--size WxH] [--scene NAME] [--lang CODE]   render N frames "
-       "offscreen (default 30, 540x960) and write the last one as a PNG",
+       "crux --screenshot FILE [--frames N] [--size WxH] [--scene NAME] [--camera-y Y] [--lang CODE]   render N "
+       "frames offscreen (default 30, 540x960; the camera at height Y) and write the last one as a PNG",
        RunScreenshot},
       {"showcase", "crux showcase [--frames N] [--lang CODE]   the renderer's showcase scene in a window",
        RunShowcase},

@@ -1,7 +1,9 @@
 // crux --screenshot FILE: the picture a player would see after N frames, rendered offscreen.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Commands.h"
 #include "app/SceneSetup.h"
@@ -10,7 +12,10 @@
 #include "engine/host/WindowHost.h"
 #include "locale/DescriptionsJson.h"
 #include "locale/Locale.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/Preferences.h"
+#include "scenes/Scenes.h"
 #include "scenes/Showcase.h"
 
 namespace crux::app {
@@ -29,6 +34,15 @@ std::optional<Size> ParseSize(const std::string& text) {
   return Size{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
+// A height in metres, -100 to 1000.
+std::optional<float> ParseHeight(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  float v = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v) || v < -100 || v > 1000) return std::nullopt;
+  return v;
+}
+
 }  // namespace
 
 std::optional<Lang> ChooseLanguage(const std::optional<std::string>& asked) {
@@ -41,6 +55,7 @@ bool PrepareScenes(Engine& engine, Lang lang, const std::string& sceneName) {
   Locale::SetLocale(lang);
   ShowcaseTexts texts = LocalizedShowcaseTexts();
   engine.scenes().Register(kShowcaseScene, [texts](Scene& s) { BuildShowcase(s, texts); });
+  RegisterGameScenes(engine.scenes());
   if (!engine.scenes().IsRegistered(sceneName)) return false;
   engine.scenes().LoadScene(sceneName);
   return true;
@@ -52,6 +67,7 @@ int RunScreenshot(Args& args) {
   auto sizeText = args.TakeOption("--size");
   auto sceneName = args.TakeOption("--scene").value_or(kShowcaseScene);
   auto langText = args.TakeOption("--lang");
+  auto cameraYText = args.TakeOption("--camera-y");
   if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
   if (!file || file->empty()) return UsageError("--screenshot needs a file name");
   auto frames = framesText ? ParseInteger(*framesText, 1, 100000) : 30;
@@ -60,10 +76,14 @@ int RunScreenshot(Args& args) {
   if (!size) return UsageError("--size needs WIDTHxHEIGHT, each 16 to 8192 (540x960)");
   auto lang = ChooseLanguage(langText);
   if (!lang) return UsageError("--lang needs one of EN, RU, DE, FR, IT, ES, PT, CN");
+  auto cameraY = cameraYText ? ParseHeight(*cameraYText) : std::nullopt;
+  if (cameraYText && !cameraY) return UsageError("--camera-y needs a height in metres from -100 to 1000");
 
   // Offscreen whatever the desktop has: the picture must not depend on a display.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  auto host = engine::WindowHost::Create({.width = 64, .height = 64, .resizable = false, .vsync = false});
+  // The window has the picture's size: what fits the camera to the screen measures it.
+  auto host =
+      engine::WindowHost::Create({.width = size->width, .height = size->height, .resizable = false, .vsync = false});
   if (!host) {
     std::fprintf(stderr, "crux: cannot render: no OpenGL ES 3.0 context\n");
     return 1;
@@ -82,6 +102,14 @@ int RunScreenshot(Args& args) {
   host->SetFrameTime(1.0f / static_cast<float>(host->engine().time().targetFrameRate() > 0
                                                    ? host->engine().time().targetFrameRate()
                                                    : Time::kDefaultTargetFrameRate));
+  if (cameraY) {
+    // Activate the scene now, so its camera can be moved before the first picture.
+    host->engine().scenes().ProcessFrameBoundary();
+    if (GameObject* camera = host->engine().mainCamera()) {
+      Vec3 p = camera->transform().position();
+      camera->transform().SetPosition({p.x, *cameraY, p.z});
+    }
+  }
   for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
   auto image = graphics.ReadPixels({screen});
   if (!image || !engine::gfx::SavePng(*file, *image)) {

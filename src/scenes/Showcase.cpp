@@ -13,6 +13,7 @@
 #include "platform/SkinnedMeshRenderer.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "scenes/SceneTextures.h"
 
 namespace crux {
 
@@ -238,18 +239,6 @@ class ShowcaseHud : public Behaviour<ShowcaseHud>, public Overlay {
   MeshRef quad_;
 };
 
-// Textures made for the scene go with it.
-class ShowcaseAssets : public Behaviour<ShowcaseAssets> {
- public:
-  std::vector<TextureId> textures;
-
- protected:
-  void OnDestroy() override {
-    if (Graphics* graphics = GetGraphics(engine()))
-      for (TextureId t : textures) graphics->DestroyTexture(t);
-  }
-};
-
 }  // namespace
 
 ShowcaseTexts LocalizedShowcaseTexts() {
@@ -287,7 +276,7 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   meshObject("Hills", Hills(80, 2.2f, 30, {0.45f, 0.53f, 0.68f, 1}), backdrop);
 
   // 36 x 70 quads: about 5000 triangles, cells near square on the face.
-  auto& assets = scene.CreateObject("Assets").AddComponent<ShowcaseAssets>();
+  auto& assets = scene.CreateObject("Assets").AddComponent<SceneTextures>();
   auto rock = std::make_shared<Material>(shader("lit"));
   if (graphics) {
     Image grain = engine::gfx::BuildRockTexture(256, 5);

@@ -1,0 +1,61 @@
+// The biggest climb scene: building it (rock file, colliders, meshes) and rendering one frame of
+// it offscreen at the phone's 540x960.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/gfx/RenderSystem.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/host/WindowHost.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "platform/Engine.h"
+#include "scenes/RockScene.h"
+#include "scenes/Scenes.h"
+
+namespace crux {
+namespace {
+
+constexpr int kBiggestRock = kRockFileCount - 1;
+
+// Read, checked and built into a scene that is not running yet, each time afresh.
+void BM_BuildBiggestRockScene(benchmark::State& state) {
+  engine::HeadlessHost host;
+  host.engine().AddSystem<engine::PhysicsSystem>();
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    host.engine().scenes().Register("Bench", [&](Scene& s) {
+      BuildRockSceneFromFile(s, kBiggestRock);
+      objects = s.objectCount();
+    });
+    host.engine().scenes().LoadScene("Bench");
+    // Builds, activates (the colliders' bodies are made on the first step) and runs one frame.
+    host.RunFrame();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_BuildBiggestRockScene)->Unit(benchmark::kMillisecond);
+
+// One frame of the scene drawn into a 540x960 target: every renderer, the sky and the layers.
+void BM_RenderBiggestRockFrame(benchmark::State& state) {
+  auto host = engine::WindowHost::Create({.width = 540, .height = 960, .resizable = false, .vsync = false});
+  if (!host) {
+    state.SkipWithError("no OpenGL ES 3.0 context");
+    return;
+  }
+  host->engine().AddSystem<engine::PhysicsSystem>();
+  RegisterGameScenes(host->engine().scenes());
+  gfx::RenderTextureId screen = host->graphics().CreateRenderTexture({.width = 540, .height = 960});
+  host->engine().GetSystem<engine::gfx::RenderSystem>()->SetScreen({screen});
+  host->SetFrameTime(1.0f / 30);
+  host->engine().scenes().LoadScene(RockSceneName(kBiggestRock));
+  for (int i = 0; i < 3; ++i) host->RunFrame(false);  // uploads done before timing
+  for (auto _ : state) {
+    host->RunFrame(false);
+    // Wait for the picture, so the GPU's work is in the time.
+    auto pixels = host->graphics().ReadPixels({screen});
+    benchmark::DoNotOptimize(pixels);
+  }
+}
+BENCHMARK(BM_RenderBiggestRockFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace crux

@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Writes rock0.json .. rock6.json: the seven climbs, from the route recipes below.
+
+The game reads only the JSON. Retune a climb here (the vertical `spacing` between holds, the
+sideways `swing` of the line, the mix of hold kinds, pools, overhangs and traverses) and run
+`python3 make_rocks.py`. Each recipe draws from its own seed, so a rerun with the
+same numbers writes the same files.
+
+Reach (content/ragdoll.md): a full pull straight down lifts the hands 1.58 m, a pull 30 degrees
+off down about 0.9 m up and 1.5 m across. So no step of a route climbs more than
+`spacing + jitter` (at most 1.5 m), no piece is more than STEP_ACROSS of open air across from the
+last, and ledges alternate left and right of the line so each has air above it to stand up in.
+"""
+import json
+import math
+import os
+import random
+import re
+
+HALF_LINE = 2.45  # the climbable line keeps within this of x = 0: the camera shows 5.9 m across
+SPAWN_HALF_WIDTH, SPAWN_HEIGHT = 0.45, 1.9  # kept clear over the start at x = 0 on the ground: the climber's body
+DEPTH = dict(ledge=0.5, hold=0.45, slab=0.7, crack=1.3)  # how far each kind hangs below its top
+STEP_ACROSS = 0.95  # the most open air, edge to edge, between one piece and the next
+
+RECIPES = [
+    dict(id=0, across=0.15, name="Sunny Slab", height=26.2, seed=11, spacing=1.2, jitter=0.03, swing=0.55,
+         mix=dict(ledge=1.0), widths=(1.4, 1.9), pools=[], overhangs=[], traverses=[], tufts=0.9,
+         palette=dict(rock=[0.88, 0.70, 0.50], rockDark=[0.55, 0.40, 0.30], crevice=[0.22, 0.15, 0.12],
+                      face=[0.78, 0.62, 0.46], faceDark=[0.48, 0.38, 0.32], moss=[0.42, 0.62, 0.25],
+                      snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=5, grainScale=0.45, strata=1.3,
+                      faceWidth=5.9),
+         sky=dict(top=[0.32, 0.58, 0.90], horizon=[0.86, 0.92, 0.98]),
+         background=[dict(kind="mountains", color=[0.55, 0.66, 0.82], z=70, follow=0.03, base=-3, amplitude=3.0, seed=1),
+                     dict(kind="hills", color=[0.40, 0.60, 0.36], z=50, follow=0.08, base=-4, amplitude=1.5, seed=2),
+                     dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.15, base=4, speed=0.25, seed=3)]),
+    dict(id=1, across=0.3, name="Red Canyon", height=36.8, seed=23, spacing=1.25, jitter=0.04, swing=0.9,
+         mix=dict(ledge=0.7, hold=0.3), widths=(1.0, 1.5), pools=[], overhangs=[], traverses=[], tufts=0.35,
+         palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],
+                      face=[0.76, 0.40, 0.27], faceDark=[0.46, 0.22, 0.17], moss=[0.58, 0.58, 0.28],
+                      snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=9, grainScale=0.35, strata=0.9,
+                      faceWidth=5.8),
+         sky=dict(top=[0.30, 0.50, 0.82], horizon=[0.98, 0.80, 0.58]),
+         background=[dict(kind="mesas", color=[0.72, 0.46, 0.38], z=70, follow=0.03, base=-2, amplitude=3.5, seed=4),
+                     dict(kind="hills", color=[0.62, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.2, seed=5),
+                     dict(kind="clouds", color=[1.0, 0.95, 0.88, 0.7], z=60, follow=0.15, base=5, speed=0.18, seed=6)]),
+    dict(id=2, across=0.4, name="Mossy Granite", height=42.7, seed=37, spacing=1.3, jitter=0.04, swing=1.1,
+         mix=dict(ledge=0.5, hold=0.4, slab=0.1), widths=(0.9, 1.3), pools=[17.0], overhangs=[], traverses=[],
+         tufts=1.0,
+         palette=dict(rock=[0.66, 0.68, 0.62], rockDark=[0.38, 0.40, 0.37], crevice=[0.10, 0.13, 0.10],
+                      face=[0.52, 0.56, 0.50], faceDark=[0.30, 0.36, 0.30], moss=[0.32, 0.56, 0.22],
+                      snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=13, grainScale=0.55, strata=0.0,
+                      faceWidth=6.0),
+         sky=dict(top=[0.50, 0.64, 0.74], horizon=[0.86, 0.90, 0.88]),
+         background=[dict(kind="mountains", color=[0.50, 0.60, 0.64], z=70, follow=0.03, base=-2, amplitude=3.0, seed=7),
+                     dict(kind="forest", color=[0.20, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.0, seed=8),
+                     dict(kind="clouds", color=[0.95, 0.97, 0.97, 0.8], z=60, follow=0.15, base=3, speed=0.12, seed=9)]),
+    dict(id=3, across=0.5, name="Limestone Tower", height=49.6, seed=41, spacing=1.35, jitter=0.05, swing=1.3,
+         mix=dict(ledge=0.35, hold=0.4, slab=0.25), widths=(0.8, 1.2), pools=[], overhangs=[14.0, 33.0],
+         traverses=[24.0], tufts=0.5,
+         palette=dict(rock=[0.95, 0.92, 0.82], rockDark=[0.66, 0.62, 0.54], crevice=[0.22, 0.20, 0.18],
+                      face=[0.64, 0.62, 0.56], faceDark=[0.42, 0.41, 0.38], moss=[0.50, 0.62, 0.30],
+                      snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=17, grainScale=0.4, strata=2.2,
+                      faceWidth=5.7),
+         sky=dict(top=[0.12, 0.52, 0.80], horizon=[0.70, 0.92, 0.96]),
+         background=[dict(kind="sea", color=[0.16, 0.50, 0.66], z=70, follow=0.02, base=-1, amplitude=0.0, seed=10),
+                     dict(kind="hills", color=[0.56, 0.66, 0.52], z=50, follow=0.08, base=-4, amplitude=1.6, seed=11),
+                     dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=6, speed=0.3, seed=12)]),
+    dict(id=4, across=0.55, name="Basalt Falls", height=56.8, seed=53, spacing=1.38, jitter=0.05, swing=1.4,
+         mix=dict(ledge=0.3, hold=0.5, crack=0.2), widths=(0.7, 1.1), pools=[12.0, 38.0], overhangs=[24.0, 47.0],
+         traverses=[30.0], tufts=0.4,
+         palette=dict(rock=[0.52, 0.52, 0.56], rockDark=[0.28, 0.28, 0.31], crevice=[0.05, 0.05, 0.07],
+                      face=[0.30, 0.30, 0.34], faceDark=[0.16, 0.16, 0.19], moss=[0.36, 0.50, 0.28],
+                      snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=21, grainScale=0.6, strata=0.6,
+                      faceWidth=5.9),
+         sky=dict(top=[0.28, 0.30, 0.56], horizon=[0.98, 0.62, 0.40]),
+         background=[dict(kind="mountains", color=[0.40, 0.32, 0.46], z=70, follow=0.03, base=-2, amplitude=3.5, seed=13),
+                     dict(kind="forest", color=[0.16, 0.18, 0.24], z=50, follow=0.08, base=-4, amplitude=1.0, seed=14),
+                     dict(kind="clouds", color=[1.0, 0.74, 0.60, 0.75], z=60, follow=0.15, base=5, speed=0.2, seed=15)]),
+    dict(id=5, across=0.65, name="Slate Spire", height=65.3, seed=67, spacing=1.42, jitter=0.05, swing=1.5,
+         mix=dict(ledge=0.25, hold=0.55, crack=0.2), widths=(0.6, 1.0), pools=[28.0], overhangs=[18.0, 44.0],
+         traverses=[10.0, 36.0, 55.0], tufts=0.3,
+         palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
+                      face=[0.40, 0.45, 0.54], faceDark=[0.24, 0.27, 0.34], moss=[0.40, 0.54, 0.40],
+                      snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=25, grainScale=0.5, strata=1.8,
+                      faceWidth=5.7),
+         sky=dict(top=[0.20, 0.16, 0.40], horizon=[0.86, 0.56, 0.66]),
+         background=[dict(kind="mountains", color=[0.36, 0.30, 0.50], z=70, follow=0.03, base=-2, amplitude=4.0, seed=16),
+                     dict(kind="mountains", color=[0.26, 0.22, 0.38], z=50, follow=0.08, base=-4, amplitude=2.0, seed=17),
+                     dict(kind="clouds", color=[0.95, 0.70, 0.80, 0.6], z=60, follow=0.15, base=4, speed=0.15, seed=18)]),
+    dict(id=6, across=0.75, name="Summit Peak", height=77.7, seed=79, spacing=1.45, jitter=0.05, swing=1.6,
+         mix=dict(ledge=0.2, hold=0.6, slab=0.1, crack=0.1), widths=(0.55, 0.9), pools=[], overhangs=[16.0, 40.0, 62.0],
+         traverses=[26.0, 50.0], tufts=0.25,
+         palette=dict(rock=[0.70, 0.68, 0.66], rockDark=[0.40, 0.38, 0.38], crevice=[0.10, 0.10, 0.12],
+                      face=[0.56, 0.55, 0.55], faceDark=[0.32, 0.32, 0.34], moss=[0.40, 0.52, 0.32],
+                      snow=[0.96, 0.98, 1.0], snowLine=52.0, grainSeed=29, grainScale=0.5, strata=1.0,
+                      faceWidth=5.9),
+         sky=dict(top=[0.08, 0.26, 0.62], horizon=[0.74, 0.86, 0.98]),
+         background=[dict(kind="snowpeaks", color=[0.62, 0.70, 0.84], z=70, follow=0.03, base=-2, amplitude=5.0, seed=19),
+                     dict(kind="mountains", color=[0.40, 0.48, 0.62], z=50, follow=0.08, base=-4, amplitude=2.2, seed=20),
+                     dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=5, speed=0.35, seed=21)]),
+]
+
+
+def r2(v):
+    return round(v, 3)
+
+
+def ccw(points):
+    area = sum(points[i][0] * points[(i + 1) % len(points)][1] - points[(i + 1) % len(points)][0] * points[i][1]
+               for i in range(len(points)))
+    return points if area > 0 else list(reversed(points))
+
+
+def piece(kind, points):
+    return dict(kind=kind, points=[[r2(x), r2(y)] for x, y in ccw(points)])
+
+
+def ledge(rng, cx, top, width, thick=0.38):
+    x0, x1 = cx - width / 2, cx + width / 2
+    pts = [(x0, top - 0.1), (x0 + 0.08, top)]
+    steps = max(2, int(width / 0.35))
+    for i in range(1, steps):
+        pts.append((x0 + width * i / steps, top + rng.uniform(-0.03, 0.03)))
+    pts += [(x1 - 0.06, top), (x1, top - 0.12), (x1 - width * 0.2, top - thick),
+            (cx + rng.uniform(-0.1, 0.1), top - thick * rng.uniform(1.0, 1.25)), (x0 + width * 0.18, top - thick * 0.85)]
+    return piece("ledge", pts)
+
+
+def hold(rng, cx, top, width):
+    rx, ry = width / 2, max(0.16, width * 0.32)
+    cy = top - ry * 0.8
+    pts = []
+    for i in range(9):
+        a = 2 * math.pi * i / 9
+        k = rng.uniform(0.85, 1.1)
+        y = cy + ry * math.sin(a) * k
+        pts.append((cx + rx * math.cos(a) * k, min(y, top)))
+    return piece("hold", pts)
+
+
+def slab(rng, cx, top, width):
+    tilt = rng.choice([-1, 1]) * 0.22 * width
+    x0, x1 = cx - width / 2, cx + width / 2
+    return piece("slab", [(x0, top - 0.1 - max(0, -tilt)), (x0 + 0.05, top - max(0, -tilt) * 1.0 + min(0, 0)),
+                          (x1, top - max(0, tilt)), (x1 - 0.1, top - max(0, tilt) - 0.5),
+                          (cx, top - 0.55 - abs(tilt) * 0.5), (x0 + 0.15, top - 0.45 - max(0, -tilt))])
+
+
+def crack(rng, cx, top):
+    # Two blades of rock with a hand-wide gap between them: grab either edge.
+    out = []
+    for side in (-1, 1):
+        inner, outer = cx + side * 0.09, cx + side * 0.52
+        pts = [(inner, top - 1.2), (inner + side * 0.04, top - 0.85), (inner - side * 0.02, top - 0.5),
+               (inner + side * 0.03, top - 0.15), (inner + side * 0.08, top), (outer, top - 0.12),
+               (outer + side * 0.05, top - 0.7), (outer - side * 0.06, top - 1.25)]
+        out.append(piece("crack", pts))
+    return out
+
+
+def overhang(rng, side, top, lip):
+    # A roof from the side of the line, its lip hanging down at the inner end.
+    wall = side * HALF_LINE
+    mid = (wall + lip) / 2
+    pts = [(wall, top - 0.65), (wall, top), (mid, top + 0.04), (lip, top - 0.05),
+           (lip - side * 0.05, top - 0.4), (lip + side * 0.2, top - 0.75), (mid + side * 0.1, top - 0.55)]
+    return piece("overhang", pts)
+
+
+def basin(cx, floor):
+    # A pool 2.4 m across: its lips stand 0.55 m above the floor, the water fills it to 0.45 m.
+    x0, x1 = cx - 1.45, cx + 1.45
+    pts = [(x0, floor + 0.55), (x0 + 0.25, floor + 0.6), (x0 + 0.25, floor), (x1 - 0.25, floor),
+           (x1 - 0.25, floor + 0.6), (x1, floor + 0.55), (x1 - 0.3, floor - 0.5), (cx, floor - 0.62),
+           (x0 + 0.3, floor - 0.5)]
+    water = dict(x=r2(cx), y=r2(floor), width=2.4, height=0.45)
+    return piece("basin", pts), water
+
+
+def build(recipe):
+    rng = random.Random(recipe["seed"])
+    height = recipe["height"]
+    pieces, water, decorations = [], [], []
+    ground = [(-5.0, -8.0), (5.0, -8.0), (5.0, -2.5), (5.0, -0.8), (5.0, 0.3), (3.2, 0.15), (2.0, 0.04), (1.2, 0.0), (-1.2, 0.0),
+              (-2.1, 0.05), (-3.4, 0.2), (-5.0, 0.35), (-5.0, -0.8), (-5.0, -2.5)]
+    pieces.append(piece("ground", ground))
+    for x in (-2.6, -1.7, 1.6, 2.5):
+        decorations.append(dict(kind="tuft", x=r2(x + rng.uniform(-0.2, 0.2)), y=0.03, scale=1.2))
+    decorations.append(dict(kind="pine", x=-2.9, y=0.12, scale=1.3))
+    decorations.append(dict(kind="pine", x=3.0, y=0.1, scale=1.0))
+    decorations.append(dict(kind="stone", x=0.9, y=0.0, scale=1.0))
+    decorations.append(dict(kind="stone", x=-1.9, y=0.03, scale=2.4))
+    decorations.append(dict(kind="stone", x=2.1, y=0.02, scale=1.8))
+    decorations.append(dict(kind="tuft", x=-1.3, y=0.0, scale=1.6))
+    decorations.append(dict(kind="tuft", x=1.5, y=0.0, scale=1.4))
+
+    pools = list(recipe["pools"])
+    overhangs = list(recipe["overhangs"])
+    traverses = list(recipe["traverses"])
+    kinds = list(recipe["mix"].keys())
+    weights = list(recipe["mix"].values())
+    phase = rng.uniform(0, 6.28)
+    y, x = 0.0, 0.0
+    side = 1
+    prev = (-1.2, 1.2)  # the sideways extent of the last piece placed
+    roof = None  # (side, height): a roof replaces the next hold on that side above that height
+    summit_top = height
+    reach = recipe["spacing"] + recipe["jitter"]
+    while summit_top - y > reach:
+        gap = recipe["spacing"] + rng.uniform(-recipe["jitter"], recipe["jitter"])
+        ny = min(y + gap, summit_top - 0.4)
+        # The last holds stand beside the summit, so nothing hangs over the climber at the top.
+        near_top = ny > summit_top - 3 * reach
+        if pools and ny >= pools[0] and not near_top:
+            pools.pop(0)
+            # In from the side: a hold beside the basin, then up over its near lip; out over the far one.
+            side = 1 if x >= 0 else -1
+            pieces.append(hold(rng, side * 1.95, ny, 0.8))
+            floor = ny + gap - 0.6
+            p, w = basin(0.0, floor)
+            pieces.append(p)
+            water.append(w)
+            decorations.append(dict(kind="tuft", x=r2(-side * 1.3), y=r2(floor + 0.6), scale=0.9))
+            y, x = floor + 0.6, -side * 1.3
+            prev = tuple(sorted((-side * 1.45, -side * 1.2)))
+            continue
+        if traverses and ny >= traverses[0] and not near_top:
+            traverses.pop(0)
+            direction = -1 if x > 0 else 1
+            tx = x
+            for _ in range(4):
+                tx = max(-HALF_LINE + 0.4, min(HALF_LINE - 0.4, tx + direction * 1.05))
+                ny = y + rng.uniform(0.25, 0.45)
+                w = rng.uniform(0.45, 0.6)
+                pieces.append(hold(rng, tx, ny, w))
+                prev = (tx - w / 2, tx + w / 2)
+                y = ny
+            x = tx
+            side = -direction  # the next hold flips back over the traverse's end
+            continue
+        # Ledges alternate left and right of a slowly drifting line, `across` apart edge to edge,
+        # so each one has open air above it to stand up in.
+        side = -side
+        kind = rng.choices(kinds, weights)[0]
+        lo, hi = recipe["widths"]
+        width = rng.uniform(lo, hi)
+        if near_top:
+            kind = "hold" if "hold" in recipe["mix"] else "ledge"
+            width = 0.6
+        if kind == "ledge" and not near_top:
+            width = max(width, 0.9)
+        elif kind == "hold" and not near_top:
+            width = max(0.35, width * 0.6)
+        elif kind == "slab":
+            width = max(0.8, width)
+        elif kind == "crack":
+            width = 1.04
+        drift = recipe["swing"] * math.sin(ny * 0.22 + phase)
+        nx = drift + side * (recipe["across"] + width) / 2
+        if near_top:
+            # The last holds climb beside the summit, so nothing hangs over the climber at the top.
+            top_side = 1 if x >= 0 else -1
+            # Staggered, inner and outer, so each has air above it.
+            nx = top_side * (1.25 + width / 2 if side > 0 else HALF_LINE - width / 2)
+            nx = max(x - 1.0, min(x + 1.0, nx))
+        # Never more than a step of open air across from the last piece.
+        nx = max(prev[0] - STEP_ACROSS - width / 2, min(prev[1] + STEP_ACROSS + width / 2, nx))
+        nx = max(-HALF_LINE + width / 2, min(HALF_LINE - width / 2, nx))
+        if ny - DEPTH[kind] < SPAWN_HEIGHT:
+            # Nothing in the climber's way where it stands at the start.
+            nx = side * max(abs(nx), SPAWN_HALF_WIDTH + width / 2)
+        if roof and roof[0] == side and roof[1] < ny:
+            # A roof out from the side of the line: grab its lip from the hold across and pull over.
+            lip = nx - side * width / 2
+            lip = max(prev[0] - STEP_ACROSS, min(prev[1] + STEP_ACROSS, lip))
+            lip = max(-HALF_LINE + 1.2, lip) if side < 0 else min(HALF_LINE - 1.2, lip)
+            pieces.append(overhang(rng, side, ny, lip))
+            roof = None
+            y, x = ny, (lip + side * HALF_LINE) / 2
+            prev = tuple(sorted((lip, side * HALF_LINE)))
+            continue
+        if kind == "ledge":
+            pieces.append(ledge(rng, nx, ny, width))
+            if rng.random() < recipe["tufts"]:
+                decorations.append(dict(kind="tuft", x=r2(nx + rng.uniform(-width / 3, width / 3)), y=r2(ny),
+                                        scale=r2(rng.uniform(0.7, 1.1))))
+            if width > 1.3 and rng.random() < 0.25:
+                decorations.append(dict(kind="stone", x=r2(nx + width * 0.3), y=r2(ny), scale=0.7))
+        elif kind == "hold":
+            pieces.append(hold(rng, nx, ny, width))
+        elif kind == "slab":
+            pieces.append(slab(rng, nx, ny, width))
+        else:
+            nx = max(-1.9, min(1.9, nx))
+            pieces += crack(rng, nx, ny)
+        prev = (nx - width / 2, nx + width / 2)
+        if overhangs and ny >= overhangs[0] and not near_top:
+            overhangs.pop(0)
+            roof = (side, ny)
+        y, x = ny, nx
+    # The summit: a block whose top is the rock's height, the cup in the middle, reached from
+    # the holds beside it.
+    pieces.append(piece("summit", [(-0.8, summit_top - 1.0), (0.8, summit_top - 1.0), (1.2, summit_top - 0.15),
+                                   (1.05, summit_top), (-1.05, summit_top), (-1.2, summit_top - 0.15)]))
+    decorations.append(dict(kind="flag", x=-0.8, y=r2(summit_top), scale=1.0))
+    decorations.append(dict(kind="tuft", x=0.7, y=r2(summit_top), scale=1.0))
+    return dict(id=recipe["id"], name=recipe["name"], height=height, spacing=recipe["spacing"],
+                start=[0.0, 0.0], cup=[0.0, height], palette=recipe["palette"], sky=recipe["sky"],
+                background=recipe["background"], pieces=pieces, water=water, decorations=decorations)
+
+
+def main():
+    for recipe in RECIPES:
+        rock = build(recipe)
+        text = json.dumps(rock, indent=1)
+        # One line per point and per colour.
+        text = re.sub(r"\[\s*([-0-9.e]+(?:,\s*[-0-9.e]+)*)\s*\]",
+                      lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text)
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "rock%d.json" % recipe["id"]), "w") as f:
+            f.write(text + "\n")
+        print("rock%d.json: %d pieces, %d pools" % (recipe["id"], len(rock["pieces"]), len(rock["water"])))
+
+
+if __name__ == "__main__":
+    main()

@@ -68,7 +68,7 @@ class RectTransform : public Behaviour<RectTransform> {
   float rotation() const;
   void SetRotation(float degrees);
   // Anchors, pivot, position, size, scale and rotation at once.
-  void Apply(const RectSpec& spec);
+  void Apply(const RectSpec& rect);
 
   // The interface parent, or nullptr at the top of a canvas (or outside any).
   RectTransform* parentRect() const;
@@ -104,8 +104,8 @@ class RectTransform : public Behaviour<RectTransform> {
   mutable bool writtenValid_ = false;
 };
 
-// A new interface object under `parent` (which should carry a RectTransform), placed by `spec`.
-GameObject& AddElement(GameObject& parent, std::string name, const RectSpec& spec = {});
+// A new interface object under `parent` (which should carry a RectTransform), placed by `rect`.
+GameObject& AddElement(GameObject& parent, std::string name, const RectSpec& rect = {});
 // The RectTransform of an object, added when missing.
 RectTransform& RectOf(GameObject& object);
 

@@ -117,67 +117,52 @@ void BuildSky(Builder& b, GameObject& camera) {
   }
 }
 
-// The wall behind the holds, a little wider than the line, from under the ground up to the
-// shoulders of the summit, and a crest behind it that rises to the summit behind the cup.
+// The wall behind the holds, a little wider than the line, from under the ground up to a crest
+// that rises to the summit behind the cup.
 void BuildWall(Builder& b, TextureId grain) {
   const RockDef& rock = b.rock;
-  const float height = rock.height - 2.3f;
+  const float foot = rock.start.y - 3, top = rock.start.y + rock.height;
+  const float half = rock.palette.faceWidth * 0.5f;
   auto material = b.Lit();
   if (grain) material->set_mainTexture(grain);
   material->SetVector("_MainTex_ST", {0.9f, 0.9f, 0, 0});
   material->SetFloat("_RimStrength", 0.25f);
   // The wall sits back in the air: a shade darker and toward the sky, so the holds stand out.
   material->set_color(Color{0.78f, 0.80f, 0.86f, 1});
+  const float height = top - 0.2f - foot;
   Mesh face = engine::gfx::BuildRockFace({.width = rock.palette.faceWidth,
-                                          .height = height + 3,
+                                          .height = height,
                                           .columns = 30,
-                                          .rows = std::clamp(static_cast<int>((height + 3) * 2.4f), 20, 400),
+                                          .rows = std::clamp(static_cast<int>(height * 2.4f), 20, 400),
                                           .relief = 0.4f,
                                           .seed = rock.palette.grainSeed + 100,
                                           .light = rock.palette.face,
                                           .dark = rock.palette.faceDark});
-  const float wallFoot = rock.start.y - 3;
+  // The top few metres are drawn down into shoulders on either side of the summit, so the wall's
+  // own edge is the rock's skyline.
+  const float bend = top - 3.5f;
+  auto crest = [&](float x) {
+    const float a = std::abs(x), shoulder = std::clamp((a - 0.8f) / std::max(0.1f, half - 0.8f), 0.0f, 1.0f);
+    return top - 0.25f - 1.0f * shoulder * shoulder + 0.12f * std::sin(x * 5.3f + static_cast<float>(rock.id));
+  };
+  for (Vec3& v : face.vertices) {
+    const float y = v.y + foot;
+    if (y <= bend) continue;
+    const float t = (y - bend) / (top - 0.2f - bend);
+    v.y = bend + t * (crest(v.x) - bend) - foot;
+  }
   // Above the snow line the wall whitens, most on its sunlit bumps.
   for (std::size_t i = 0; i < face.vertices.size() && i < face.colors.size(); ++i) {
-    const float above = face.vertices[i].y + wallFoot - rock.palette.snowLine;
+    const float above = face.vertices[i].y + foot - rock.palette.snowLine;
     if (above <= 0) continue;
     Color& c = face.colors[i];
     const float t = std::clamp(above / 10.0f, 0.0f, 0.75f) * std::clamp((c.r + c.g + c.b) * 0.7f, 0.2f, 1.0f);
     const Color snow = rock.palette.snow;
     c = {c.r + (snow.r - c.r) * t, c.g + (snow.g - c.g) * t, c.b + (snow.b - c.b) * t, 1};
   }
-  GameObject& wall = b.scene.CreateObject(ObjectDef{.name = "Wall", .position = {0, wallFoot, rockmesh::kWallZ}});
+  face.RecalculateNormals();
+  GameObject& wall = b.scene.CreateObject(ObjectDef{.name = "Wall", .position = {0, foot, rockmesh::kWallZ}});
   b.Draw(wall, std::move(face), material);
-
-  const float top = rock.start.y + rock.height, half = rock.palette.faceWidth * 0.5f;
-  RockPiece crest{.kind = PieceKind::Summit,
-                  .points = {{-half, top - 3.0f},
-                             {half, top - 3.0f},
-                             {half - 0.15f, top - 1.8f},
-                             {half - 0.8f, top - 1.15f},
-                             {1.4f, top - 0.7f},
-                             {0.7f, top - 0.3f},
-                             {-0.5f, top - 0.25f},
-                             {-1.3f, top - 0.65f},
-                             {-half + 0.7f, top - 1.2f},
-                             {-half + 0.1f, top - 1.9f}}};
-  RockPalette wallColours = rock.palette;
-  wallColours.rock = rock.palette.face;
-  wallColours.rockDark = rock.palette.faceDark;
-  if (top - 3.0f > rock.palette.snowLine) {
-    // Under snow like the wall it tops.
-    auto whiten = [&](Color c, float t) {
-      const Color s = rock.palette.snow;
-      return Color{c.r + (s.r - c.r) * t, c.g + (s.g - c.g) * t, c.b + (s.b - c.b) * t, 1};
-    };
-    wallColours.rock = whiten(wallColours.rock, 0.7f);
-    wallColours.rockDark = whiten(wallColours.rockDark, 0.55f);
-  }
-  auto crestMaterial = b.Lit({0.86f, 0.88f, 0.92f, 1});
-  if (grain) crestMaterial->set_mainTexture(grain);
-  GameObject& crestObject =
-      b.scene.CreateObject(ObjectDef{.name = "Crest", .position = {0, 0, rockmesh::kWallZ + 0.1f - rockmesh::kFrontZ}});
-  b.Draw(crestObject, rockmesh::Piece(crest, wallColours, rock.palette.grainSeed + 7), crestMaterial);
 }
 
 void BuildPieces(Builder& b, TextureId grain) {

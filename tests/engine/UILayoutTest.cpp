@@ -65,7 +65,7 @@ void ExpectRect(const ui::Rect& got, const ui::Rect& want, const char* what) {
 TEST_F(UITest, AnchorsPivotsAndNesting) {
   struct Case {
     const char* name;
-    ui::RectSpec spec;
+    ui::RectSpec rect;
     ui::Rect screen;
   };
   const Case cases[] = {
@@ -87,10 +87,10 @@ TEST_F(UITest, AnchorsPivotsAndNesting) {
        {0, 0, 1080, 300}},
       {"centred, scaled 2 about its pivot", {.sizeDelta = {100, 50}, .localScale = {2, 2}}, {440, 910, 200, 100}},
   };
-  for (const Case& c : cases) ExpectRect(ScreenRect(ui::AddElement(*root, c.name, c.spec)), c.screen, c.name);
+  for (const Case& c : cases) ExpectRect(ScreenRect(ui::AddElement(*root, c.name, c.rect)), c.screen, c.name);
 
   // A child stretched inside a cornered parent follows the parent.
-  GameObject& parent = ui::AddElement(*root, "panel", cases[1].spec);
+  GameObject& parent = ui::AddElement(*root, "panel", cases[1].rect);
   GameObject& child =
       ui::AddElement(parent, "inner", {.anchorMin = {0, 0.5f}, .anchorMax = {0.5f, 1}, .sizeDelta = {0, 0}});
   ExpectRect(ScreenRect(child), {870, 1860, 100, 50}, "nested half");

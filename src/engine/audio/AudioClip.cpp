@@ -90,13 +90,13 @@ std::shared_ptr<AudioClipData> DecodeWav(std::string name, std::span<const std::
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw Failure{SDL_GetError()};
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+  if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length))
     throw Failure{std::string("is not a readable WAV file (") + SDL_GetError() + ")"};
   try {
-    auto clip = Convert(std::move(name), spec.format, spec.channels, spec.freq, buffer, length);
+    auto clip = Convert(std::move(name), format.format, format.channels, format.freq, buffer, length);
     SDL_FreeWAV(buffer);
     return clip;
   } catch (...) {

@@ -142,14 +142,14 @@ float RectTransform::rotation() const { return ZDegrees(transform().localRotatio
 
 void RectTransform::SetRotation(float degrees) { transform().SetLocalRotation(Quat::AngleAxis(degrees, {0, 0, 1})); }
 
-void RectTransform::Apply(const RectSpec& spec) {
-  anchorMin = spec.anchorMin;
-  anchorMax = spec.anchorMax;
-  pivot = spec.pivot;
-  sizeDelta = spec.sizeDelta;
-  SetLocalScale(spec.localScale);
-  SetRotation(spec.rotation);
-  SetAnchoredPosition(spec.anchoredPosition);
+void RectTransform::Apply(const RectSpec& rect) {
+  anchorMin = rect.anchorMin;
+  anchorMax = rect.anchorMax;
+  pivot = rect.pivot;
+  sizeDelta = rect.sizeDelta;
+  SetLocalScale(rect.localScale);
+  SetRotation(rect.rotation);
+  SetAnchoredPosition(rect.anchoredPosition);
 }
 
 void RectTransform::SyncTransform() const {
@@ -186,9 +186,9 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   return true;
 }
 
-GameObject& AddElement(GameObject& parent, std::string name, const RectSpec& spec) {
+GameObject& AddElement(GameObject& parent, std::string name, const RectSpec& rect) {
   GameObject& object = parent.scene().CreateObject(ObjectDef{.name = std::move(name), .parent = &parent.transform()});
-  RectOf(object).Apply(spec);
+  RectOf(object).Apply(rect);
   return object;
 }
 

@@ -8,6 +8,7 @@
 #include "climber/ClimberRig.h"
 #include "climber/Joystick.h"
 #include "climber/OneStick.h"
+#include "platform/GamepadStickTarget.h"
 #include "effects/MatchCanvas.h"
 #include "locale/DescriptionLoader.h"
 #include "platform/Engine.h"
@@ -287,6 +288,10 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   hud.joystick->MovementRange = 100;
   hud.joystick->parentCanvas = &ui::RectOf(root);
   hud.stick->joy = hud.joystick;
+  // A gamepad's left stick plays this stick through the same press, drags and release.
+  auto& pad = area.AddComponent<GamepadStickTarget>();
+  pad.knob = &ui::RectOf(knob);
+  pad.movementRange = static_cast<float>(hud.joystick->MovementRange);
 
   // Height and time.
   GameObject& top = b.Card(root, "TopBar", TopCentre({0, -kMargin}, kTopPanel), DarkStyle(40));

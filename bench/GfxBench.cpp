@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "engine/gfx/FontAtlas.h"
+#include "effects/ScreenFilters.h"
 #include "engine/gfx/NullGraphics.h"
+#include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
 #include "scenes/Showcase.h"
 
@@ -22,6 +24,8 @@ engine::WindowHost* Host() {
   static std::unique_ptr<engine::WindowHost> host = [] {
     auto h = engine::WindowHost::Create({.width = 64, .height = 64, .resizable = false, .vsync = false});
     if (!h) return h;
+    // The HUD is the interface's widgets: it draws only with the game's systems in place.
+    engine::InstallGameSystems(*h, {.audioDevice = false, .gamepads = false});
     ShowcaseTexts texts;
     texts.lines = {"Climb to the top!",    "Доберись до вершины!", "Klettere zum Gipfel!", "Grimpe au sommet !",
                    "Arrampicati in cima!", "¡Escala a la cima!",   "Escale até o topo!",   "爬到岩石的顶端！"};
@@ -33,8 +37,9 @@ engine::WindowHost* Host() {
   return host.get();
 }
 
-// A climb-like frame: a 5000-triangle rock face, a skinned 15-part climber, stones, a vignette
-// pass and ten labels, through the scene, the render system and the frame loop.
+// A climb-like frame: a 5000-triangle rock face, a skinned 15-part climber, stones, dust and
+// pebbles, the vintage lens pass and the widget HUD (about thirty labels and images), through the
+// scene, the render system and the frame loop. effect=0 switches the lens off.
 void BM_ClimbFrame(benchmark::State& state) {
   engine::WindowHost* host = Host();
   if (!host) return state.SkipWithError("no OpenGL ES 3.0 context");
@@ -43,17 +48,16 @@ void BM_ClimbFrame(benchmark::State& state) {
   RenderTextureId screen = graphics.CreateRenderTexture({.width = w, .height = h});
   auto* render = host->engine().GetSystem<RenderSystem>();
   render->SetScreen({screen});
-  Camera* camera = Camera::main(host->engine());
-  std::vector<MaterialRef> effects;
   host->RunFrame(false);  // the scene starts, uploads and glyphs once, as a climb's first frame
-  camera = Camera::main(host->engine());
-  if (camera && state.range(2) == 0) std::swap(effects, camera->postEffects);
+  Camera* camera = Camera::main(host->engine());
+  Filter_Vintage* lens = camera ? camera->GetComponent<Filter_Vintage>() : nullptr;
+  if (lens) lens->SetEnabled(state.range(2) != 0);
   graphics.Finish();
   for (auto _ : state) {
     host->RunFrame(false);
     graphics.Finish();
   }
-  if (camera && state.range(2) == 0) std::swap(effects, camera->postEffects);
+  if (lens) lens->SetEnabled(true);
   render->SetScreen({});
   graphics.DestroyRenderTexture(screen);
 }

@@ -22,6 +22,14 @@ const std::vector<Command>& AllCommands() {
        RunScreenshot},
       {"showcase", "crux showcase [--frames N] [--lang CODE]   the renderer's showcase scene in a window",
        RunShowcase},
+      {"run",
+       "crux run --rock R --seed S --inputs FILE [--climber C] [--time-limit SECONDS] [--record FILE]   replay a stick "
+       "script headless and print the climb's events as JSON lines, then the summary",
+       RunClimbReplay},
+      {"bot",
+       "crux bot --rock R --seed S [--climber C] [--time-limit SECONDS] [--record FILE]   let the autopilot climb "
+       "headless and print the run's summary as one JSON line",
+       RunClimbBot},
   };
   return commands;
 }

@@ -33,5 +33,8 @@ int RunProgress(Args& args);
 // crux --screenshot FILE ... (ScreenshotCommand.cpp) and crux showcase (ShowcaseCommand.cpp).
 int RunScreenshot(Args& args);
 int RunShowcase(Args& args);
+// crux run (RunCommand.cpp) and crux bot (BotCommand.cpp): headless climbs.
+int RunClimbReplay(Args& args);
+int RunClimbBot(Args& args);
 
 }  // namespace crux::app

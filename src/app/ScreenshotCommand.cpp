@@ -89,8 +89,9 @@ int RunScreenshot(Args& args) {
     std::fprintf(stderr, "crux: cannot render: no OpenGL ES 3.0 context\n");
     return 1;
   }
-  // A picture needs no sound: mix by game time, without a device.
-  engine::InstallGameSystems(*host, {.audioDevice = false});
+  // A picture needs no sound: mix by game time, without a device; and a gamepad lying on the desk
+  // must not move the stick in it.
+  engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
   if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene '" + sceneName + "'");
   // The picture's own size, whatever the window's: the screen is an off-screen target.
   auto& graphics = host->graphics();

@@ -1,7 +1,13 @@
 #pragma once
-// The input kit's named virtual axes. A control (the on-screen stick) registers an axis under a
-// name and writes it as it moves; any reader gets the value by name: the climber reads
-// "Horizontal" and "Vertical" once per frame. Class-wide for the program run; main thread only.
+// The input kit's named virtual axes and actions. A control (the on-screen stick) registers an
+// axis under a name and writes it as it moves; any reader gets the value by name: the climber
+// reads "Horizontal" and "Vertical" once per frame. Class-wide for the program run; main thread
+// only.
+//
+// Actions are named buttons the game asks about instead of keys: "Back" (Escape, the phone's back
+// key, a gamepad's Start) and "Confirm" (Enter, keypad Enter). The engine's input system
+// (engine/input/InputSystem.h) feeds them from the window's keys and gamepads at the start of each
+// frame, before any component runs, so every component sees the same answer for the whole frame.
 
 #include <cstdint>
 #include <string_view>
@@ -42,6 +48,24 @@ class Input {
 
   // Forgets every axis (between tests). Registrations from before stay gone.
   static void ResetVirtualAxes();
+
+  // True for the whole frame in which the action went down (once per press: key repeat does not
+  // count), even when it came up again before that frame ran. False for a name nobody fed.
+  static bool GetActionDown(std::string_view name);
+  // True while the action is held.
+  static bool GetAction(std::string_view name);
+
+  // Feeding, for the input system and for headless runs and tests. A press or release counts
+  // from now until the next BeginActionFrame; BeginActionFrame ends the "went down" of the frame
+  // before, so call it first thing in a frame, then feed.
+  static void PressAction(std::string_view name);
+  static void ReleaseAction(std::string_view name);
+  static void BeginActionFrame();
+  // Lets go of every held action without a "went down" (the window lost the focus: a key let go
+  // elsewhere is never heard).
+  static void ReleaseAllActions();
+  // Forgets every action (between tests).
+  static void ResetActions();
 };
 
 }  // namespace crux

@@ -1,8 +1,10 @@
 #pragma once
-// A scene that shows what the renderer does until the game's own scenes exist: a lit rock face
-// under an evening sky, a climber whose fifteen body parts reach and push, loose stones, a
-// vignette over the picture and a HUD with text in every language. The screenshot command and
-// the frame benchmarks use it.
+// A scene that shows what the presentation does until the game's own scenes exist: a lit rock
+// face under an evening sky, a climber whose fifteen body parts reach and push, loose stones, dust
+// and pebbles kicked off by a foot, an old-lens filter over the picture, a nature loop, and the
+// HUD of a climb built from the interface's widgets (height, time, health, grip meters, feet, a
+// stick that a finger or a gamepad moves, a pause button and panel, "Back" pausing too) over a
+// panel with a line in every language. The screenshot command and the frame benchmarks use it.
 
 #include <string>
 #include <vector>
@@ -11,16 +13,16 @@ namespace crux {
 
 class Scene;
 
+// The HUD's own words come from the descriptions in the current language; these are the lines
+// of the language panel, one in each language.
 struct ShowcaseTexts {
-  std::string height = "Height", time = "Time", health = "Health", grip = "Grip";
-  std::string header = "How to climb";
   std::vector<std::string> lines;  // shown on a panel at the bottom, one a line
 };
 
 inline constexpr const char* kShowcaseScene = "Showcase";
 
-// The HUD's words in the current language, and one line in each of the eight languages, from
-// the loaded descriptions (codes show as themselves when the document is missing).
+// One line in each of the eight languages, from the loaded descriptions (codes show as
+// themselves when the document is missing).
 ShowcaseTexts LocalizedShowcaseTexts();
 
 // Fills `scene`; textures and shaders come from the engine's graphics (none in a run without).

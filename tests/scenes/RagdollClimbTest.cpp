@@ -3,8 +3,8 @@
 #include <cstring>
 #include <optional>
 
-#include "scenes/rig/RagdollClimb.h"
 #include "climber/RagdollDef.h"
+#include "scenes/rig/RagdollClimb.h"
 
 namespace crux {
 namespace {

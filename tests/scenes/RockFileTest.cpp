@@ -10,8 +10,8 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "platform/Files.h"
 #include "common/Polygon.h"
+#include "platform/Files.h"
 #include "progress/DefaultCatalogue.h"
 #include "scenes/RockFile.h"
 
@@ -115,8 +115,8 @@ TEST(RockFile, EveryLedgeHasRoomToStandUp) {
           if (other.Top() > ledge.Top() && other.Bottom() < ledge.Top() + kHeadRoom) room = false;
         }
       }
-      EXPECT_TRUE(room) << "rock " << id << ": no room over the " << PieceKindName(ledge.kind) << " at "
-                        << ledge.Top() << " m";
+      EXPECT_TRUE(room) << "rock " << id << ": no room over the " << PieceKindName(ledge.kind) << " at " << ledge.Top()
+                        << " m";
     }
   }
 }
@@ -163,17 +163,47 @@ TEST(RockFile, BrokenFilesFailWithTheFaultNamed) {
       {"height below zero", [](Json& j) { j["height"] = -3; }, "height is -3"},
       {"unknown id", [](Json& j) { j["id"] = 9; }, "id is 9"},
       {"fractional id", [](Json& j) { j["id"] = 0.5; }, "not a whole number"},
-      {"cup off the top", [](Json& j) { j["cup"] = {0, 3}; }, "cup stands at"},
-      {"colour above one", [](Json& j) { j["palette"]["rock"] = {2, 0, 0}; }, "palette.rock"},
-      {"colour of two", [](Json& j) { j["sky"]["top"] = {0.1, 0.2}; }, "sky.top is not a colour"},
+      {"cup off the top",
+       [](Json& j) {
+         j["cup"] = {0, 3};
+       },
+       "cup stands at"},
+      {"colour above one",
+       [](Json& j) {
+         j["palette"]["rock"] = {2, 0, 0};
+       },
+       "palette.rock"},
+      {"colour of two",
+       [](Json& j) {
+         j["sky"]["top"] = {0.1, 0.2};
+       },
+       "sky.top is not a colour"},
       {"pieces not a list", [](Json& j) { j["pieces"] = 4; }, "pieces is not a list"},
-      {"piece of two points", [](Json& j) { j["pieces"][1]["points"] = {{0, 0}, {1, 1}}; }, "3 to 256 points"},
-      {"bow tie", [](Json& j) { j["pieces"][1]["points"] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}}; }, "crosses itself"},
+      {"piece of two points",
+       [](Json& j) {
+         j["pieces"][1]["points"] = {{0, 0}, {1, 1}};
+       },
+       "3 to 256 points"},
+      {"bow tie",
+       [](Json& j) {
+         j["pieces"][1]["points"] = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+       },
+       "crosses itself"},
       {"point given twice",
-       [](Json& j) { j["pieces"][1]["points"] = {{0, 0}, {1, 0}, {1, 1}, {0.5, 1.5}, {1, 1}, {0, 1}}; },
+       [](Json& j) {
+         j["pieces"][1]["points"] = {{0, 0}, {1, 0}, {1, 1}, {0.5, 1.5}, {1, 1}, {0, 1}};
+       },
        "cannot be cut into triangles"},
-      {"flat piece", [](Json& j) { j["pieces"][1]["points"] = {{0, 0}, {1, 0}, {2, 0}}; }, "no area"},
-      {"far-off point", [](Json& j) { j["pieces"][1]["points"][0] = {1e9, 0}; }, "outside"},
+      {"flat piece",
+       [](Json& j) {
+         j["pieces"][1]["points"] = {{0, 0}, {1, 0}, {2, 0}};
+       },
+       "no area"},
+      {"far-off point",
+       [](Json& j) {
+         j["pieces"][1]["points"][0] = {1e9, 0};
+       },
+       "outside"},
       {"point not a pair", [](Json& j) { j["pieces"][1]["points"][0] = {1}; }, "[x, y] pair"},
       {"unknown piece kind", [](Json& j) { j["pieces"][1]["kind"] = "cloud"; }, "not a known kind"},
       {"no ground", [](Json& j) { j["pieces"][0]["kind"] = "ledge"; }, "no ground"},
@@ -183,7 +213,10 @@ TEST(RockFile, BrokenFilesFailWithTheFaultNamed) {
            if (p["kind"] == "summit") p["kind"] = "ledge";
        },
        "no summit"},
-      {"dry water", [](Json& j) { j["water"] = Json::array({{{"x", 0}, {"y", 1}, {"width", 0}, {"height", 1}}}); },
+      {"dry water",
+       [](Json& j) {
+         j["water"] = Json::array({{{"x", 0}, {"y", 1}, {"width", 0}, {"height", 1}}});
+       },
        "water[0].width"},
       {"unknown decoration", [](Json& j) { j["decorations"][0]["kind"] = "statue"; }, "decorations[0].kind"},
       {"unknown background", [](Json& j) { j["background"][0]["kind"] = "moon"; }, "background[0].kind"},

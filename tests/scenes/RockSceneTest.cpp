@@ -114,7 +114,8 @@ TEST(RockScene, AStoneComesToRestOnTheFirstLedge) {
     ASSERT_GT(top, -1e9f) << "the first ledge has a flat top";
     Climb climb;
     Scene& scene = climb.Load(RockSceneName(id));
-    GameObject& ball = scene.CreateObject(ObjectDef{.name = "Stone", .layer = kClimberLayer, .position = {x, top + 0.8f, 0}});
+    GameObject& ball =
+        scene.CreateObject(ObjectDef{.name = "Stone", .layer = kClimberLayer, .position = {x, top + 0.8f, 0}});
     // A box, which does not roll off a ledge's gentle slope as a ball would.
     ball.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
     auto& body = ball.AddComponent<Rigidbody>();

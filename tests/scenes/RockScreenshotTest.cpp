@@ -30,9 +30,8 @@ TEST(RockScreenshot, TheCameraHeightShowsTheSummit) {
   testing::TempDataDir dir;
   const std::string file = dir / "top.png";
   std::string err;
-  int code = Crux({"--screenshot", file, "--scene", "Rock1", "--size", "270x480", "--frames", "2", "--camera-y",
-                   "24.5"},
-                  &err);
+  int code = Crux(
+      {"--screenshot", file, "--scene", "Rock1", "--size", "270x480", "--frames", "2", "--camera-y", "24.5"}, &err);
   if (code == 1 && err.find("no OpenGL ES") != std::string::npos) GTEST_SKIP() << err;
   ASSERT_EQ(code, 0) << err;
   auto image = engine::gfx::LoadPng(file);

@@ -135,12 +135,12 @@ GlGraphics::GlGraphics(Window* window)
 GlGraphics::~GlGraphics() {
   // Meshes may outlive the renderer; their GPU side dies with the context, so they stop reporting.
   deadBuffers_.reset();
-  textures_.ForEach([](Texture& t) { glDeleteTextures(1, &t.gl); });
-  targets_.ForEach([](Target& t) {
+  textures_.ForEach([](TextureId, Texture& t) { glDeleteTextures(1, &t.gl); });
+  targets_.ForEach([](RenderTextureId, Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
   });
-  shaders_.ForEach([](Shader& s) {
+  shaders_.ForEach([](ShaderId, Shader& s) {
     if (s.plain) glDeleteProgram(s.plain->gl);
     if (s.skinned) glDeleteProgram(s.skinned->gl);
   });
@@ -184,7 +184,7 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   if (def.filter == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
-  return textures_.Add(t);
+  return textures_.Insert(t);
 }
 
 TextureId GlGraphics::LoadTexture(const std::string& path, const TextureDef& def) {
@@ -212,7 +212,7 @@ bool GlGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int h
 
 void GlGraphics::DestroyTexture(TextureId texture) {
   if (texture == white_) return;
-  if (auto t = textures_.Remove(texture)) glDeleteTextures(1, &t->gl);
+  if (auto t = textures_.Take(texture)) glDeleteTextures(1, &t->gl);
 }
 
 std::optional<TextureSize> GlGraphics::GetTextureSize(TextureId texture) const {
@@ -246,11 +246,11 @@ RenderTextureId GlGraphics::CreateRenderTexture(const RenderTextureDef& def) {
     DestroyTexture(color);
     return {};
   }
-  return targets_.Add(t);
+  return targets_.Insert(t);
 }
 
 void GlGraphics::DestroyRenderTexture(RenderTextureId target) {
-  if (auto t = targets_.Remove(target)) {
+  if (auto t = targets_.Take(target)) {
     glDeleteFramebuffers(1, &t->fbo);
     if (t->depth) glDeleteRenderbuffers(1, &t->depth);
     DestroyTexture(t->color);
@@ -350,7 +350,7 @@ ShaderId GlGraphics::FindShader(std::string_view name) {
   auto program = Compile(*source, "");
   if (!program) return {};
   Shader s{std::move(*source), std::move(program), nullptr};
-  ShaderId id = shaders_.Add(std::move(s));
+  ShaderId id = shaders_.Insert(std::move(s));
   shaderByName_[std::string(name)] = id;
   return id;
 }

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/SlotMap.h"
 #include "engine/gfx/ShaderSource.h"
-#include "engine/gfx/Slots.h"
 #include "platform/Graphics.h"
 
 namespace crux::engine::gfx {
@@ -109,9 +109,9 @@ class GlGraphics final : public crux::gfx::Graphics {
 
   Window* window_;
   crux::gfx::TextureSize screenSize_;
-  Slots<Texture, crux::gfx::TextureId> textures_;
-  Slots<Target, crux::gfx::RenderTextureId> targets_;
-  Slots<Shader, crux::gfx::ShaderId> shaders_;
+  SlotMap<Texture, crux::gfx::TextureId> textures_;
+  SlotMap<Target, crux::gfx::RenderTextureId> targets_;
+  SlotMap<Shader, crux::gfx::ShaderId> shaders_;
   std::unordered_map<std::string, crux::gfx::ShaderId> shaderByName_;
   std::vector<Temporary> temporaries_;
   crux::gfx::TextureId white_;

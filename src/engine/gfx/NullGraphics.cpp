@@ -10,7 +10,7 @@ using namespace crux::gfx;
 TextureId NullGraphics::CreateTexture(const TextureDef& def, std::span<const std::uint8_t> pixels) {
   if (def.width <= 0 || def.height <= 0) return {};
   if (!pixels.empty() && pixels.size() != static_cast<std::size_t>(def.width) * def.height * 4) return {};
-  return textures_.Add({def.width, def.height});
+  return textures_.Insert({def.width, def.height});
 }
 
 TextureId NullGraphics::LoadTexture(const std::string& path, const TextureDef& def) {
@@ -38,11 +38,11 @@ std::optional<TextureSize> NullGraphics::GetTextureSize(TextureId texture) const
 RenderTextureId NullGraphics::CreateRenderTexture(const RenderTextureDef& def) {
   TextureId color = CreateTexture({.width = def.width, .height = def.height});
   if (!color) return {};
-  return targets_.Add({color, {def.width, def.height}});
+  return targets_.Insert({color, {def.width, def.height}});
 }
 
 void NullGraphics::DestroyRenderTexture(RenderTextureId target) {
-  if (auto t = targets_.Remove(target)) textures_.Remove(t->color);
+  if (auto t = targets_.Take(target)) textures_.Erase(t->color);
 }
 
 TextureId NullGraphics::ColorTexture(RenderTextureId target) const {
@@ -63,7 +63,7 @@ RenderTextureId NullGraphics::AcquireTemporary(int width, int height, bool depth
 ShaderId NullGraphics::FindShader(std::string_view name) {
   if (auto it = shaderByName_.find(std::string(name)); it != shaderByName_.end()) return it->second;
   if (!LoadShaderSource(name)) return {};
-  ShaderId id = shaders_.Add(std::string(name));
+  ShaderId id = shaders_.Insert(std::string(name));
   shaderByName_[std::string(name)] = id;
   return id;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/gfx/Slots.h"
+#include "common/SlotMap.h"
 #include "platform/Graphics.h"
 
 namespace crux::engine::gfx {
@@ -22,7 +22,7 @@ class NullGraphics final : public crux::gfx::Graphics {
   crux::gfx::TextureId LoadTexture(const std::string& path, const crux::gfx::TextureDef& def = {}) override;
   bool UpdateTexture(crux::gfx::TextureId texture, int x, int y, int width, int height,
                      std::span<const std::uint8_t> pixels) override;
-  void DestroyTexture(crux::gfx::TextureId texture) override { textures_.Remove(texture); }
+  void DestroyTexture(crux::gfx::TextureId texture) override { textures_.Erase(texture); }
   std::optional<crux::gfx::TextureSize> GetTextureSize(crux::gfx::TextureId texture) const override;
 
   crux::gfx::RenderTextureId CreateRenderTexture(const crux::gfx::RenderTextureDef& def) override;
@@ -44,9 +44,9 @@ class NullGraphics final : public crux::gfx::Graphics {
     crux::gfx::TextureSize size;
   };
   crux::gfx::TextureSize screen_;
-  Slots<crux::gfx::TextureSize, crux::gfx::TextureId> textures_;
-  Slots<Target, crux::gfx::RenderTextureId> targets_;
-  Slots<std::string, crux::gfx::ShaderId> shaders_;
+  SlotMap<crux::gfx::TextureSize, crux::gfx::TextureId> textures_;
+  SlotMap<Target, crux::gfx::RenderTextureId> targets_;
+  SlotMap<std::string, crux::gfx::ShaderId> shaders_;
   std::unordered_map<std::string, crux::gfx::ShaderId> shaderByName_;
 };
 

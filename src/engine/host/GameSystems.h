@@ -4,8 +4,9 @@
 // so a scene behaves the same wherever it runs.
 //
 // Order matters: physics before particles (particles ray-cast the world the last step left),
-// audio after both (sounds started by contacts play in the same frame), the interface last
-// among the frame-begin systems so pointer events see this frame's layout.
+// audio after both (sounds started by contacts play in the same frame), then input (keys become
+// actions before any component runs, gamepads queue their pointers into the interface), the
+// interface last among the frame-begin systems so pointer events see this frame's layout.
 
 #include "common/Vec3.h"
 
@@ -23,12 +24,14 @@ struct GameSystemsDef {
   // The screen the interface lays out for when no window tells it (headless), in pixels.
   float screenWidth = 540.0f;
   float screenHeight = 960.0f;
+  // Windowed runs open SDL's gamepads; off where a pad must not steer (screenshots).
+  bool gamepads = true;
 };
 
 // Physics, particles, audio and the interface (with a fixed screen size) on a bare engine.
 void InstallGameSystems(Engine& engine, const GameSystemsDef& def = {});
 // The same in a window: the interface follows the window, takes its touches and mouse and hears
-// its focus.
+// its focus; keys and gamepads reach the input system.
 void InstallGameSystems(WindowHost& host, const GameSystemsDef& def = {});
 
 }  // namespace crux::engine

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/SlotMap.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SlotMap.h"
 #include "platform/EngineSystem.h"
 #include "platform/Physics.h"
 
@@ -92,7 +92,7 @@ class PhysicsSystem final : public EngineSystem {
   Collider* FirstCollider(const BodyLink& link) const;
 
   physics::PhysicsWorld world_;
-  physics::SlotMap<BodyLink, LinkId> links_;
+  SlotMap<BodyLink, LinkId> links_;
   std::vector<Retired> retired_;
   std::vector<Ref<Rigidbody>> rigidbodies_;
   std::vector<Ref<Collider>> colliders_;

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/SlotMap.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeBuilder.h"
-#include "engine/physics/SlotMap.h"
 
 namespace crux::physics {
 

@@ -1,0 +1,30 @@
+// crux bot: the autopilot climbs headless, through the stick alone, and the run's summary is
+// printed as one JSON line. --record writes its stick events for `crux run` to replay.
+
+#include <cstdio>
+
+#include "app/ClimbCommandOptions.h"
+#include "app/Commands.h"
+#include "scenes/Autopilot.h"
+#include "scenes/ClimbSession.h"
+
+namespace crux::app {
+
+int RunClimbBot(Args& args) {
+  std::string problem;
+  auto o = TakeClimbOptions(args, problem);
+  if (!o) return UsageError(problem);
+  Autopilot pilot;
+  ClimbSessionResult r = RunClimbSession({
+      .rockID = o->rockID,
+      .peopleID = o->peopleID,
+      .seed = o->seed,
+      .dataDir = o->dataDir,
+      .scenes = GameClimbScenes(),
+      .driver = &pilot,
+      .timeLimit = o->timeLimit ? *o->timeLimit : 300,
+  });
+  return FinishClimb(*o, r);
+}
+
+}  // namespace crux::app

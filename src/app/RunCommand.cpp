@@ -1,0 +1,137 @@
+// crux run: replays a stick script headless and prints the climb's events as JSON lines, then the
+// run's summary. Only those lines go to stdout; log lines go to stderr. Without --time-limit the
+// run lasts until the climb ends, or ten game seconds after the script's last event (at most a
+// minute past it). The script's format is described in scenes/StickScript.h.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/ClimbCommandOptions.h"
+#include "app/Commands.h"
+#include "platform/Files.h"
+#include "scenes/ClimbSession.h"
+#include "scenes/StickScript.h"
+
+namespace crux::app {
+namespace {
+
+// Whether the command line (--data-dir, taken before the command runs) or CRUX_DATA_DIR named a
+// data directory. The files layer says only where files go, so ask it with the standard
+// directories pointed at two empty places of our own: with a directory named, data and config
+// both land in it; without, they differ, and nothing was made in the player's home.
+bool DataDirNamed(std::string& dir) {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path() / "crux-probe-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return false;
+  auto keep = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto data = keep("XDG_DATA_HOME"), config = keep("XDG_CONFIG_HOME");
+  ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
+  const std::string dataPath = files::DataPath(), configPath = files::ConfigPath();
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v)
+      ::setenv(name, v->c_str(), 1);
+    else
+      ::unsetenv(name);
+  };
+  restore("XDG_DATA_HOME", data);
+  restore("XDG_CONFIG_HOME", config);
+  std::filesystem::remove_all(pattern, ec);
+  if (dataPath != configPath) return false;
+  dir = dataPath;
+  return true;
+}
+
+}  // namespace
+
+std::optional<ClimbOptions> TakeClimbOptions(Args& args, std::string& problem) {
+  ClimbOptions o;
+  auto rock = args.TakeOption("--rock");
+  auto seed = args.TakeOption("--seed");
+  auto climber = args.TakeOption("--climber");
+  auto limit = args.TakeOption("--time-limit");
+  o.record = args.TakeOption("--record");
+  auto fail = [&](std::string message) -> std::optional<ClimbOptions> {
+    problem = std::move(message);
+    return std::nullopt;
+  };
+  if (!rock) return fail("--rock R is needed (a rock id from 0 to 6)");
+  if (auto id = ParseInteger(*rock, 0, 6))
+    o.rockID = static_cast<int>(*id);
+  else
+    return fail("unknown rock id '" + *rock + "'; rocks are 0 to 6");
+  if (!seed) return fail("--seed S is needed (a whole number from 0)");
+  if (auto s = ParseInteger(*seed, 0, std::numeric_limits<long long>::max()))
+    o.seed = static_cast<std::uint64_t>(*s);
+  else
+    return fail("--seed needs a whole number from 0, got '" + *seed + "'");
+  if (climber) {
+    if (auto id = ParseInteger(*climber, 0, 9))
+      o.peopleID = static_cast<int>(*id);
+    else
+      return fail("unknown climber id '" + *climber + "'; climbers are 0 to 9");
+  }
+  if (limit) {
+    char* end = nullptr;
+    const double v = std::strtod(limit->c_str(), &end);
+    if (limit->empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > 86400)
+      return fail("--time-limit needs game seconds from 0 to 86400, got '" + *limit + "'");
+    o.timeLimit = static_cast<float>(v);
+  }
+  if (o.record && o.record->empty()) return fail("--record needs a file");
+  if (std::string left = args.Problem(); !left.empty()) return fail(left);
+  if (std::string dir; DataDirNamed(dir)) o.dataDir = dir;
+  return o;
+}
+
+int FinishClimb(const ClimbOptions& o, const ClimbSessionResult& r) {
+  if (!r.ok) {
+    std::fprintf(stderr, "crux: %s\n", r.error.c_str());
+    // The command line was checked before: what is left is the build's (a rock without its
+    // scene or climber) or the machine's.
+    return 1;
+  }
+  std::printf("%s\n", ClimbSummaryJson(r.summary).c_str());
+  std::fflush(stdout);
+  if (!o.record || files::WriteAtomic(*o.record, WriteStickScript(r.fed))) return 0;
+  std::fprintf(stderr, "crux: cannot write the recording to %s\n", o.record->c_str());
+  return 1;
+}
+
+int RunClimbReplay(Args& args) {
+  auto inputs = args.TakeOption("--inputs");
+  std::string problem;
+  auto o = TakeClimbOptions(args, problem);
+  if (!o) return UsageError(problem);
+  if (!inputs || inputs->empty()) return UsageError("--inputs FILE is needed (a stick script)");
+  if (!files::Exists(*inputs)) return UsageError(*inputs + ": no such file");
+  auto text = files::ReadText(*inputs);
+  if (!text) return UsageError(*inputs + ": cannot be read");
+  StickScriptParse parsed = ParseStickScript(*text);
+  if (!parsed.script) return UsageError(*inputs + ": " + parsed.error.Text());
+  const StickScript& script = *parsed.script;
+
+  ScriptDriver driver(script);
+  // Without a limit the run lasts until the climb ends or the script's last event has settled.
+  const float scriptSeconds = script.events.empty() ? 0 : static_cast<float>(script.events.back().frame) / 30.0f;
+  ClimbSessionResult r = RunClimbSession({
+      .rockID = o->rockID,
+      .peopleID = o->peopleID,
+      .seed = o->seed,
+      .dataDir = o->dataDir,
+      .scenes = GameClimbScenes(),
+      .driver = &driver,
+      .screenWidth = script.screenWidth,
+      .screenHeight = script.screenHeight,
+      .timeLimit = o->timeLimit ? *o->timeLimit : scriptSeconds + 60,
+      .onEvent = [](const ClimbEvent& e) { std::printf("%s\n", ClimbEventJson(e).c_str()); },
+  });
+  return FinishClimb(*o, r);
+}
+
+}  // namespace crux::app

@@ -1,0 +1,118 @@
+#pragma once
+// The autopilot: plays a climb the way a player does. It looks only at what a player sees on the
+// screen (where the body parts are, the rock's shape, which hands hold, which feet stand, the
+// meters, the cup, the stick's knob) and acts only by pressing, dragging and releasing the stick.
+// It never touches bodies or joints, so what it does can be recorded as a stick script and
+// replayed by `crux run` to the same lines.
+//
+// What it needs of a climb scene: BodyCollision components on the climber's parts (their
+// bodyPart says which), HandCollision and FootCollision on the hands and feet, one
+// PlayerController, one Joystick (the knob, in screen pixels) under the OneStick touch area,
+// the rock's colliders on layer 10 (boxes or extruded outlines) and a CupController.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "climber/BodyPart.h"
+#include "common/Vec3.h"
+#include "scenes/ClimbSession.h"
+
+namespace crux {
+
+class Engine;
+
+// What a player can see of the climb at one frame.
+struct ClimbView {
+  bool ready = false;  // false until the scene shows a climber and a stick
+  std::array<std::optional<Vec3>, kBodyPartCount> parts{};
+  bool leftHolds = false, rightHolds = false;
+  bool leftReady = false, rightReady = false;  // hands glowing, ready to grab
+  bool leftFootGrounded = false, rightFootGrounded = false;
+  float health = 0, maxhealth = 0;
+  float height = 0, maxHeight = 0, playTime = 0;
+  float leftGrip = 0, rightGrip = 0;  // the grip meters, 1 full, 0 empty
+  // The rock's outlines in the climbing plane (x right, y up), one closed polygon per collider.
+  std::vector<std::vector<Vec3>> rock;
+  std::optional<Vec3> cup;
+  // The stick's knob at rest and its travel, in screen pixels.
+  float stickX = 0, stickY = 0, stickRange = 0;
+  float screenWidth = 0, screenHeight = 0;
+
+  std::optional<Vec3> Part(BodyPart p) const { return parts[static_cast<std::size_t>(p)]; }
+  bool Holding() const { return leftHolds || rightHolds; }
+  bool Standing() const { return leftFootGrounded || rightFootGrounded; }
+};
+
+ClimbView ObserveClimb(Engine& engine);
+
+// The finger on the stick: turns intentions into the press, drag and release a finger makes.
+class StickFinger {
+ public:
+  // Press on the knob at rest.
+  void Press(const ClimbView& view);
+  // Drag the knob toward a stick deflection (h, v), each -1..1, v up.
+  void Aim(const ClimbView& view, float h, float v);
+  void Release(const ClimbView& view);
+  bool down() const { return down_; }
+  void TakeEvents(std::vector<StickEvent>& out);
+
+ private:
+  void Add(StickVerb verb, const ClimbView& view, float x, float y);
+  std::vector<StickEvent> pending_;
+  bool down_ = false;
+  float x_ = 0, y_ = 0;
+};
+
+// Where a jump throws the hands: a stick direction and deflection, and the hands' travel.
+struct ReachEntry {
+  float angle = 0;       // degrees from straight down, positive toward the right
+  float deflection = 1;  // 0..1
+  float dx = 0, dy = 0;  // metres the hands travel: apex height and its sideways offset
+};
+
+// Everything the policy's choices depend on, so it can be tuned per rock without new code.
+struct AutopilotTuning {
+  // Measured with both feet on a ledge (content/ragdoll.md); the left side mirrors the right.
+  std::vector<ReachEntry> reach = DefaultReachTable();
+  float minStep = 0.15f;       // a hold must be this much above the hands to be worth a jump
+  float reachMargin = 1.15f;   // holds up to this times the table's furthest travel are tried
+  float settleSpeed = 0.6f;    // m/s of the spine under which the climber counts as settled
+  int settleFrames = 6;        // frames settled before aiming
+  int aimFrames = 2;           // frames the stick is held aimed before the release
+  float waitAfterJump = 1.0f;  // seconds to watch the hands before the next move
+  float cooldown = 0.9f;       // seconds between releases (the jump's cool-down, with a margin)
+  int retriesPerHold = 3;      // jumps at one target before the next best is tried
+
+  static std::vector<ReachEntry> DefaultReachTable();
+};
+
+class Autopilot final : public StickDriver {
+ public:
+  explicit Autopilot(AutopilotTuning tuning = {}) : tuning_(std::move(tuning)) {}
+  void EventsFor(Engine& engine, std::int64_t frame, std::vector<StickEvent>& out) override;
+
+  // The decision for a view, for tests: the stick (h, v) the policy would jump with, if any.
+  struct Move {
+    float h = 0, v = 0;
+    Vec3 target;
+  };
+  std::optional<Move> Choose(const ClimbView& view) const;
+
+ private:
+  enum class Phase { Settling, Aiming, Watching };
+  AutopilotTuning tuning_;
+  StickFinger finger_;
+  Phase phase_ = Phase::Settling;
+  int settled_ = 0;
+  int aimed_ = 0;
+  float watchUntil_ = 0;
+  float nextRelease_ = 0;
+  std::optional<Vec3> lastSpine_;
+  float lastHeight_ = 0;
+  int failures_ = 0;  // jumps in a row that gained nothing
+  std::optional<Move> move_;
+};
+
+}  // namespace crux

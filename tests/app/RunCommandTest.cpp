@@ -1,0 +1,154 @@
+// crux run and crux bot on the test climb: only JSON lines on stdout, the same lines every time,
+// recordings that replay, and bad command lines refused with exit 2 before anything runs.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "TempDataDir.h"
+#include "app/Commands.h"
+#include "platform/Files.h"
+#include "scenes/ClimbSession.h"
+#include "scenes/ClimbSessionTestScene.h"
+
+namespace crux::app {
+namespace {
+
+using crux::testing::TempDataDir;
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome Crux(std::vector<std::string> args) {
+  args.insert(args.begin(), "crux");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int code = RunCommandLine(args);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  return {code, out, ::testing::internal::GetCapturedStderr()};
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+class RunCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = GameClimbScenes();
+    GameClimbScenes() = crux::testing::TestClimbScenes();
+  }
+  void TearDown() override { GameClimbScenes() = saved_; }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = dir / name;
+    EXPECT_TRUE(files::WriteAtomic(path, std::string_view(text)));
+    return path;
+  }
+  TempDataDir dir;
+
+ private:
+  SceneRegistry saved_;
+};
+
+TEST_F(RunCommand, PrintsTheEventsThenTheSummaryTheSameEveryTimeAndRecordsWhatItFed) {
+  const std::string script = Write("jump.txt",
+                                   "# straight up into the cup\nscreen 540 960\n20 press 270 480\n21 drag 270 430\n"
+                                   "23 release 270 430\n");
+  const std::vector<std::string> run = {"run", "--rock", "1", "--seed", "5", "--inputs", script, "--climber", "3"};
+  Outcome first = Crux(run);
+  ASSERT_EQ(first.code, 0) << first.err;
+  const auto lines = LinesOf(first.out);
+  ASSERT_GE(lines.size(), 3u);
+  for (const std::string& line : lines) EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << line;
+  EXPECT_EQ(nlohmann::json::parse(lines.front())["event"], "jump");
+  EXPECT_EQ(nlohmann::json::parse(lines[lines.size() - 2])["event"], "outcome");
+  const auto summary = nlohmann::json::parse(lines.back());
+  EXPECT_EQ(summary["rock"], 1);
+  EXPECT_EQ(summary["seed"], 5);
+  EXPECT_EQ(summary["climber"], 3);
+  EXPECT_EQ(summary["outcome"], "Win");
+  EXPECT_EQ(summary["jumps"], 1);
+  for (const char* key : {"best_height", "play_time", "grabs", "hits", "cracks", "coins"})
+    EXPECT_TRUE(summary.contains(key)) << key;
+
+  std::vector<std::string> recorded = run;
+  recorded.insert(recorded.end(), {"--record", dir / "again.txt"});
+  Outcome second = Crux(recorded);
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(second.out, first.out);
+  Outcome replay = Crux({"run", "--rock", "1", "--seed", "5", "--climber", "3", "--inputs", dir / "again.txt"});
+  EXPECT_EQ(replay.out, first.out);
+}
+
+TEST_F(RunCommand, TheBotsRecordingReplaysToItsSummary) {
+  Outcome bot = Crux({"bot", "--rock", "0", "--seed", "11", "--time-limit", "60", "--record", dir / "bot.txt"});
+  ASSERT_EQ(bot.code, 0) << bot.err;
+  const auto lines = LinesOf(bot.out);
+  ASSERT_EQ(lines.size(), 1u) << bot.out;
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["outcome"], "Win");
+  Outcome run = Crux({"run", "--rock", "0", "--seed", "11", "--time-limit", "60", "--inputs", dir / "bot.txt"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(LinesOf(run.out).back(), lines[0]);
+
+  Outcome lost =
+      Crux({"bot", "--rock", "0", "--seed", "11", "--time-limit", "60", "--record", dir / "no/such/dir.txt"});
+  EXPECT_EQ(lost.code, 1) << "a recording that was not written is not a success";
+  EXPECT_NE(lost.err.find("cannot write the recording to"), std::string::npos) << lost.err;
+}
+
+TEST_F(RunCommand, BadCommandLinesAreRefusedWithExitTwoAndNothingRuns) {
+  const std::string good = Write("good.txt", "screen 540 960\n5 press 270 480\n");
+  const std::string bad = Write("bad.txt", "screen 540 960\n5 press 270 480\n6 poke 1 1\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"run", "--rock", "7", "--seed", "1", "--inputs", good}, "unknown rock id '7'"},
+      {{"run", "--rock", "x", "--seed", "1", "--inputs", good}, "unknown rock id 'x'"},
+      {{"run", "--seed", "1", "--inputs", good}, "--rock R is needed"},
+      {{"run", "--rock", "0", "--inputs", good}, "--seed S is needed"},
+      {{"run", "--rock", "0", "--seed", "-4", "--inputs", good}, "--seed needs a whole number"},
+      {{"run", "--rock", "0", "--seed", "1", "--climber", "10", "--inputs", good}, "unknown climber id '10'"},
+      {{"run", "--rock", "0", "--seed", "1"}, "--inputs FILE is needed"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", dir / "none.txt"}, "none.txt: no such file"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", bad}, "bad.txt: line 3: unknown verb 'poke'"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", good, "--time-limit", "-1"}, "--time-limit needs"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", good, "--time-limit", "nan"}, "--time-limit needs"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", good, "--frames", "3"}, "--frames"},
+      {{"bot", "--rock", "0", "--seed", "1", "--time-limit", "-0.5"}, "--time-limit needs"},
+      {{"bot", "--rock", "0", "--seed", "1", "--climber", "-1"}, "unknown climber id '-1'"},
+      {{"bot", "--rock", "12", "--seed", "1"}, "unknown rock id '12'"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Crux(c.args);
+    EXPECT_EQ(o.code, 2) << c.says;
+    EXPECT_EQ(o.out, "") << c.says;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+  }
+}
+
+TEST(RunCommandScenes, ABuildWithoutTheRockScenesSaysSo) {
+  TempDataDir dir;
+  const std::string script = dir / "s.txt";
+  ASSERT_TRUE(files::WriteAtomic(script, std::string_view("screen 540 960\n")));
+  const SceneRegistry saved = GameClimbScenes();
+  GameClimbScenes() = [](SceneManager&) {};
+  Outcome o = Crux({"run", "--rock", "0", "--seed", "1", "--inputs", script});
+  GameClimbScenes() = saved;
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.err.find("no climb scene 'Rock1' in this build"), std::string::npos) << o.err;
+}
+
+}  // namespace
+}  // namespace crux::app

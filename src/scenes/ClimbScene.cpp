@@ -5,14 +5,11 @@
 
 #include "climber/CupController.h"
 #include "climber/HeadlessClimbUI.h"
-#include "climber/Joystick.h"
 #include "climber/Loader.h"
-#include "climber/OneStick.h"
 #include "climber/ParticleEmitter.h"
 #include "climber/ParticlesCollision.h"
 #include "climber/PlayerController.h"
 #include "climber/WaterContact.h"
-#include "effects/MatchCanvas.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -20,8 +17,8 @@
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
-#include "platform/UI.h"
 #include "progress/XML.h"
+#include "scenes/ClimbHud.h"
 #include "scenes/ClimbSounds.h"
 #include "scenes/ClimberBody.h"
 #include "scenes/ClimberLook.h"
@@ -30,8 +27,6 @@
 
 namespace crux {
 namespace {
-
-using ui::RectSpec;
 
 // The menu's carrier when it survived, else a new one for this climb, kept like the menu's.
 Loader& FindOrMakeCarrier(Scene& scene, int rockId, int peopleID) {
@@ -43,89 +38,6 @@ Loader& FindOrMakeCarrier(Scene& scene, int rockId, int peopleID) {
   loader.peopleID = peopleID;
   scene.engine().DontDestroyOnLoad(carrier);
   return loader;
-}
-
-// The indicators, the stick and the aiming arrow: plain shapes the climber drives.
-ui::RectTransform& BuildHud(Scene& scene, ClimberRig& rig) {
-  GameObject& root = scene.CreateObject("ClimbHud");
-  root.AddComponent<ui::Canvas>().sortingOrder = 10;
-  auto& scaler = root.AddComponent<ui::CanvasScaler>();
-  scaler.referenceResolution = {1080, 1920};
-  root.AddComponent<MatchCanvas>().canvasScaler = &scaler;
-
-  auto image = [](GameObject& o, ui::Color color, bool catches = false) -> ui::Image& {
-    auto& img = o.AddComponent<ui::Image>();
-    img.color = color;
-    img.raycastTarget = catches;
-    return img;
-  };
-  auto label = [&](const char* name, RectSpec spec, ui::TextAnchor anchor, const char* text) {
-    auto& t = ui::AddElement(root, name, spec).AddComponent<ui::Text>();
-    t.text = text;
-    t.fontSize = 72;
-    t.alignment = anchor;
-    t.wrap = false;
-    t.raycastTarget = false;
-    return &t;
-  };
-
-  // The stick first, so the indicators draw over its touch area.
-  GameObject& area = ui::AddElement(root, "TouchArea", {.anchorMin = {0, 0}, .anchorMax = {1, 0.4f}, .sizeDelta = {0, 0}});
-  image(area, {1, 1, 1, 0}, true);
-  rig.stick = &area.AddComponent<OneStick>();
-  const RectSpec rest{.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .anchoredPosition = {0, 310}, .sizeDelta = {360, 360}};
-  image(ui::AddElement(area, "StickBase", rest), {0.05f, 0.06f, 0.09f, 0.3f});
-  RectSpec knobSpec = rest;
-  knobSpec.sizeDelta = {160, 160};
-  GameObject& knob = ui::AddElement(area, "Knob", knobSpec);
-  image(knob, {1, 1, 1, 0.85f});
-  rig.joystick = &knob.AddComponent<Joystick>();
-  rig.joystick->MovementRange = 100;
-  rig.joystick->parentCanvas = &ui::RectOf(root);
-
-  rig.meter = label("Meter", {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .anchoredPosition = {40, -40},
-                              .sizeDelta = {420, 90}},
-                    ui::TextAnchor::MiddleLeft, "0.00m");
-  rig.timer = label("Timer", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .anchoredPosition = {-40, -40},
-                              .sizeDelta = {420, 90}},
-                    ui::TextAnchor::MiddleRight, "00:00.00");
-
-  GameObject& healthFrame = ui::AddElement(root, "HealthFrame", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1},
-                                                                 .pivot = {0.5f, 1}, .anchoredPosition = {0, -150},
-                                                                 .sizeDelta = {640, 44}});
-  image(healthFrame, {0.05f, 0.06f, 0.09f, 0.6f});
-  ui::Image& health = image(ui::AddElement(healthFrame, "HealthBar", {.anchorMin = {0, 0}, .anchorMax = {1, 1},
-                                                                      .sizeDelta = {-8, -8}}),
-                            {0.35f, 0.85f, 0.35f, 1});
-  health.type = ui::Image::Type::Filled;
-  rig.healthBar = &health;
-
-  auto meterAt = [&](const char* name, float x, float y, float size, ui::Color color, bool filled) {
-    ui::Image& m = image(ui::AddElement(root, name, {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0},
-                                                     .anchoredPosition = {x, y}, .sizeDelta = {size, size}}),
-                         color);
-    if (filled) {
-      m.type = ui::Image::Type::Filled;
-      m.fillMethod = ui::Image::FillMethod::Radial360;
-    }
-    return &m;
-  };
-  rig.lhandMeter = meterAt("LHandMeter", -400, 760, 120, kHealedHandMeter, true);
-  rig.rhandMeter = meterAt("RHandMeter", 400, 760, 120, kHealedHandMeter, true);
-  rig.lfootIcon = meterAt("LFootIcon", -400, 600, 90, kHealedFootIcon, false);
-  rig.rfootIcon = meterAt("RFootIcon", 400, 600, 90, kHealedFootIcon, false);
-
-  // The arrow lives in the world, beside the climber; the controller shows it while aiming.
-  GameObject& overlay =
-      scene.CreateObject(ObjectDef{.name = "JumpCanvas", .active = false, .position = {0, 0, kOverlayDepth}});
-  overlay.AddComponent<ui::Canvas>(ui::RenderMode::WorldSpace);
-  rig.jumpCanvas = &ui::RectOf(overlay);
-  rig.jumpCanvas->sizeDelta = {480, 480};
-  rig.jumpCanvas->SetLocalScale({0.01f, 0.01f});
-  GameObject& arrow = ui::AddElement(overlay, "JumpArrow", {.pivot = {0.5f, 0}, .sizeDelta = {kArrowWidth, kArrowMinLength}});
-  image(arrow, {1, 0.75f, 0.2f, 1});
-  rig.jumpArrow = &ui::RectOf(arrow);
-  return ui::RectOf(area);
 }
 
 AudioSource& Source(GameObject& o, AudioMixerGroup group) {
@@ -270,7 +182,10 @@ ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
   AddSounds(scene, sounds, rig, audio ? audio->FindGroup("effects") : AudioMixerGroup{},
             audio ? audio->FindGroup("nature") : AudioMixerGroup{});
   AddEffects(scene, rig);
-  out.touchArea = &BuildHud(scene, rig);
+  // Into the rock's canvas, so the climb screens' panels built over it later draw on top.
+  const ClimbHud hud = BuildClimbHud(scene, {.canvas = scene.Find("Canvas")});
+  hud.FillRig(rig);
+  out.touchArea = hud.touchArea;
 
   GameObject& screens = scene.CreateObject("ClimbScreens");
   out.ui = &screens.AddComponent<HeadlessClimbUI>();

@@ -53,8 +53,7 @@ int RunGame(Args& args) {
   if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene '" + scene + "'");
   // Opened without the menu: the climb makes its own carrier with the chosen climber.
   const int peopleID = static_cast<int>(*climber);
-  engine.scenes().Register(scene,
-                           [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
+  engine.scenes().Register(scene, [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
 
   bool reported = false;
   for (long long frame = 0; !engine.quitRequested() && (*frames == 0 || frame < *frames); ++frame) {

@@ -112,8 +112,13 @@ void AddEffects(Scene& scene, ClimberRig& rig) {
   stones.main.gravityModifier = 1;
   stones.shape.shapeType = ParticleShape::Sphere;
   stones.shape.radius = 0.1f;
-  stones.collision = {.enabled = true, .collidesWith = 1u << kRockLayer, .dampen = 0.3f, .bounce = 0.4f,
-                      .lifetimeLoss = 0.1f, .minKillSpeed = 0.2f, .sendCollisionMessages = true};
+  stones.collision = {.enabled = true,
+                      .collidesWith = 1u << kRockLayer,
+                      .dampen = 0.3f,
+                      .bounce = 0.4f,
+                      .lifetimeLoss = 0.1f,
+                      .minKillSpeed = 0.2f,
+                      .sendCollisionMessages = true};
   stones.rendering.sprite = ParticleSprite::Pebble;
   auto& stonesEmitter = stonesObject.AddComponent<ParticleEmitter>();
   rig.stonesEmitter = &stonesEmitter;
@@ -126,7 +131,8 @@ void AddEffects(Scene& scene, ClimberRig& rig) {
 ParticleEmitter& AddSplash(Scene& scene, GameObject& water) {
   float top = 0.5f;
   if (auto* box = water.GetComponent<BoxCollider>()) top = box->size().y * 0.5f;
-  GameObject& o = scene.CreateObject(ObjectDef{.name = "Splash", .parent = &water.transform(), .position = {0, top, -1}});
+  GameObject& o =
+      scene.CreateObject(ObjectDef{.name = "Splash", .parent = &water.transform(), .position = {0, top, -1}});
   ParticleSystem& p = Particles(o);
   p.main.duration = 0.5f;
   p.main.startLifetime = {0.6f, 1.0f};
@@ -162,7 +168,8 @@ ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
   std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
   if (!looks) looks = FallbackClimberLooks();
   gfx::Graphics* graphics = GetGraphics(scene.engine());
-  const ClimberSkins skins = BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
+  const ClimberSkins skins =
+      BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
 
   GameObject* spawn = scene.Find("ClimberSpawn");
   const Vec3 at = spawn ? spawn->transform().position() : Vec3{};

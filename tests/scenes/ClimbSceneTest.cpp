@@ -87,14 +87,41 @@ TEST(ClimbScene, EveryRockWiresTheWholeRigAndTheSceneAroundIt) {
     const ClimberRig& rig = c.built.rig;
     ASSERT_TRUE(c.built.rockLoaded);
     ASSERT_TRUE(c.built.player);
-    for (const void* p : std::vector<const void*>{
-             rig.spineRB,        rig.pelvisRB,        rig.leftSpringUp,     rig.leftSpringDown,      rig.rightSpringUp,
-             rig.rightSpringDown, rig.leftSpringHand, rig.rightSpringHand,  rig.leftSpringForehand, rig.rightSpringForehand,
-             rig.force,          rig.leftHand,        rig.rightHand,        rig.lFootCollision,      rig.rFootCollision,
-             rig.xml,            rig.ui,              rig.cameraTransform,  rig.joystick,            rig.stick,
-             rig.jumpCanvas,     rig.jumpArrow,       rig.playerSkin,       rig.dustEmitter,         rig.stonesEmitter,
-             rig.meter,          rig.timer,           rig.lhandMeter,       rig.rhandMeter,          rig.lfootIcon,
-             rig.rfootIcon,      rig.healthBar,       rig.sound,            rig.hitsound,            rig.fallsound})
+    for (const void* p : std::vector<const void*>{rig.spineRB,
+                                                  rig.pelvisRB,
+                                                  rig.leftSpringUp,
+                                                  rig.leftSpringDown,
+                                                  rig.rightSpringUp,
+                                                  rig.rightSpringDown,
+                                                  rig.leftSpringHand,
+                                                  rig.rightSpringHand,
+                                                  rig.leftSpringForehand,
+                                                  rig.rightSpringForehand,
+                                                  rig.force,
+                                                  rig.leftHand,
+                                                  rig.rightHand,
+                                                  rig.lFootCollision,
+                                                  rig.rFootCollision,
+                                                  rig.xml,
+                                                  rig.ui,
+                                                  rig.cameraTransform,
+                                                  rig.joystick,
+                                                  rig.stick,
+                                                  rig.jumpCanvas,
+                                                  rig.jumpArrow,
+                                                  rig.playerSkin,
+                                                  rig.dustEmitter,
+                                                  rig.stonesEmitter,
+                                                  rig.meter,
+                                                  rig.timer,
+                                                  rig.lhandMeter,
+                                                  rig.rhandMeter,
+                                                  rig.lfootIcon,
+                                                  rig.rfootIcon,
+                                                  rig.healthBar,
+                                                  rig.sound,
+                                                  rig.hitsound,
+                                                  rig.fallsound})
       EXPECT_TRUE(p);
     EXPECT_EQ(rig.bodyParts.size(), static_cast<std::size_t>(kBodyPartCount));
     EXPECT_EQ(rig.skinMeshs.size(), 10u);

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "climber/CupController.h"
 #include "climber/HeadlessClimbUI.h"
@@ -53,19 +55,24 @@ void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMi
   rig.sound = &Source(voices, effects);
   rig.hitsound = &Source(voices, effects);
   rig.fallsound = &Source(voices, effects);
-  rig.footsteps = sounds.Clips("footsteps");
-  rig.jumps = sounds.Clips("jumps");
-  rig.bodyfalls = sounds.Clips("bodyfalls");
-  rig.fallvoices = sounds.Clips("fallvoices");
-  rig.hitvoices = sounds.Clips("hitvoices");
-  rig.bonescracks = sounds.Clips("bonescracks");
-  rig.droppedstones = sounds.Clips("droppedstones");
-  rig.jumpsW = sounds.Clips("jumpsW");
-  rig.hitvoicesW = sounds.Clips("hitvoicesW");
-  rig.fallvoicesW = sounds.Clips("fallvoicesW");
-  rig.jumpsZ = sounds.Clips("jumpsZ");
-  rig.hitvoicesZ = sounds.Clips("hitvoicesZ");
-  rig.fallvoicesZ = sounds.Clips("fallvoicesZ");
+  // The rig's clip arrays are named as the list names them.
+  using Clips = std::vector<AudioClip> ClimberRig::*;
+  static constexpr std::pair<const char*, Clips> kArrays[] = {
+      {"footsteps", &ClimberRig::footsteps},
+      {"jumps", &ClimberRig::jumps},
+      {"bodyfalls", &ClimberRig::bodyfalls},
+      {"fallvoices", &ClimberRig::fallvoices},
+      {"hitvoices", &ClimberRig::hitvoices},
+      {"bonescracks", &ClimberRig::bonescracks},
+      {"droppedstones", &ClimberRig::droppedstones},
+      {"jumpsW", &ClimberRig::jumpsW},
+      {"hitvoicesW", &ClimberRig::hitvoicesW},
+      {"fallvoicesW", &ClimberRig::fallvoicesW},
+      {"jumpsZ", &ClimberRig::jumpsZ},
+      {"hitvoicesZ", &ClimberRig::hitvoicesZ},
+      {"fallvoicesZ", &ClimberRig::fallvoicesZ},
+  };
+  for (const auto& [name, clips] : kArrays) rig.*clips = sounds.Clips(name);
 
   auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
   ambience.clip = sounds.Clip("nature");

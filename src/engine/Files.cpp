@@ -75,7 +75,8 @@ std::string ContentPath() {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     for (const fs::path& candidate : {exe.parent_path() / "../share/crux/content", exe.parent_path() / "content"}) {
-      if (fs::exists(candidate / "Langbase.json", ec)) return candidate.lexically_normal().string();
+      if (fs::exists(candidate / "Langbase.json", ec))
+        return candidate.lexically_normal().string();
     }
   }
   return CRUX_SOURCE_CONTENT_DIR;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/NumberText.h"
+
 namespace crux {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/NumberText.h"
+
 namespace crux {
 namespace {
 

@@ -85,10 +85,10 @@ class Builder {
 
   // A rounded panel with a soft shadow under it, as one element: the shadow first, the face
   // over it; children go on the face.
-  GameObject& Card(GameObject& parent, const char* name, const RectSpec& spec, const hudart::PanelStyle& style,
+  GameObject& Card(GameObject& parent, const char* name, const RectSpec& rect, const hudart::PanelStyle& style,
                    bool catches = false) {
-    GameObject& card = ui::AddElement(parent, name, spec);
-    const Vec2 size = spec.sizeDelta;
+    GameObject& card = ui::AddElement(parent, name, rect);
+    const Vec2 size = rect.sizeDelta;
     const float blur = 18;
     const int w = int(size.x), h = int(size.y);
     GameObject& shadow = ui::AddElement(
@@ -102,9 +102,9 @@ class Builder {
   }
 
   // A label; `code` makes it a localized caption in capitals.
-  static ui::Text& Label(GameObject& parent, const char* name, const RectSpec& spec, int maxSize, Color color,
+  static ui::Text& Label(GameObject& parent, const char* name, const RectSpec& rect, int maxSize, Color color,
                          ui::TextAnchor alignment, const char* code = nullptr) {
-    GameObject& o = ui::AddElement(parent, name, spec);
+    GameObject& o = ui::AddElement(parent, name, rect);
     auto& text = o.AddComponent<ui::Text>();
     text.color = color;
     text.alignment = alignment;
@@ -124,12 +124,12 @@ class Builder {
   }
 
   // A caption with a dark copy a little below and right of it: readable on a bright bar.
-  static void ShadowedCaption(GameObject& parent, const RectSpec& spec, int maxSize, ui::TextAnchor alignment,
+  static void ShadowedCaption(GameObject& parent, const RectSpec& rect, int maxSize, ui::TextAnchor alignment,
                               const char* code) {
-    RectSpec below = spec;
-    below.anchoredPosition = spec.anchoredPosition + Vec2{2, -3};
+    RectSpec below = rect;
+    below.anchoredPosition = rect.anchoredPosition + Vec2{2, -3};
     Label(parent, "CaptionShade", below, maxSize, {0, 0, 0, 0.55f}, alignment, code);
-    Label(parent, "Caption", spec, maxSize, {1, 1, 1, 1}, alignment, code);
+    Label(parent, "Caption", rect, maxSize, {1, 1, 1, 1}, alignment, code);
   }
 
  private:

@@ -249,11 +249,11 @@ struct TextLook {
 
 // A label with a soft drop shadow under it, showing a description code (through the loader,
 // so it follows the language) or fixed text. Returns the label and its shadow.
-std::vector<Ref<ui::Text>> Label(GameObject& parent, const char* name, const ui::RectSpec& spec,
+std::vector<Ref<ui::Text>> Label(GameObject& parent, const char* name, const ui::RectSpec& rect,
                                  const std::string& code, const std::string& fixed, const TextLook& look) {
   std::vector<Ref<ui::Text>> made;
   auto one = [&](const char* objectName, ui::Vec2 nudge, ui::Color color) {
-    ui::RectSpec place = spec;
+    ui::RectSpec place = rect;
     place.anchoredPosition = place.anchoredPosition + nudge;
     GameObject& o = ui::AddElement(parent, objectName, place);
     auto& text = o.AddComponent<ui::Text>();

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -53,6 +54,39 @@ BENCHMARK(BM_Reach)
     ->ArgsProduct({{0, 30, 60, 90, -90}, {25, 50, 75, 100}, {2, 1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Catching a hold in flight: for a pull (0 full down, 1 half down, 2 full to the right) and a hand
+// (0 left, 1 right), the hand closes on a hold at each frame of the first second after the release;
+// the counters give how many of those frames found the hand within reach, the worst pull on the
+// grip, how many catches tore, and the shortest time a grip lasted.
+void BM_Catch(benchmark::State& state) {
+  const int pull = static_cast<int>(state.range(0));
+  const bool left = state.range(1) == 0;
+  const ReachCase jump = pull == 0   ? ReachCase{.horizontal = 0, .vertical = -1}
+                         : pull == 1 ? ReachCase{.horizontal = 0, .vertical = -0.5f}
+                                     : ReachCase{.horizontal = 1, .vertical = 0};
+  float worst = 0, shortest = 1e9f;
+  int torn = 0, worstFrame = 0, catches = 0;
+  for (auto _ : state) {
+    for (int f = 1; f <= 30; ++f) {
+      const CatchResult r = MeasureCatch(Def(), {.jump = jump, .catchFrame = f, .left = left});
+      if (!r.caught) continue;
+      ++catches;
+      if (r.maxGripForce > worst) {
+        worst = r.maxGripForce;
+        worstFrame = f;
+      }
+      shortest = std::min(shortest, r.heldSeconds);
+      torn += r.breaks;
+    }
+  }
+  state.counters["worstForce"] = worst;
+  state.counters["worstFrame"] = worstFrame;
+  state.counters["catches"] = catches;
+  state.counters["torn"] = torn;
+  state.counters["shortestHold"] = shortest;
+}
+BENCHMARK(BM_Catch)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace crux

@@ -39,8 +39,11 @@ TEST(RagdollDef, ContentLoadsWithFifteenPartsAndTheDrivenHinges) {
   EXPECT_EQ(def->constantForce.y, 50);  // the lift the climber gets back after leaving water
   float total = 0;
   for (const RagdollBody& b : def->bodies) total += b.mass;
-  EXPECT_GT(total, 45);
-  EXPECT_LT(total, 80);
+  // A light body: the grip's break force and the lift are fixed, and a hand catching a hold in
+  // flight only keeps its grip while the body it stops weighs a dozen kilograms or so; far lighter
+  // and the 120 N lift in water would float it.
+  EXPECT_GT(total, 10);
+  EXPECT_LT(total, 16);
 }
 
 struct Broken {
@@ -111,7 +114,9 @@ const Broken kBroken[] = {
        Named(d["joints"], "neck")["limits"] = {30, -30};
      },
      "limits must be"},
-    {"masses too far apart", [](json& d) { d["bodies"][4]["mass"] = 0.1; }, "differ over 10:1"},
+    // The hand weighs about 0.1 kg in the light body; a hundredth of that is far past 10:1 against
+    // the forearm.
+    {"masses too far apart", [](json& d) { d["bodies"][4]["mass"] = 0.001; }, "differ over 10:1"},
     {"force on nothing", [](json& d) { d["constantForce"]["body"] = "Bip01 Tail"; }, "constantForce.body"},
     {"freeze axis typo", [](json& d) { d["freeze"] = {"positionW"}; }, "not an axis"},
     {"no jump strength", [](json& d) { d.erase("groundKoeff"); }, "no \"groundKoeff\""},

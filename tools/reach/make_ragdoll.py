@@ -10,15 +10,24 @@ ANKLE_Y = 0.09
 SHOULDER_Y, SHOULDER_X = 1.45, 0.23
 UPPER_ARM, FOREARM = 0.30, 0.26
 
+# The climb's fixed forces (the grip breaks at 700 N, the lift is 50 N, 120 N in water) are sized
+# for a small, light body: a grip that catches a body in flight stops its momentum, and the pull
+# of that stop grows with the mass. The proportions of a lean 48.6 kg climber are kept and every
+# mass, hinge spring and damper scaled by SCALE, so the limbs answer the stick as before (a spring
+# scaled with the masses it moves keeps its speed) and the ratios between joined parts stay.
+# 0.26 (12.6 kg) is the heaviest body whose hands keep every catch in reach after a full, half and
+# sideways pull (content/ragdoll.md has the measurements); groundKoeff is set with it so that a
+# full pull lifts the hands 1.5 m.
+SCALE = 0.26
+BASE_MASS = dict(pelvis=8.5, spine=12.75, head=3.8, upperArm=1.53, foreArm=1.02, hand=0.38, thigh=5.5, calf=2.55, foot=0.77)
+# Weak arms, so a pull from a hang cannot tear the grips, quick enough to follow the stick.
+BASE_HINGE = dict(upperArm=(60, 6), foreArm=(40, 3), thigh=(600, 30), calf=(600, 30), spine=(1500, 60),
+                  neck=(150, 8), wrist=(10, 0.5), ankle=(100, 5))
+
 T = dict(  # tuning
-    # 48.6 kg: a lean climber. The grip's 700 N break force must survive the jolt of a one-hand hang.
-    mass=dict(pelvis=8.5, spine=12.75, head=3.8, upperArm=1.53, foreArm=1.02, hand=0.38, thigh=5.5, calf=2.55, foot=0.77),
-    # Weak enough that a pull from a hang cannot tear the grips, quick enough to follow the stick.
-    upperArm=dict(spring=60, damper=6), foreArm=dict(spring=40, damper=3),
-    thigh=dict(spring=600, damper=30), calf=dict(spring=600, damper=30),
-    spine=dict(spring=1500, damper=60), neck=dict(spring=150, damper=8),
-    wrist=dict(spring=10, damper=0.5), ankle=dict(spring=100, damper=5),
-    groundKoeff=140, force=50,
+    mass={k: round(v * SCALE, 4) for k, v in BASE_MASS.items()},
+    **{k: dict(spring=round(sp * SCALE, 4), damper=round(d * SCALE, 4)) for k, (sp, d) in BASE_HINGE.items()},
+    groundKoeff=29, force=50,
 )
 if len(sys.argv) > 2:
     T.update(json.loads(sys.argv[2]))

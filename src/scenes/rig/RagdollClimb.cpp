@@ -9,6 +9,7 @@ namespace {
 constexpr std::uint64_t kPartUserBase = 1000;
 constexpr std::uint64_t kLedgeUser = 1;
 constexpr int kLeft = 0, kRight = 1;
+constexpr float kCatchReach = 0.3f;  // how far below its start a hand can still catch a hold
 
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
@@ -240,6 +241,32 @@ ReachResult MeasureReach(const RagdollDef& def, const ReachCase& c) {
     const bool leftward = c.horizontal > 0 || (c.horizontal == 0 && -lo[i] > hi[i]);
     reach[i]->sideReach = leftward ? lo[i] : hi[i];
   }
+  return result;
+}
+
+CatchResult MeasureCatch(const RagdollDef& def, const CatchCase& c) {
+  ClimbSim sim(def, {.ledge = c.jump.ledge, .leftFootCracked = c.jump.leftFootCracked, .gripTime = c.gripTime});
+  sim.Seconds(1.0f);
+  sim.Press(c.jump.horizontal, c.jump.vertical);
+  sim.Seconds(c.jump.aimSeconds);
+  const BodyPart hand = c.left ? BodyPart::LHand : BodyPart::RHand;
+  const float startY = sim.Position(hand).y;
+  sim.Release();
+  sim.Frames(c.catchFrame);
+  CatchResult result;
+  result.handDy = sim.Position(hand).y - startY;
+  result.caught = !sim.Holding(c.left) && result.handDy >= -kCatchReach;
+  if (!result.caught) return result;
+  sim.Grab(c.left);
+  sim.ResetMaxGripForce();
+  const int breaksBefore = sim.GripBreaks();
+  // The grip lets go by itself once its time is up; a frame short of that it must still hold.
+  const int frames = static_cast<int>(c.gripTime / kFrameTime) - 1;
+  int f = 0;
+  for (; f < frames && sim.Holding(c.left); ++f) sim.Frame();
+  result.heldSeconds = sim.Holding(c.left) ? c.gripTime : static_cast<float>(f) * kFrameTime;
+  result.breaks = sim.GripBreaks() - breaksBefore;
+  result.maxGripForce = sim.MaxGripForce();
   return result;
 }
 

@@ -63,6 +63,7 @@ class ClimbSim {
   Vec3 LastJumpImpulse() const { return lastImpulse_; }
   int GripBreaks() const { return breaks_; }
   float MaxGripForce() const { return maxGripForce_; }
+  void ResetMaxGripForce() { maxGripForce_ = 0; }
   const std::vector<Strike>& Strikes() const { return strikes_; }
   float Target(SpringHinge h) const { return cached_[static_cast<std::size_t>(h)].targetPosition; }
   float Angle(SpringHinge h) const { return world_.HingeAngle(rig_.Spring(h)); }
@@ -132,5 +133,26 @@ struct ReachResult {
 // Settles the climber hanging by both hands (and standing, with a ledge), aims, releases and
 // follows the hands for 1.5 s.
 ReachResult MeasureReach(const RagdollDef& def, const ReachCase& c);
+
+// A hand closing on a hold in mid-flight: the jump of a reach case, then one hand grabs where it
+// is a given number of frames after the release, and the grip has to last its whole grip time.
+// Only catches within reach count: a hand more than 0.3 m below its start is falling, not
+// reaching (the same line the reach table's side reach draws).
+struct CatchCase {
+  ReachCase jump;
+  int catchFrame = 1;  // frames after the release
+  bool left = true;    // which hand catches
+  float gripTime = 3;
+};
+
+struct CatchResult {
+  bool caught = false;     // the hand was free, within reach, and closed on the hold
+  float heldSeconds = 0;   // how long the grip lasted (the grip time when it held to the end)
+  int breaks = 0;          // grips torn
+  float maxGripForce = 0;  // largest pull on the grip after the catch, newtons
+  float handDy = 0;        // where the hand caught, over its start
+};
+
+CatchResult MeasureCatch(const RagdollDef& def, const CatchCase& c);
 
 }  // namespace crux

@@ -55,7 +55,8 @@ BENCHMARK(BM_Reach)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// Catching a hold in flight: for a pull (0 full down, 1 half down, 2 full to the right) and a hand
+// Catching a hold in flight: for a pull (0 full down, 1 half down, 2 full to the right, 3 full 30°
+// right of down) and a hand
 // (0 left, 1 right), the hand closes on a hold at each frame of the first second after the release;
 // the counters give how many of those frames found the hand within reach, the worst pull on the
 // grip, how many catches tore, and the shortest time a grip lasted.
@@ -64,7 +65,8 @@ void BM_Catch(benchmark::State& state) {
   const bool left = state.range(1) == 0;
   const ReachCase jump = pull == 0   ? ReachCase{.horizontal = 0, .vertical = -1}
                          : pull == 1 ? ReachCase{.horizontal = 0, .vertical = -0.5f}
-                                     : ReachCase{.horizontal = 1, .vertical = 0};
+                         : pull == 2 ? ReachCase{.horizontal = 1, .vertical = 0}
+                                     : ReachCase{.horizontal = 0.5f, .vertical = -0.866f};
   float worst = 0, shortest = 1e9f;
   int torn = 0, worstFrame = 0, catches = 0;
   for (auto _ : state) {
@@ -86,7 +88,7 @@ void BM_Catch(benchmark::State& state) {
   state.counters["torn"] = torn;
   state.counters["shortestHold"] = shortest;
 }
-BENCHMARK(BM_Catch)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Catch)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace crux

@@ -264,9 +264,11 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
     std::optional<Vec3> hit;
     const float len = Length(apex - from);
     // The hands start on the rock: a path counts what it meets only once it is out in the air.
+    // They rise fast first and slow toward the apex, as a thrown body does.
     bool out = false, blocked = true;
     for (float u = tuning_.pathStart; u <= len; u += tuning_.pathStep) {
-      const Vec3 q = from + (apex - from) * (u / std::max(len, 1e-3f));
+      const float f = u / std::max(len, 1e-3f);
+      const Vec3 q = from + Vec3{(apex.x - from.x) * f, (apex.y - from.y) * (1 - (1 - f) * (1 - f)), 0};
       const bool in = solid(q);
       if (!in) out = true, blocked = false;
       if (in && out) {
@@ -281,8 +283,10 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
           hit = Vec3{apex.x, y, 0};
           break;
         }
-    if (!hit) continue;
-    const float gain = hit->y - from.y;
+    if (!hit || std::abs(hit->x) > tuning_.lineHalfWidth) continue;
+    float gain = hit->y - from.y;
+    // Caught against a side or from under a roof: the hand holds, but hangs below its top.
+    if (solid(*hit + Vec3{0, tuning_.pathStep * 2, 0})) gain -= tuning_.sideGrabCost;
     if (gain < -tuning_.dropDepth) continue;
     // A throw that gains nothing only moves along the rock: worth it only when nothing climbs.
     const float score = (gain < tuning_.minStep ? gain - tuning_.sidestepCost : gain) - tuning_.sideWeight * std::abs(t.apex.x) -

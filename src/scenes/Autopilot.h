@@ -79,9 +79,11 @@ struct AutopilotTuning {
   std::vector<ReachEntry> reach = DefaultReachTable();
   float minStep = 0.15f;       // a hold must be this much above the hands to be worth a jump
   float maxMiss = 0.45f;       // the cup is jumped at when the table brings the hands this close to it
-  float overshoot = 0.12f;     // aim the apex this far over a hold: the hands catch it nearly at rest
+  float overshoot = 0.05f;     // aim the apex this far over a hold: the hands catch it nearly at rest
   float sideWeight = 0.15f;    // and a metre of sideways travel (long throws scatter)
   float sidestepCost = 2.0f;   // what a throw that climbs less than minStep costs: moving along the rock
+  float sideGrabCost = 0.3f;   // and a catch against a side or an underside rather than on a top
+  float lineHalfWidth = 2.45f; // the route keeps within this of the middle: what lies beyond leads nowhere
   float failWeight = 0.35f;    // and each jump at the same hold that gained nothing
   float pathStart = 0.15f;     // the first stretch of a throw's path is where the hands already hold
   float pathStep = 0.05f;      // metres between the points a throw's path is checked at
@@ -91,7 +93,7 @@ struct AutopilotTuning {
   float handLift = 0.8f;       // where the hands start a jump from, over the spine, when none is seen
   float settleSpeed = 0.6f;    // m/s of the spine under which the climber counts as settled
   int settleFrames = 4;        // frames settled before aiming
-  int aimFrames = 10;          // frames the stick is held aimed before the release: the limbs settle
+  int aimFrames = 20;          // frames the stick is held aimed before the release: the limbs settle
   int firstAimFrames = 2;      // the first jump's: the climber waits held in place, and crouching lifts its feet
   float waitAfterJump = 0.9f;  // seconds to watch the hands before the next move
   float giveUpWatching = 3.0f; // seconds after which a move is over even if the climber still moves

@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "scenes/Autopilot.h"
+#include "scenes/ClimbSession.h"
+#include "scenes/Scenes.h"
 
 namespace crux::testing {
 namespace {
@@ -62,6 +64,17 @@ TEST(AutopilotAim, ClimbsToTheHoldAboveAndGoesAroundARoof) {
   ASSERT_TRUE(move);
   EXPECT_GT(move->target.y, 0.3f);
   EXPECT_GT(move->h, 0.05f) << "to the left, away from under the roof";
+}
+
+// The first rock's start, a short section rather than the whole climb (the whole climb is
+// `scripts/bot-wins 0`): off the ground, past the second ledge, and never lying stuck.
+TEST(AutopilotOnTheRock, ClimbsPastTheSecondLedgeOfTheFirstRock) {
+  Autopilot pilot;
+  ClimbSessionResult r =
+      RunClimbSession({.rockID = 0, .seed = 1, .scenes = RegisterGameScenes, .driver = &pilot, .timeLimit = 40});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_GT(r.summary.bestHeight, 2.8f) << ClimbSummaryJson(r.summary);
+  EXPECT_GT(r.summary.jumps, 10) << "it keeps trying: " << ClimbSummaryJson(r.summary);
 }
 
 }  // namespace

@@ -300,6 +300,14 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
   return Move{.h = bestThrow->h, .v = bestThrow->v, .target = bestAt};
 }
 
+Autopilot::Move Autopilot::Hop(const ClimbView& view) const {
+  // Nothing in reach: a hop frees the hands to try again, back toward the route's middle when
+  // the climber has strayed (a stick to the right throws it left).
+  const Vec3 spine = view.Part(BodyPart::Spine).value_or(Vec3{});
+  const float h = std::clamp(spine.x / tuning_.lineHalfWidth, -1.0f, 1.0f) * tuning_.hopSideways;
+  return Move{.h = h, .v = -tuning_.hopPull, .target = spine};
+}
+
 void Autopilot::Watch(const ClimbView& view, float now, float speed) {
   if (now - released_ < tuning_.waitAfterJump) return;
   const bool resting = (view.Holding() || view.Standing()) && speed < tuning_.settleSpeed;
@@ -324,8 +332,14 @@ void Autopilot::Wriggle(const ClimbView& view) {
   static constexpr float poses[][2] = {{0, -1}, {1, -0.3f}, {-1, -0.3f}, {0, 0.5f}};
   const int pose = wriggle_ / std::max(1, tuning_.wriggleFrames);
   if (view.Holding() || view.Standing()) {
-    phase_ = Phase::Settling;  // the finger stays down: the next aim drags from here
-    settled_ = 0;
+    // A touch won by wriggling seldom lasts: jump from it at once, with the finger still down.
+    move_ = Choose(view);
+    if (!move_) move_ = Hop(view);
+    finger_.Aim(view, move_->h, move_->v);
+    phase_ = Phase::Aiming;
+    aimed_ = 1;
+    quick_ = true;
+    stuckSince_ = -1;
     return;
   }
   if (pose >= 4) {
@@ -381,8 +395,7 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
           tried_.clear();
           move_ = Choose(view);
         }
-        // Nothing in reach: a straight hop at least frees the hands to try again.
-        if (!move_) move_ = Move{.h = 0, .v = -0.75f, .target = spine ? *spine : Vec3{}};
+        if (!move_) move_ = Hop(view);
         if (trace_)
           std::fprintf(stderr, "t=%.2f jump at (%.2f,%.2f) stick (%.2f,%.2f)\n", now, move_->target.x, move_->target.y,
                        move_->h, move_->v);
@@ -394,7 +407,8 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
     }
     case Phase::Aiming:
       if (aimed_ == 0) finger_.Aim(view, move_->h, move_->v);
-      if (++aimed_ > (jumps_ == 0 ? tuning_.firstAimFrames : tuning_.aimFrames)) {
+      if (++aimed_ > (jumps_ == 0 || quick_ ? tuning_.firstAimFrames : tuning_.aimFrames)) {
+        quick_ = false;
         ++jumps_;
         finger_.Release(view);
         lastHeight_ = view.height;

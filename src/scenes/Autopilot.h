@@ -84,6 +84,8 @@ struct AutopilotTuning {
   float sidestepCost = 2.0f;   // what a throw that climbs less than minStep costs: moving along the rock
   float sideGrabCost = 0.3f;   // and a catch against a side or an underside rather than on a top
   float lineHalfWidth = 2.45f; // the route keeps within this of the middle: what lies beyond leads nowhere
+  float hopPull = 0.75f;       // the hop when nothing is in reach: its pull down
+  float hopSideways = 0.5f;    // and its sideways pull at the route's edge, back toward the middle
   float failWeight = 0.35f;    // and each jump at the same hold that gained nothing
   float pathStart = 0.15f;     // the first stretch of a throw's path is where the hands already hold
   float pathStep = 0.05f;      // metres between the points a throw's path is checked at
@@ -94,7 +96,8 @@ struct AutopilotTuning {
   float settleSpeed = 0.6f;    // m/s of the spine under which the climber counts as settled
   int settleFrames = 4;        // frames settled before aiming
   int aimFrames = 20;          // frames the stick is held aimed before the release: the limbs settle
-  int firstAimFrames = 2;      // the first jump's: the climber waits held in place, and crouching lifts its feet
+  int firstAimFrames = 2;      // the first jump's (the climber waits held in place, and crouching lifts its feet)
+                               // and one from a touch won by wriggling
   float waitAfterJump = 0.9f;  // seconds to watch the hands before the next move
   float giveUpWatching = 3.0f; // seconds after which a move is over even if the climber still moves
   float cooldown = 0.9f;       // seconds between releases (the jump's cool-down, with a margin)
@@ -126,6 +129,7 @@ class Autopilot final : public StickDriver {
     int misses = 0;
   };
   int MissesAt(Vec3 at) const;
+  Move Hop(const ClimbView& view) const;
   void Watch(const ClimbView& view, float now, float speed);
   void Wriggle(const ClimbView& view);
 
@@ -140,6 +144,7 @@ class Autopilot final : public StickDriver {
   int settled_ = 0;
   int aimed_ = 0;
   int jumps_ = 0;
+  bool quick_ = false;  // this aim is released at once: the contact it jumps from is fleeting
   int wriggle_ = 0;
   float stuckSince_ = -1;
   float released_ = 0;

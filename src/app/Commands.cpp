@@ -9,8 +9,8 @@ namespace crux::app {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"play",
-       "crux [play] [--rock N] [--climber C] [--frames N] [--lang CODE] [--data-dir DIR]   start the game on "
-       "rock N (1 to 7, default 1) as climber C (0 to 9, default 0); Escape quits",
+       "crux [play] [--rock R] [--climber C] [--frames N] [--lang CODE] [--data-dir DIR]   start the game on "
+       "rock R (0 to 6, the scenes Rock1 to Rock7; default 0) as climber C (0 to 9, default 0); Escape quits",
        RunGame},
       {"progress",
        "crux progress show [--data-dir DIR] | decrypt FILE   the record as the game loads it (coins as a "
@@ -20,8 +20,7 @@ const std::vector<Command>& AllCommands() {
        "crux --screenshot FILE [--frames N] [--size WxH] [--scene NAME] [--camera-y Y] [--lang CODE]   render N "
        "frames offscreen (default 30, 540x960; the camera at height Y) and write the last one as a PNG",
        RunScreenshot},
-      {"showcase", "crux showcase [--frames N] [--lang CODE]   the renderer's showcase scene in a window",
-       RunShowcase},
+      {"showcase", "crux showcase [--frames N] [--lang CODE]   the renderer's showcase scene in a window", RunShowcase},
       {"run",
        "crux run --rock R --seed S --inputs FILE [--climber C] [--time-limit SECONDS] [--record FILE]   replay a stick "
        "script headless and print the climb's events as JSON lines, then the summary",

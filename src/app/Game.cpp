@@ -1,4 +1,4 @@
-// crux [play] [--rock N] [--climber C]: straight into a climb in a window. The mouse (as one
+// crux [play] [--rock R] [--climber C]: straight into a climb in a window. The mouse (as one
 // finger) and touches work the stick; Escape or closing the window quits. The run's outcome is
 // printed when it ends, and the climb stays frozen on screen until the window is closed.
 #include <SDL.h>
@@ -26,9 +26,9 @@ int RunGame(Args& args) {
   auto framesText = args.TakeOption("--frames");
   auto langText = args.TakeOption("--lang");
   if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
-  // Rocks are numbered as their scenes are named: Rock1 .. Rock7.
-  auto rock = rockText ? ParseInteger(*rockText, 1, kRockFileCount) : 1;
-  if (!rock) return UsageError("--rock needs a rock number from 1 to " + std::to_string(kRockFileCount));
+  // Rock ids, as `run` and `bot` take them: rock R is the scene "Rock" R + 1.
+  auto rock = rockText ? ParseInteger(*rockText, 0, kRockFileCount - 1) : 0;
+  if (!rock) return UsageError("--rock needs a rock id from 0 to " + std::to_string(kRockFileCount - 1));
   auto climber = climberText ? ParseInteger(*climberText, 0, kClimberCount - 1) : 0;
   if (!climber) return UsageError("--climber needs a climber number from 0 to " + std::to_string(kClimberCount - 1));
   auto frames = framesText ? ParseInteger(*framesText, 1, 1000000000) : 0;
@@ -48,7 +48,7 @@ int RunGame(Args& args) {
   };
   engine::InstallGameSystems(*host);
 
-  const int rockId = static_cast<int>(*rock) - 1;
+  const int rockId = static_cast<int>(*rock);
   const std::string scene = RockSceneName(rockId);
   if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene '" + scene + "'");
   // Opened without the menu: the climb makes its own carrier with the chosen climber.

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/ClimbCommandOptions.h"
 #include "app/Commands.h"
@@ -15,39 +14,6 @@
 #include "scenes/StickScript.h"
 
 namespace crux::app {
-namespace {
-
-// Whether the command line (--data-dir, taken before the command runs) or CRUX_DATA_DIR named a
-// data directory. The files layer says only where files go, so ask it with the standard
-// directories pointed at two empty places of our own: with a directory named, data and config
-// both land in it; without, they differ, and nothing was made in the player's home.
-bool DataDirNamed(std::string& dir) {
-  std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path() / "crux-probe-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return false;
-  auto keep = [](const char* name) -> std::optional<std::string> {
-    const char* v = std::getenv(name);
-    return v ? std::optional<std::string>(v) : std::nullopt;
-  };
-  const auto data = keep("XDG_DATA_HOME"), config = keep("XDG_CONFIG_HOME");
-  ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
-  const std::string dataPath = files::DataPath(), configPath = files::ConfigPath();
-  auto restore = [](const char* name, const std::optional<std::string>& v) {
-    if (v)
-      ::setenv(name, v->c_str(), 1);
-    else
-      ::unsetenv(name);
-  };
-  restore("XDG_DATA_HOME", data);
-  restore("XDG_CONFIG_HOME", config);
-  std::filesystem::remove_all(pattern, ec);
-  if (dataPath != configPath) return false;
-  dir = dataPath;
-  return true;
-}
-
-}  // namespace
 
 std::optional<ClimbOptions> TakeClimbOptions(Args& args, std::string& problem) {
   ClimbOptions o;
@@ -85,7 +51,9 @@ std::optional<ClimbOptions> TakeClimbOptions(Args& args, std::string& problem) {
   }
   if (o.record && o.record->empty()) return fail("--record needs a file");
   if (std::string left = args.Problem(); !left.empty()) return fail(left);
-  if (std::string dir; DataDirNamed(dir)) o.dataDir = dir;
+  // --data-dir (taken before the command runs) or CRUX_DATA_DIR; without either the run gets a
+  // temporary directory and never touches the player's own.
+  o.dataDir = files::DataDirOverride();
   return o;
 }
 

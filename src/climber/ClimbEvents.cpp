@@ -1,10 +1,9 @@
 #include "climber/ClimbEvents.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "common/NumberText.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 
@@ -38,24 +37,13 @@ const char* ClimbEventName(ClimbEventKind kind) {
   return "?";
 }
 
-namespace {
-
-// The float as the shortest decimal that reads back as it, so 1.8f prints 1.8 and not the
-// double 1.7999999523162842.
-double Num(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-  *end = '\0';
-  return std::strtod(text, nullptr);
-}
-
-}  // namespace
-
+// Floats as the shortest decimal that reads back as them, so 1.8f prints 1.8 and not the double
+// 1.7999999523162842.
 std::string ClimbEventJson(const ClimbEvent& e) {
   nlohmann::ordered_json j;
   j["event"] = ClimbEventName(e.kind);
   j["frame"] = e.frame;
-  j["time"] = Num(e.time);
+  j["time"] = ShortestFloatDouble(e.time);
   const char* hand = e.side == Side::Left ? "left" : "right";
   switch (e.kind) {
     case ClimbEventKind::Grab:
@@ -64,23 +52,24 @@ std::string ClimbEventJson(const ClimbEvent& e) {
       break;
     case ClimbEventKind::GripTorn:
       j["hand"] = hand;
-      j["force"] = Num(e.force);
+      j["force"] = ShortestFloatDouble(e.force);
       break;
     case ClimbEventKind::Jump:
-      j["impulse"] = {Num(e.impulse.x), Num(e.impulse.y), Num(e.impulse.z)};
+      j["impulse"] = {ShortestFloatDouble(e.impulse.x), ShortestFloatDouble(e.impulse.y),
+                      ShortestFloatDouble(e.impulse.z)};
       j["feet"] = e.feet;
       break;
     case ClimbEventKind::FallStart:
-      j["speed"] = Num(e.speed);
+      j["speed"] = ShortestFloatDouble(e.speed);
       break;
     case ClimbEventKind::FallEnd:
-      j["speed"] = Num(e.speed);
-      j["health"] = Num(e.health);
+      j["speed"] = ShortestFloatDouble(e.speed);
+      j["health"] = ShortestFloatDouble(e.health);
       break;
     case ClimbEventKind::Hit:
       j["part"] = BodyPartName(e.part);
-      j["speed"] = Num(e.speed);
-      j["health"] = Num(e.health);
+      j["speed"] = ShortestFloatDouble(e.speed);
+      j["health"] = ShortestFloatDouble(e.health);
       break;
     case ClimbEventKind::Crack:
       j["bone"] = e.bone;

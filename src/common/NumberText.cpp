@@ -1,5 +1,6 @@
 #include "common/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -99,6 +100,21 @@ std::string FormatRunTime(float elapsedSeconds) {
 std::string FormatCountdown(float seconds) {
   const long long t = TruncateToInt(seconds);
   return FormatThreeFields(ThreeFieldFormat::Clock, t / 3600, (t % 3600) / 60, t % 60);
+}
+
+std::string ShortestFloatText(float value) {
+  // 16 characters hold every float's shortest text ("-1.17549435e-38"); the room is for certainty.
+  char text[32];
+  char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+double ShortestFloatDouble(float value) {
+  if (!std::isfinite(value)) return value;
+  const std::string text = ShortestFloatText(value);
+  double result = 0;
+  std::from_chars(text.data(), text.data() + text.size(), result);
+  return result;
 }
 
 }  // namespace crux

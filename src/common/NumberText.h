@@ -11,6 +11,8 @@
 //   infinities show "NaN", "Infinity", "-Infinity".
 // - "{0:00}" fields: at least two digits, more when needed (100, 12345); a negative value gets
 //   its minus sign in front of the padded digits (-5 -> "-05").
+// - Machine texts (stick scripts, climb logs, the progress file): the shortest decimal that reads
+//   back to the same single float, so 26.2f is "26.2" and not 26.200000762939453.
 
 #include <string>
 
@@ -41,5 +43,15 @@ std::string FormatRunTime(float elapsedSeconds);
 // wrap at 24. A negative time keeps C#'s truncating division and remainder on every field:
 // -61.5 -> "00:-01:-01"; anything above -1 second shows "00:00:00".
 std::string FormatCountdown(float seconds);
+
+// The shortest decimal that reads back (std::from_chars, strtof) to exactly `value`: 26.2f ->
+// "26.2", 1e-45f -> "1e-45", FLT_MAX -> "3.4028235e+38". Negative zero keeps its sign ("-0");
+// NaN and the infinities come out as "nan", "-nan", "inf", "-inf".
+std::string ShortestFloatText(float value);
+
+// The double nearest to ShortestFloatText(value), for writers such as nlohmann-json that print a
+// double as its own shortest text: that text is then the float's. NaN and the infinities pass
+// through as themselves (the JSON writer makes them null).
+double ShortestFloatDouble(float value);
 
 }  // namespace crux

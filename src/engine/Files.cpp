@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace crux::files {
 namespace {
 
-std::string& DataDirOverride() {
+std::string& OverrideSlot() {
   static std::string dir;
   return dir;
 }
@@ -41,8 +41,7 @@ fs::path XdgBase(const char* variable, const char* fallback) {
 }
 
 std::string OverrideOr(const char* variable, const char* fallback) {
-  if (!DataDirOverride().empty()) return EnsureDirectory(DataDirOverride());
-  if (const char* env = std::getenv("CRUX_DATA_DIR"); env && env[0]) return EnsureDirectory(env);
+  if (std::string dir = DataDirOverride(); !dir.empty()) return EnsureDirectory(dir);
   return EnsureDirectory(XdgBase(variable, fallback) / "crux");
 }
 
@@ -58,7 +57,13 @@ bool SyncDirectory(const fs::path& dir) {
 
 Platform CurrentPlatform() { return Platform::Other; }
 
-void SetDataDirOverride(const std::string& dir) { DataDirOverride() = dir; }
+void SetDataDirOverride(const std::string& dir) { OverrideSlot() = dir; }
+
+std::string DataDirOverride() {
+  if (!OverrideSlot().empty()) return OverrideSlot();
+  if (const char* env = std::getenv("CRUX_DATA_DIR"); env && env[0]) return env;
+  return {};
+}
 
 std::string DataPath() { return OverrideOr("XDG_DATA_HOME", ".local/share"); }
 std::string PersistentDataPath() { return DataPath(); }

@@ -20,6 +20,9 @@ Platform CurrentPlatform();
 
 // An empty path clears the override.
 void SetDataDirOverride(const std::string& dir);
+// The directory every file goes under instead of the standard ones: the override when set, else
+// CRUX_DATA_DIR when set and not empty, else empty. Neither created nor normalised here.
+std::string DataDirOverride();
 
 // The application's data directory: $XDG_DATA_HOME/crux, default ~/.local/share/crux, or the
 // override. Created when missing. No trailing slash.

@@ -1,9 +1,10 @@
 #include "progress/ProgressJson.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "common/NumberText.h"
 
 namespace crux {
 namespace {
@@ -37,20 +38,10 @@ void RocksFields(Entry& r, Visit&& field) {
   field("recordTime", r.recordTime);
 }
 
-// nlohmann prints doubles as the shortest text that reads back to the same double; storing the
-// double nearest to the float's own shortest text makes that text the float's.
-double ShortestDouble(float value) {
-  if (!std::isfinite(value)) return value;  // written as null and refused on reading
-  char text[32];
-  auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  double result = 0;
-  std::from_chars(text, end, result);
-  return result;
-}
-
 Json ToJson(bool value) { return value; }
 Json ToJson(int value) { return value; }
-Json ToJson(float value) { return ShortestDouble(value); }
+// A non-finite float is written as null and refused on reading.
+Json ToJson(float value) { return ShortestFloatDouble(value); }
 Json ToJson(const std::string& value) { return value; }
 Json ToJson(const GuardedInt& value) {
   const GuardedForm form = value.Form();

@@ -2,15 +2,14 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "climber/ClimbUI.h"
 #include "climber/Loader.h"
 #include "climber/PlayerController.h"
+#include "common/NumberText.h"
 #include "common/Random.h"
 #include "engine/host/GameSystems.h"
 #include "engine/host/HeadlessHost.h"
@@ -28,14 +27,6 @@ namespace crux {
 namespace {
 
 constexpr const char* kTutorialKey = "Tutorial";
-
-// The float as its shortest round-trip decimal, as the climb log prints its numbers.
-double Num(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-  *end = '\0';
-  return std::strtod(text, nullptr);
-}
 
 // The files of one run: a temporary directory unless one is given; the override is cleared
 // afterwards either way, so nothing later in the process writes where the run did.
@@ -114,8 +105,9 @@ std::string ClimbSummaryJson(const ClimbSummary& s) {
   j["seed"] = s.seed;
   j["climber"] = s.peopleID;
   j["outcome"] = s.outcome;
-  j["best_height"] = Num(s.bestHeight);
-  j["play_time"] = Num(s.playTime);
+  // Shortest round-trip decimals, as the climb log prints its numbers.
+  j["best_height"] = ShortestFloatDouble(s.bestHeight);
+  j["play_time"] = ShortestFloatDouble(s.playTime);
   j["jumps"] = s.jumps;
   j["grabs"] = s.grabs;
   j["hits"] = s.hits;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/NumberText.h"
+
 namespace crux {
 namespace {
 
@@ -30,12 +32,6 @@ std::optional<float> Float(std::string_view word) {
 }
 
 std::string Quote(std::string_view word) { return "'" + std::string(word) + "'"; }
-
-std::string FloatText(float value) {
-  char text[32];
-  auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
 
 // What a finger can do next: the same rule for the parser and the recorder.
 const char* FingerProblem(StickVerb verb, bool down) {
@@ -127,8 +123,8 @@ StickScriptParse ParseStickScript(std::string_view text) {
     auto x = Float(w[2]), y = Float(w[3]);
     if (!x || !y) return fail("expected the position as two finite numbers, got " + Quote(w[2]) + " " + Quote(w[3]));
     if (*x < 0 || *x > script.screenWidth || *y < 0 || *y > script.screenHeight)
-      return fail("position " + FloatText(*x) + " " + FloatText(*y) + " is off the " + FloatText(script.screenWidth) +
-                  "x" + FloatText(script.screenHeight) + " screen");
+      return fail("position " + ShortestFloatText(*x) + " " + ShortestFloatText(*y) + " is off the " +
+                  ShortestFloatText(script.screenWidth) + "x" + ShortestFloatText(script.screenHeight) + " screen");
     e.x = *x;
     e.y = *y;
     if (const char* problem = FingerProblem(e.verb, down)) return fail(problem);
@@ -144,9 +140,10 @@ StickScriptParse ParseStickScript(std::string_view text) {
 
 std::string WriteStickScript(const StickScript& script) {
   std::string out = "# crux stick script: FRAME press|drag|release X Y (pixels from the lower left)\n";
-  out += "screen " + FloatText(script.screenWidth) + " " + FloatText(script.screenHeight) + "\n";
+  out += "screen " + ShortestFloatText(script.screenWidth) + " " + ShortestFloatText(script.screenHeight) + "\n";
   for (const StickEvent& e : script.events)
-    out += std::to_string(e.frame) + " " + StickVerbName(e.verb) + " " + FloatText(e.x) + " " + FloatText(e.y) + "\n";
+    out += std::to_string(e.frame) + " " + StickVerbName(e.verb) + " " + ShortestFloatText(e.x) + " " +
+           ShortestFloatText(e.y) + "\n";
   return out;
 }
 

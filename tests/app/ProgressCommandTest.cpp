@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "CommandOutput.h"
 #include "TempDataDir.h"
-#include "app/Commands.h"
 #include "platform/Files.h"
 #include "progress/ProgressCipher.h"
 #include "progress/XML.h"
@@ -13,24 +12,9 @@
 namespace crux::app {
 namespace {
 
+using crux::testing::Crux;
+using Outcome = crux::testing::CommandOutput;
 using crux::testing::TempDataDir;
-
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Outcome Crux(std::vector<std::string> args) {
-  args.insert(args.begin(), "crux");
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  const int code = RunCommandLine(args);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::string out = ::testing::internal::GetCapturedStdout();
-  return {code, out, ::testing::internal::GetCapturedStderr()};
-}
 
 std::size_t FilesIn(const std::string& dir) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));

@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "CommandOutput.h"
 #include "TempDataDir.h"
-#include "app/Commands.h"
 #include "platform/Files.h"
 #include "scenes/ClimbSession.h"
 #include "scenes/ClimbSessionTestScene.h"
@@ -17,24 +16,9 @@
 namespace crux::app {
 namespace {
 
+using crux::testing::Crux;
+using Outcome = crux::testing::CommandOutput;
 using crux::testing::TempDataDir;
-
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Outcome Crux(std::vector<std::string> args) {
-  args.insert(args.begin(), "crux");
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  const int code = RunCommandLine(args);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::string out = ::testing::internal::GetCapturedStdout();
-  return {code, out, ::testing::internal::GetCapturedStderr()};
-}
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> out;

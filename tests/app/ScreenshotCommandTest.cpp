@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
+#include "CommandOutput.h"
 #include "TempDataDir.h"
-#include "app/Commands.h"
 #include "engine/gfx/Png.h"
 #include "platform/Files.h"
 
@@ -13,16 +11,9 @@ namespace {
 using crux::testing::TempDataDir;
 
 int Crux(std::vector<std::string> args, std::string* err = nullptr) {
-  args.insert(args.begin(), "crux");
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  int code = RunCommandLine(args);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  ::testing::internal::GetCapturedStdout();
-  std::string e = ::testing::internal::GetCapturedStderr();
-  if (err) *err = e;
-  return code;
+  crux::testing::CommandOutput run = crux::testing::Crux(std::move(args));
+  if (err) *err = std::move(run.err);
+  return run.code;
 }
 
 // The showcase at a small size: the picture has that size and shows the sky at the edges, the

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "common/NumberText.h"
 
@@ -95,6 +101,58 @@ TEST(NumberText, CountdownsInHoursMinutesAndSeconds) {
       {-61.5f, "00:-01:-01"},   {-3661.0f, "-01:-01:-01"},
   };
   for (const FloatCase& c : cases) EXPECT_EQ(FormatCountdown(c.in), c.out) << c.in;
+}
+
+float ReadFloat(const std::string& text) {
+  float value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
+  return value;
+}
+
+TEST(NumberText, ShortestFloatTextReadsBackToTheSameFloat) {
+  const FloatCase cases[] = {
+      {26.2f, "26.2"},
+      {0.1f, "0.1"},
+      {1.8f, "1.8"},
+      {100.0f, "100"},
+      {1e10f, "1e+10"},
+      {-3.25f, "-3.25"},
+      {1e-45f, "1e-45"},
+      {FLT_MIN, "1.1754944e-38"},
+      {FLT_MAX, "3.4028235e+38"},  // just beyond FLT_MAX as a decimal, yet it reads back as FLT_MAX
+      {0.0f, "0"},
+      {-0.0f, "-0"},
+  };
+  for (const FloatCase& c : cases) {
+    const std::string text = ShortestFloatText(c.in);
+    EXPECT_EQ(text, c.out);
+    const float back = ReadFloat(text);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(c.in)) << text;
+    // The double carries the same text into a JSON writer, and the same float back out.
+    EXPECT_EQ(ShortestFloatDouble(c.in), std::strtod(c.out, nullptr)) << text;
+    EXPECT_EQ(std::signbit(ShortestFloatDouble(c.in)), std::signbit(c.in)) << text;
+  }
+  // Across the whole range, sampled: every finite float comes back bit for bit.
+  for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 0x10001u) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    if (!std::isfinite(value)) continue;
+    const std::string text = ShortestFloatText(value);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(ReadFloat(text)), static_cast<std::uint32_t>(bits)) << text;
+    ASSERT_EQ(ShortestFloatDouble(value), std::strtod(text.c_str(), nullptr)) << text;
+  }
+}
+
+TEST(NumberText, ShortestFloatOfNonFiniteValues) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(ShortestFloatText(kNaN), "nan");
+  EXPECT_EQ(ShortestFloatText(-kNaN), "-nan");
+  EXPECT_EQ(ShortestFloatText(kInf), "inf");
+  EXPECT_EQ(ShortestFloatText(-kInf), "-inf");
+  EXPECT_TRUE(std::isnan(ShortestFloatDouble(kNaN)));
+  EXPECT_EQ(ShortestFloatDouble(kInf), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ShortestFloatDouble(-kInf), -std::numeric_limits<double>::infinity());
 }
 
 }  // namespace

@@ -21,6 +21,18 @@ TEST(Files, OverrideHoldsEveryDirectory) {
   EXPECT_EQ(ConfigPath(), dir.path());
 }
 
+TEST(Files, TheOptionWinsOverTheEnvironmentAndNeitherMeansNone) {
+  TempDataDir dir;
+  ::setenv("CRUX_DATA_DIR", "/tmp/from-env", 1);
+  EXPECT_EQ(DataDirOverride(), dir.path());
+  SetDataDirOverride({});
+  EXPECT_EQ(DataDirOverride(), "/tmp/from-env");
+  ::setenv("CRUX_DATA_DIR", "", 1);
+  EXPECT_EQ(DataDirOverride(), "");
+  ::unsetenv("CRUX_DATA_DIR");
+  EXPECT_EQ(DataDirOverride(), "");
+}
+
 TEST(Files, XdgDirectoriesAreCreatedWhenMissing) {
   TempDataDir root;
   SetDataDirOverride({});

@@ -62,8 +62,8 @@ TEST(PlayCommand, BadRockOrClimberNumbersAreUsageErrors) {
     std::vector<std::string> args;
     const char* named;
   } cases[] = {
-      {{"--rock", "0"}, "--rock"},
-      {{"--rock", "8"}, "--rock"},
+      {{"--rock", "-1"}, "--rock"},
+      {{"--rock", "7"}, "--rock"},
       {{"--rock", "one"}, "--rock"},
       {{"--rock", ""}, "--rock"},
       {{"play", "--climber", "10"}, "--climber"},

@@ -23,7 +23,9 @@ DEPTH = dict(ledge=0.5, hold=0.45, slab=0.7, crack=1.3)  # how far each kind han
 STEP_ACROSS = 0.95  # the most open air, edge to edge, between one piece and the next
 
 RECIPES = [
-    dict(id=0, across=0.15, name="Sunny Slab", height=26.2, seed=11, spacing=1.2, jitter=0.03, swing=0.55,
+    # spawn_clear: the height over the start kept clear (default SPAWN_HEIGHT); rock 0 keeps the raised
+    # hands (2.02 m) clear too, so the first jump is not caught under the second ledge.
+    dict(id=0, across=0.15, name="Sunny Slab", height=26.2, seed=11, spacing=1.2, jitter=0.03, swing=0.55, spawn_clear=2.3,
          mix=dict(ledge=1.0), widths=(1.4, 1.9), pools=[], overhangs=[], traverses=[], tufts=0.9,
          palette=dict(rock=[0.88, 0.70, 0.50], rockDark=[0.55, 0.40, 0.30], crevice=[0.22, 0.15, 0.12],
                       face=[0.78, 0.62, 0.46], faceDark=[0.48, 0.38, 0.32], moss=[0.42, 0.62, 0.25],
@@ -266,7 +268,7 @@ def build(recipe):
         # Never more than a step of open air across from the last piece.
         nx = max(prev[0] - STEP_ACROSS - width / 2, min(prev[1] + STEP_ACROSS + width / 2, nx))
         nx = max(-HALF_LINE + width / 2, min(HALF_LINE - width / 2, nx))
-        if ny - DEPTH[kind] < SPAWN_HEIGHT:
+        if ny - DEPTH[kind] < recipe.get("spawn_clear", SPAWN_HEIGHT):
             # Nothing in the climber's way where it stands at the start.
             nx = side * max(abs(nx), SPAWN_HALF_WIDTH + width / 2)
         if roof and roof[0] == side and roof[1] < ny:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "climber/BodyCollision.h"
@@ -129,59 +131,227 @@ std::vector<ReachEntry> AutopilotTuning::DefaultReachTable() {
   };
 }
 
+namespace {
+
+bool Inside(const std::vector<Vec3>& poly, Vec3 p) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const Vec3 a = poly[i], b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(AutopilotTuning tuning) : tuning_(std::move(tuning)) {
+  // The table as a grid over |angle| and deflection, zero travel at rest.
+  std::vector<float> angles, deflections{0};
+  for (const ReachEntry& e : tuning_.reach) {
+    if (std::find(angles.begin(), angles.end(), std::abs(e.angle)) == angles.end()) angles.push_back(std::abs(e.angle));
+    if (std::find(deflections.begin(), deflections.end(), e.deflection) == deflections.end())
+      deflections.push_back(e.deflection);
+  }
+  std::sort(angles.begin(), angles.end());
+  std::sort(deflections.begin(), deflections.end());
+  auto at = [&](float angle, float deflection) -> std::optional<Vec3> {
+    if (deflection <= 0) return Vec3{};
+    for (const ReachEntry& e : tuning_.reach)
+      if (std::abs(e.angle) == angle && e.deflection == deflection)
+        return Vec3{e.angle < 0 ? -e.dx : e.dx, e.dy, 0};
+    return std::nullopt;
+  };
+  auto bracket = [](const std::vector<float>& xs, float x, std::size_t& i, float& f) {
+    i = 0;
+    while (i + 2 < xs.size() && x > xs[i + 1]) ++i;
+    f = xs.size() < 2 ? 0 : std::clamp((x - xs[i]) / (xs[i + 1] - xs[i]), 0.0f, 1.0f);
+  };
+  if (angles.empty()) return;
+  const float maxAngle = angles.back();
+  for (float deg = -maxAngle; deg <= maxAngle + 1e-3f; deg += tuning_.angleStep)
+    for (float d = 0.2f; d <= 1.0f + 1e-3f; d += tuning_.deflectionStep) {
+      std::size_t ai, di;
+      float af, df;
+      bracket(angles, std::abs(deg), ai, af);
+      bracket(deflections, d, di, df);
+      const std::size_t aj = std::min(ai + 1, angles.size() - 1), dj = std::min(di + 1, deflections.size() - 1);
+      auto a00 = at(angles[ai], deflections[di]), a01 = at(angles[ai], deflections[dj]);
+      auto a10 = at(angles[aj], deflections[di]), a11 = at(angles[aj], deflections[dj]);
+      if (!a00 || !a01 || !a10 || !a11) continue;
+      Vec3 apex = (*a00 * (1 - df) + *a01 * df) * (1 - af) + (*a10 * (1 - df) + *a11 * df) * af;
+      if (deg < 0) apex.x = -apex.x;
+      const float rad = deg * std::numbers::pi_v<float> / 180.0f;
+      throws_.push_back({std::sin(rad) * d, -std::cos(rad) * d, apex});
+    }
+}
+
+Vec3 Autopilot::Predict(float h, float v) const {
+  const Throw* best = nullptr;
+  float bestD = 0;
+  for (const Throw& t : throws_) {
+    const float d = std::hypot(t.h - h, t.v - v);
+    if (!best || d < bestD) best = &t, bestD = d;
+  }
+  return best ? best->apex : Vec3{};
+}
+
+int Autopilot::MissesAt(Vec3 at) const {
+  int n = 0;
+  for (const Tried& t : tried_)
+    if (std::hypot(t.at.x - at.x, t.at.y - at.y) < 0.3f) n += t.misses;
+  return n;
+}
+
 std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
   auto lh = view.Part(BodyPart::LHand), rh = view.Part(BodyPart::RHand), spine = view.Part(BodyPart::Spine);
-  if (!spine) return std::nullopt;
-  const Vec3 hands = lh && rh ? (*lh + *rh) * 0.5f : lh ? *lh : rh ? *rh : *spine;
+  if (!spine || throws_.empty()) return std::nullopt;
+  // The jump starts from the holding hands, else from both.
+  Vec3 from = *spine + Vec3{0, tuning_.handLift, 0};
+  if (view.leftHolds && view.rightHolds && lh && rh)
+    from = (*lh + *rh) * 0.5f;
+  else if (view.leftHolds && lh)
+    from = *lh;
+  else if (view.rightHolds && rh)
+    from = *rh;
+  else if (lh && rh)
+    from = (*lh + *rh) * 0.5f;
 
-  // Both sides of the table: a stick left of down mirrors one right of it.
-  std::vector<ReachEntry> entries;
-  float furthest = 0;
-  for (const ReachEntry& e : tuning_.reach) {
-    entries.push_back(e);
-    if (e.angle != 0) entries.push_back({-e.angle, e.deflection, -e.dx, e.dy});
-    furthest = std::max(furthest, std::hypot(e.dx, e.dy));
-  }
-  if (entries.empty()) return std::nullopt;
-
-  struct Candidate {
-    Vec3 at;
-    const ReachEntry* entry;
-    float miss;
-    bool cup;
-  };
-  std::vector<Candidate> candidates;
-  auto consider = [&](Vec3 at, bool cup) {
-    const float dx = at.x - hands.x, dy = at.y - hands.y;
-    if (dy < tuning_.minStep || std::hypot(dx, dy) > furthest * tuning_.reachMargin) return;
-    const ReachEntry* best = nullptr;
+  struct Best {
+    const Throw* t = nullptr;
     float miss = 0;
-    for (const ReachEntry& e : entries) {
-      // Overshooting upward is cheap (the hands catch on the way down); falling short is not.
-      const float ex = e.dx - dx, ey = e.dy - dy;
-      const float m = std::hypot(ex, ey < 0 ? ey * 2 : ey * 0.5f);
-      if (!best || m < miss) best = &e, miss = m;
-    }
-    candidates.push_back({at, best, miss, cup});
+    Vec3 at;
   };
-  if (view.cup) consider(*view.cup, true);
-  for (const auto& outline : view.rock)
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-      const Vec3 a = outline[i], b = outline[(i + 1) % outline.size()];
-      consider(a, false);
-      // An edge whose inside lies below it is a top: its middle is a hold too.
-      if (std::abs(a.y - b.y) < 0.05f * std::max(0.01f, std::abs(a.x - b.x))) consider((a + b) * 0.5f, false);
+  auto plan = [&](Vec3 at) -> Best {
+    const float dx = at.x - from.x, dy = at.y - from.y;
+    Best b;
+    if (dy < tuning_.minStep) return b;
+    const float wantY = dy + tuning_.overshoot;
+    for (const Throw& t : throws_) {
+      // Falling short is worse than going over: the hands catch the top on the way down.
+      const float ey = t.apex.y - wantY;
+      const float m = std::hypot(t.apex.x - dx, ey < 0 ? ey * 1.5f : ey * 0.7f);
+      if (!b.t || m < b.miss) b.t = &t, b.miss = m;
     }
-  if (candidates.empty()) return std::nullopt;
-  // The cup first, then the highest holds; repeated failures move on down the list.
-  std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.cup != b.cup) return a.cup;
-    return a.at.y > b.at.y;
-  });
-  const int retries = std::max(1, tuning_.retriesPerHold);
-  const Candidate& c = candidates[static_cast<std::size_t>(failures_ / retries) % candidates.size()];
-  const float rad = c.entry->angle * std::numbers::pi_v<float> / 180.0f;
-  return Move{.h = std::sin(rad) * c.entry->deflection, .v = -std::cos(rad) * c.entry->deflection, .target = c.at};
+    b.at = at;
+    return b;
+  };
+  auto move = [](const Best& b) { return Move{.h = b.t->h, .v = b.t->v, .target = b.at}; };
+  // The cup first whenever a throw comes near it.
+  if (view.cup) {
+    Best c = plan(*view.cup);
+    if (c.t && c.miss <= tuning_.maxMiss) return move(c);
+  }
+  // Every throw, played out against the rock: the hands fly from where they are toward the
+  // table's apex and take the first rock they touch; touching none, they drop from the apex onto
+  // whatever lies below it. The throw that ends highest, and nearest, wins.
+  std::vector<const std::vector<Vec3>*> near;
+  for (const auto& poly : view.rock)
+    for (Vec3 q : poly)
+      if (std::abs(q.x - from.x) < 3.5f && std::abs(q.y - from.y) < 3.5f) {
+        near.push_back(&poly);
+        break;
+      }
+  auto solid = [&](Vec3 q) {
+    for (const auto* poly : near)
+      if (Inside(*poly, q)) return true;
+    return false;
+  };
+  const Throw* bestThrow = nullptr;
+  float bestScore = 0;
+  Vec3 bestAt;
+  for (const Throw& t : throws_) {
+    const Vec3 apex = from + t.apex + Vec3{0, tuning_.overshoot, 0};
+    std::optional<Vec3> hit;
+    const float len = Length(apex - from);
+    // The hands start on the rock: a path counts what it meets only once it is out in the air.
+    // They rise fast first and slow toward the apex, as a thrown body does.
+    bool out = false, blocked = true;
+    for (float u = tuning_.pathStart; u <= len; u += tuning_.pathStep) {
+      const float f = u / std::max(len, 1e-3f);
+      const Vec3 q = from + Vec3{(apex.x - from.x) * f, (apex.y - from.y) * (1 - (1 - f) * (1 - f)), 0};
+      const bool in = solid(q);
+      if (!in) out = true, blocked = false;
+      if (in && out) {
+        hit = q;
+        break;
+      }
+    }
+    if (blocked && len > tuning_.pathStart) continue;
+    if (!hit)
+      for (float y = apex.y; y >= from.y - tuning_.dropDepth; y -= tuning_.pathStep)
+        if (solid({apex.x, y, 0})) {
+          hit = Vec3{apex.x, y, 0};
+          break;
+        }
+    if (!hit || std::abs(hit->x) > tuning_.lineHalfWidth) continue;
+    float gain = hit->y - from.y;
+    // Caught against a side or from under a roof: the hand holds, but hangs below its top.
+    if (solid(*hit + Vec3{0, tuning_.pathStep * 2, 0})) gain -= tuning_.sideGrabCost;
+    if (gain < -tuning_.dropDepth) continue;
+    // A throw that gains nothing only moves along the rock: worth it only when nothing climbs.
+    const float score = (gain < tuning_.minStep ? gain - tuning_.sidestepCost : gain) - tuning_.sideWeight * std::abs(t.apex.x) -
+                        tuning_.failWeight * static_cast<float>(MissesAt(*hit));
+    if (!bestThrow || score > bestScore) bestThrow = &t, bestScore = score, bestAt = *hit;
+  }
+  if (trace_)
+    std::fprintf(stderr, "choose from (%.2f,%.2f): %zu throws, %zu pieces near, best %s\n", from.x, from.y, throws_.size(),
+                 near.size(), bestThrow ? "found" : "none");
+  if (!bestThrow) return std::nullopt;
+  return Move{.h = bestThrow->h, .v = bestThrow->v, .target = bestAt};
+}
+
+Autopilot::Move Autopilot::Hop(const ClimbView& view) const {
+  // Nothing in reach: a hop frees the hands to try again, back toward the route's middle when
+  // the climber has strayed (a stick to the right throws it left).
+  const Vec3 spine = view.Part(BodyPart::Spine).value_or(Vec3{});
+  const float h = std::clamp(spine.x / tuning_.lineHalfWidth, -1.0f, 1.0f) * tuning_.hopSideways;
+  return Move{.h = h, .v = -tuning_.hopPull, .target = spine};
+}
+
+void Autopilot::Watch(const ClimbView& view, float now, float speed) {
+  if (now - released_ < tuning_.waitAfterJump) return;
+  const bool resting = (view.Holding() || view.Standing()) && speed < tuning_.settleSpeed;
+  if (!resting && now - released_ < tuning_.giveUpWatching) return;
+  if (view.height > lastHeight_ + tuning_.minStep) {
+    tried_.clear();
+  } else if (move_) {
+    auto it = std::find_if(tried_.begin(), tried_.end(), [&](const Tried& t) {
+      return std::hypot(t.at.x - move_->target.x, t.at.y - move_->target.y) < 0.05f;
+    });
+    if (it == tried_.end())
+      tried_.push_back({move_->target, 1});
+    else
+      ++it->misses;
+  }
+  phase_ = Phase::Settling;
+  settled_ = 0;
+}
+
+void Autopilot::Wriggle(const ClimbView& view) {
+  // Lying on the rock with neither hands nor feet on it: swing the legs and arms until one touches.
+  static constexpr float poses[][2] = {{0, -1}, {1, -0.3f}, {-1, -0.3f}, {0, 0.5f}};
+  const int pose = wriggle_ / std::max(1, tuning_.wriggleFrames);
+  if (view.Holding() || view.Standing()) {
+    // A touch won by wriggling seldom lasts: jump from it at once, with the finger still down.
+    move_ = Choose(view);
+    if (!move_) move_ = Hop(view);
+    finger_.Aim(view, move_->h, move_->v);
+    phase_ = Phase::Aiming;
+    aimed_ = 1;
+    quick_ = true;
+    stuckSince_ = -1;
+    return;
+  }
+  if (pose >= 4) {
+    finger_.Aim(view, 0, 0);
+    finger_.Release(view);
+    phase_ = Phase::Settling;
+    settled_ = 0;
+    stuckSince_ = -1;
+    return;
+  }
+  if (wriggle_ % std::max(1, tuning_.wriggleFrames) == 0) finger_.Aim(view, poses[pose][0], poses[pose][1]);
+  ++wriggle_;
 }
 
 void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<StickEvent>& out) {
@@ -193,38 +363,65 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
   float speed = 0;
   if (spine && lastSpine_) speed = Length(*spine - *lastSpine_) / dt;
   lastSpine_ = spine;
+  if (trace_ && engine.time().frameCount() % 15 == 0) {
+    auto pf = [](std::optional<Vec3> v) { return v ? *v : Vec3{}; };
+    std::fprintf(stderr, "t=%.2f phase=%d spine=(%.2f,%.2f) v=%.2f L=(%.2f,%.2f)%s%s R=(%.2f,%.2f)%s%s feet=%d%d\n", now,
+                 static_cast<int>(phase_), pf(spine).x, pf(spine).y, speed, pf(view.Part(BodyPart::LHand)).x,
+                 pf(view.Part(BodyPart::LHand)).y, view.leftHolds ? "H" : "", view.leftReady ? "r" : "",
+                 pf(view.Part(BodyPart::RHand)).x, pf(view.Part(BodyPart::RHand)).y, view.rightHolds ? "H" : "",
+                 view.rightReady ? "r" : "", view.leftFootGrounded, view.rightFootGrounded);
+  }
 
   switch (phase_) {
-    case Phase::Settling:
-      if ((view.Holding() || view.Standing()) && speed < tuning_.settleSpeed && view.health > 0)
+    case Phase::Settling: {
+      const bool contact = view.Holding() || view.Standing();
+      if (contact && speed < tuning_.settleSpeed && view.health > 0)
         ++settled_;
       else
         settled_ = 0;
+      if (!contact && speed < tuning_.settleSpeed) {
+        if (stuckSince_ < 0) stuckSince_ = now;
+        if (now - stuckSince_ >= tuning_.stuckSeconds) {
+          phase_ = Phase::Wriggling;
+          wriggle_ = 0;
+          finger_.Press(view);
+        }
+      } else {
+        stuckSince_ = -1;
+      }
       if (settled_ >= tuning_.settleFrames && now >= nextRelease_) {
         move_ = Choose(view);
-        if (move_) {
-          finger_.Press(view);
-          phase_ = Phase::Aiming;
-          aimed_ = 0;
+        if (!move_ && !tried_.empty()) {
+          tried_.clear();
+          move_ = Choose(view);
         }
+        if (!move_) move_ = Hop(view);
+        if (trace_)
+          std::fprintf(stderr, "t=%.2f jump at (%.2f,%.2f) stick (%.2f,%.2f)\n", now, move_->target.x, move_->target.y,
+                       move_->h, move_->v);
+        finger_.Press(view);
+        phase_ = Phase::Aiming;
+        aimed_ = 0;
       }
       break;
+    }
     case Phase::Aiming:
       if (aimed_ == 0) finger_.Aim(view, move_->h, move_->v);
-      if (++aimed_ > tuning_.aimFrames) {
+      if (++aimed_ > (jumps_ == 0 || quick_ ? tuning_.firstAimFrames : tuning_.aimFrames)) {
+        quick_ = false;
+        ++jumps_;
         finger_.Release(view);
         lastHeight_ = view.height;
+        released_ = now;
         nextRelease_ = now + tuning_.cooldown;
-        watchUntil_ = now + tuning_.waitAfterJump;
         phase_ = Phase::Watching;
       }
       break;
     case Phase::Watching:
-      if (now >= watchUntil_) {
-        failures_ = view.height > lastHeight_ + tuning_.minStep ? 0 : failures_ + 1;
-        phase_ = Phase::Settling;
-        settled_ = 0;
-      }
+      Watch(view, now, speed);
+      break;
+    case Phase::Wriggling:
+      Wriggle(view);
       break;
   }
   finger_.TakeEvents(out);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -77,20 +78,38 @@ struct AutopilotTuning {
   // Measured with both feet on a ledge (content/ragdoll.md); the left side mirrors the right.
   std::vector<ReachEntry> reach = DefaultReachTable();
   float minStep = 0.15f;       // a hold must be this much above the hands to be worth a jump
-  float reachMargin = 1.15f;   // holds up to this times the table's furthest travel are tried
+  float maxMiss = 0.45f;       // the cup is jumped at when the table brings the hands this close to it
+  float overshoot = 0.05f;     // aim the apex this far over a hold: the hands catch it nearly at rest
+  float sideWeight = 0.15f;    // and a metre of sideways travel (long throws scatter)
+  float sidestepCost = 2.0f;   // what a throw that climbs less than minStep costs: moving along the rock
+  float sideGrabCost = 0.3f;   // and a catch against a side or an underside rather than on a top
+  float lineHalfWidth = 2.45f; // the route keeps within this of the middle: what lies beyond leads nowhere
+  float hopPull = 0.75f;       // the hop when nothing is in reach: its pull down
+  float hopSideways = 0.5f;    // and its sideways pull at the route's edge, back toward the middle
+  float failWeight = 0.35f;    // and each jump at the same hold that gained nothing
+  float pathStart = 0.15f;     // the first stretch of a throw's path is where the hands already hold
+  float pathStep = 0.05f;      // metres between the points a throw's path is checked at
+  float dropDepth = 0.3f;      // how far below the start a hand falling from the apex may still catch
+  float angleStep = 5;         // the interpolated table's grid: degrees
+  float deflectionStep = 0.04f;  // and stick travel
+  float handLift = 0.8f;       // where the hands start a jump from, over the spine, when none is seen
   float settleSpeed = 0.6f;    // m/s of the spine under which the climber counts as settled
-  int settleFrames = 6;        // frames settled before aiming
-  int aimFrames = 2;           // frames the stick is held aimed before the release
-  float waitAfterJump = 1.0f;  // seconds to watch the hands before the next move
+  int settleFrames = 4;        // frames settled before aiming
+  int aimFrames = 20;          // frames the stick is held aimed before the release: the limbs settle
+  int firstAimFrames = 2;      // the first jump's (the climber waits held in place, and crouching lifts its feet)
+                               // and one from a touch won by wriggling
+  float waitAfterJump = 0.9f;  // seconds to watch the hands before the next move
+  float giveUpWatching = 3.0f; // seconds after which a move is over even if the climber still moves
   float cooldown = 0.9f;       // seconds between releases (the jump's cool-down, with a margin)
-  int retriesPerHold = 3;      // jumps at one target before the next best is tried
+  float stuckSeconds = 1.0f;   // lying still with nothing held or stood on this long: wriggle
+  int wriggleFrames = 8;       // frames each wriggle pose is held
 
   static std::vector<ReachEntry> DefaultReachTable();
 };
 
 class Autopilot final : public StickDriver {
  public:
-  explicit Autopilot(AutopilotTuning tuning = {}) : tuning_(std::move(tuning)) {}
+  explicit Autopilot(AutopilotTuning tuning = {});
   void EventsFor(Engine& engine, std::int64_t frame, std::vector<StickEvent>& out) override;
 
   // The decision for a view, for tests: the stick (h, v) the policy would jump with, if any.
@@ -100,19 +119,41 @@ class Autopilot final : public StickDriver {
   };
   std::optional<Move> Choose(const ClimbView& view) const;
 
+  // Where the table says a stick (h, v) throws the hands, relative to where they start.
+  Vec3 Predict(float h, float v) const;
+
  private:
-  enum class Phase { Settling, Aiming, Watching };
+  enum class Phase { Settling, Aiming, Watching, Wriggling };
+  struct Tried {
+    Vec3 at;
+    int misses = 0;
+  };
+  int MissesAt(Vec3 at) const;
+  Move Hop(const ClimbView& view) const;
+  void Watch(const ClimbView& view, float now, float speed);
+  void Wriggle(const ClimbView& view);
+
   AutopilotTuning tuning_;
+  struct Throw {
+    float h, v;
+    Vec3 apex;
+  };
+  std::vector<Throw> throws_;  // the table, interpolated over a fine grid of stick positions
   StickFinger finger_;
   Phase phase_ = Phase::Settling;
   int settled_ = 0;
   int aimed_ = 0;
-  float watchUntil_ = 0;
+  int jumps_ = 0;
+  bool quick_ = false;  // this aim is released at once: the contact it jumps from is fleeting
+  int wriggle_ = 0;
+  float stuckSince_ = -1;
+  float released_ = 0;
   float nextRelease_ = 0;
   std::optional<Vec3> lastSpine_;
   float lastHeight_ = 0;
-  int failures_ = 0;  // jumps in a row that gained nothing
+  std::vector<Tried> tried_;  // holds jumped at that gained nothing, so the next try goes elsewhere
   std::optional<Move> move_;
+  bool trace_ = std::getenv("CRUX_BOT_TRACE") != nullptr;  // a line of what it sees, twice a second
 };
 
 }  // namespace crux

@@ -1,0 +1,81 @@
+// The autopilot's aim: the reach table read between its rows, and throws played out against the
+// rock, so a hold behind a roof is not aimed at straight through it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "scenes/Autopilot.h"
+#include "scenes/ClimbSession.h"
+#include "scenes/Scenes.h"
+
+namespace crux::testing {
+namespace {
+
+TEST(AutopilotAim, ReadsTheReachTableBetweenItsRowsAndMirrorsIt) {
+  const Autopilot pilot;
+  auto stick = [](float degrees, float deflection) {
+    const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+    return std::pair{std::sin(rad) * deflection, -std::cos(rad) * deflection};
+  };
+  struct Case {
+    float degrees, deflection, dx, dy;
+  } cases[] = {
+      {0, 1, -0.01f, 1.58f},          // a row as measured
+      {30, 0.75f, -1.05f, 0.54f},     // stick right throws left
+      {-30, 0.75f, 1.05f, 0.54f},     // and the mirror
+      {0, 0.875f, 0.0f, 1.23f},       // halfway between three quarters and a full pull
+      {15, 1, -0.895f, 1.25f},        // halfway between straight down and 30 degrees
+  };
+  for (const Case& c : cases) {
+    auto [h, v] = stick(c.degrees, c.deflection);
+    const Vec3 apex = pilot.Predict(h, v);
+    EXPECT_NEAR(apex.x, c.dx, 0.06f) << c.degrees << " " << c.deflection;
+    EXPECT_NEAR(apex.y, c.dy, 0.06f) << c.degrees << " " << c.deflection;
+  }
+}
+
+ClimbView Hanging(Vec3 hands) {
+  ClimbView view;
+  view.ready = true;
+  view.leftHolds = view.rightHolds = true;
+  view.parts[static_cast<std::size_t>(BodyPart::Spine)] = hands - Vec3{0, 0.8f, 0};
+  view.parts[static_cast<std::size_t>(BodyPart::LHand)] = hands - Vec3{0.2f, 0, 0};
+  view.parts[static_cast<std::size_t>(BodyPart::RHand)] = hands + Vec3{0.2f, 0, 0};
+  return view;
+}
+
+std::vector<Vec3> Box(float x0, float y0, float x1, float y1) { return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}; }
+
+TEST(AutopilotAim, ClimbsToTheHoldAboveAndGoesAroundARoof) {
+  // Hanging from a ledge top at y 0; the next ledge 1.2 m up and to the right.
+  ClimbView view = Hanging({0, 0, 0});
+  view.rock = {Box(-0.6f, -0.4f, 0.6f, 0), Box(0.5f, 0.8f, 1.8f, 1.2f)};
+  auto move = Autopilot().Choose(view);
+  ASSERT_TRUE(move);
+  EXPECT_GT(move->target.y, 0.7f) << "a throw that lands on or against the ledge above";
+  EXPECT_LT(move->h, -0.05f) << "to the right: the stick left of down";
+  EXPECT_LT(move->v, 0);
+
+  // A roof straight over the hands with its lip to the left: the throw goes out past the lip.
+  view.rock = {Box(-0.6f, -0.4f, 0.6f, 0), Box(-0.3f, 0.35f, 2.0f, 0.75f), Box(-1.9f, 0.9f, -0.9f, 1.3f)};
+  move = Autopilot().Choose(view);
+  ASSERT_TRUE(move);
+  EXPECT_GT(move->target.y, 0.3f);
+  EXPECT_GT(move->h, 0.05f) << "to the left, away from under the roof";
+}
+
+// The first rock's start, a short section rather than the whole climb (the whole climb is
+// `scripts/bot-wins 0`): off the ground, past the second ledge, and never lying stuck.
+TEST(AutopilotOnTheRock, ClimbsPastTheSecondLedgeOfTheFirstRock) {
+  Autopilot pilot;
+  ClimbSessionResult r =
+      RunClimbSession({.rockID = 0, .seed = 1, .scenes = RegisterGameScenes, .driver = &pilot, .timeLimit = 40});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_GT(r.summary.bestHeight, 2.8f) << ClimbSummaryJson(r.summary);
+  EXPECT_GT(r.summary.jumps, 10) << "it keeps trying: " << ClimbSummaryJson(r.summary);
+}
+
+}  // namespace
+}  // namespace crux::testing

@@ -14,7 +14,7 @@ int RunClimbBot(Args& args) {
   std::string problem;
   auto o = TakeClimbOptions(args, problem);
   if (!o) return UsageError(problem);
-  Autopilot pilot;
+  Autopilot pilot({}, o->seed);
   ClimbSessionResult r = RunClimbSession({
       .rockID = o->rockID,
       .peopleID = o->peopleID,

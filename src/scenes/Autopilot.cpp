@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <string>
 
 #include "climber/BodyCollision.h"
 #include "climber/CupController.h"
@@ -144,7 +145,25 @@ bool Inside(const std::vector<Vec3>& poly, Vec3 p) {
 
 }  // namespace
 
-Autopilot::Autopilot(AutopilotTuning tuning) : tuning_(std::move(tuning)) {
+Autopilot::Autopilot(AutopilotTuning tuning, std::uint64_t seed) : tuning_(std::move(tuning)), rng_(seed) {
+  if (const char* env = std::getenv("CRUX_BOT_TUNE")) {  // EXPLORATION ONLY
+    float v;
+    char name[64];
+    for (const char* p = env; *p;) {
+      int n = 0;
+      if (std::sscanf(p, "%63[^=]=%f%n", name, &v, &n) < 2) break;
+      std::string k = name;
+      if (k == "apexSpeed") tuning_.apexSpeed = v;
+      if (k == "flightArms") tuning_.flightArms = v;
+      if (k == "centreGain") tuning_.centreGain = v;
+      if (k == "maxLean") tuning_.maxLean = v;
+      if (k == "aimJitter") tuning_.aimJitter = v;
+      if (k == "cooldown") tuning_.cooldown = v;
+      if (k == "aimFrames") tuning_.chimneyAimFrames = static_cast<int>(v);
+      p += n;
+      if (*p == ',') ++p;
+    }
+  }
   // The table as a grid over |angle| and deflection, zero travel at rest.
   std::vector<float> angles, deflections{0};
   for (const ReachEntry& e : tuning_.reach) {
@@ -300,6 +319,101 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
   return Move{.h = bestThrow->h, .v = bestThrow->v, .target = bestAt};
 }
 
+float Autopilot::Draw() {
+  // splitmix64: the run's own sequence, apart from the game's generator, so the pilot's choices
+  // never shift the game's draws.
+  std::uint64_t z = (rng_ += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  z ^= z >> 31;
+  return static_cast<float>(z >> 40) / static_cast<float>(1 << 23) - 1.0f;
+}
+
+std::optional<Autopilot::Walls> Autopilot::ChimneyAt(const ClimbView& view) const {
+  const auto spine = view.Part(BodyPart::Spine);
+  if (!spine) return std::nullopt;
+  const float reach = tuning_.chimneyReach;
+  std::vector<const std::vector<Vec3>*> near;
+  for (const auto& poly : view.rock) {
+    float x0 = poly[0].x, x1 = x0, y0 = poly[0].y, y1 = y0;
+    for (Vec3 q : poly) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    if (x1 > spine->x - reach && x0 < spine->x + reach && y1 > spine->y - 0.5f && y0 < spine->y + 1.1f)
+      near.push_back(&poly);
+  }
+  auto solid = [&](float x, float y) {
+    for (const auto* poly : near)
+      if (Inside(*poly, {x, y, 0})) return true;
+    return false;
+  };
+  // The legs, the chest and the raised hands: the nearest face at any of them.
+  std::optional<float> left, right;
+  for (float dy : {-0.3f, 0.3f, 0.9f}) {
+    const float y = spine->y + dy;
+    for (float d = 0; d <= reach; d += 0.05f)
+      if (solid(spine->x - d, y)) {
+        left = std::max(left.value_or(-1e9f), spine->x - d);
+        break;
+      }
+    for (float d = 0; d <= reach; d += 0.05f)
+      if (solid(spine->x + d, y)) {
+        right = std::min(right.value_or(1e9f), spine->x + d);
+        break;
+      }
+  }
+  if (!left || !right) return std::nullopt;
+  return Walls{*left, *right};
+}
+
+bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
+  const auto spine = view.Part(BodyPart::Spine);
+  const auto walls = ChimneyAt(view);
+  if (!spine || (!walls && !flying_ && chimneyAim_ == 0)) return false;
+  phase_ = Phase::Settling;
+  settled_ = 0;
+  const bool contact = view.Holding() || view.Standing();
+  const bool cool = now - lastJump_ >= tuning_.cooldown;
+  auto aim = [&] {
+    const float middle = walls ? (walls->left + walls->right) * 0.5f : spine->x;
+    const float h = tuning_.centreGain * (spine->x - middle) + tuning_.centreDamping * velocity.x;
+    chimneyStick_ = std::clamp(h, -tuning_.maxLean, tuning_.maxLean) + tuning_.aimJitter * Draw();
+    finger_.Aim(view, chimneyStick_, -1);
+    chimneyAim_ = 1;
+    if (trace_)
+      std::fprintf(stderr, "t=%.2f chimney jump from (%.2f,%.2f) walls %.2f..%.2f stick %.2f\n", now, spine->x, spine->y,
+                   walls ? walls->left : 0, walls ? walls->right : 0, chimneyStick_);
+  };
+  if (chimneyAim_ > 0) {
+    if (++chimneyAim_ > tuning_.chimneyAimFrames) {
+      finger_.Release(view);
+      ++jumps_;
+      lastJump_ = now;
+      chimneyAim_ = 0;
+      flying_ = true;
+    }
+    return true;
+  }
+  if (flying_) {
+    if (!finger_.down()) finger_.Aim(view, 0, tuning_.flightArms);
+    if (velocity.y < tuning_.apexSpeed && now - lastJump_ > 0.2f) {
+      if (contact && cool && walls && view.health > 0) {
+        aim();
+      } else {
+        finger_.Release(view);
+        flying_ = false;
+      }
+    }
+    return true;
+  }
+  if (finger_.down()) finger_.Release(view);
+  if (contact && cool && view.health > 0 && walls) {
+    aim();
+    return true;
+  }
+  // Nothing to jump from for a while: lying wedged, the ledge planner's wriggle frees the limbs.
+  if (contact || Length(velocity) >= tuning_.settleSpeed) wedgedSince_ = now;
+  return walls && now - wedgedSince_ < tuning_.stuckSeconds;
+}
+
 Autopilot::Move Autopilot::Hop(const ClimbView& view) const {
   // Nothing in reach: a hop frees the hands to try again, back toward the route's middle when
   // the climber has strayed (a stick to the right throws it left).
@@ -361,7 +475,8 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
   const float now = engine.time().time();
   const auto spine = view.Part(BodyPart::Spine);
   float speed = 0;
-  if (spine && lastSpine_) speed = Length(*spine - *lastSpine_) / dt;
+  Vec3 velocity{};
+  if (spine && lastSpine_) velocity = (*spine - *lastSpine_) * (1 / dt), speed = Length(velocity);
   lastSpine_ = spine;
   if (trace_ && engine.time().frameCount() % 15 == 0) {
     auto pf = [](std::optional<Vec3> v) { return v ? *v : Vec3{}; };
@@ -372,6 +487,10 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
                  view.rightReady ? "r" : "", view.leftFootGrounded, view.rightFootGrounded);
   }
 
+  if ((phase_ == Phase::Settling || flying_ || chimneyAim_ > 0) && Chimney(view, now, velocity)) {
+    finger_.TakeEvents(out);
+    return;
+  }
   switch (phase_) {
     case Phase::Settling: {
       const bool contact = view.Holding() || view.Standing();

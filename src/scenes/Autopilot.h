@@ -104,12 +104,24 @@ struct AutopilotTuning {
   float stuckSeconds = 1.0f;   // lying still with nothing held or stood on this long: wriggle
   int wriggleFrames = 8;       // frames each wriggle pose is held
 
+  // Between two walls (a chimney or a wide crack) the climber bounces straight up: the stick is
+  // held through the flight, arms out to the walls, so the hands stay unready until near the top
+  // of the flight, and the next jump goes as soon as a hand catches or a foot finds a step.
+  float chimneyReach = 1.0f;   // a wall this near on both sides of the spine makes a chimney
+  float apexSpeed = 0.5f;      // m/s still rising when the stick is let go: the hands get ready there
+  float flightArms = 1.0f;     // the stick held up through the flight: arms out to the walls
+  float centreGain = 0.6f;     // stick sideways per metre off the chimney's middle
+  float centreDamping = 0.15f; // and per m/s of sideways speed
+  float maxLean = 0.35f;       // the most sideways stick of a chimney jump
+  float aimJitter = 0.06f;     // each jump's sideways stick is shaken by up to this: runs differ by seed
+  int chimneyAimFrames = 2;    // frames aimed before a chimney jump's release
+
   static std::vector<ReachEntry> DefaultReachTable();
 };
 
 class Autopilot final : public StickDriver {
  public:
-  explicit Autopilot(AutopilotTuning tuning = {});
+  explicit Autopilot(AutopilotTuning tuning = {}, std::uint64_t seed = 0);
   void EventsFor(Engine& engine, std::int64_t frame, std::vector<StickEvent>& out) override;
 
   // The decision for a view, for tests: the stick (h, v) the policy would jump with, if any.
@@ -122,6 +134,12 @@ class Autopilot final : public StickDriver {
   // Where the table says a stick (h, v) throws the hands, relative to where they start.
   Vec3 Predict(float h, float v) const;
 
+  // The walls on either side of the spine, when both are within reach: their inner faces' x.
+  struct Walls {
+    float left = 0, right = 0;
+  };
+  std::optional<Walls> ChimneyAt(const ClimbView& view) const;
+
  private:
   enum class Phase { Settling, Aiming, Watching, Wriggling };
   struct Tried {
@@ -132,6 +150,9 @@ class Autopilot final : public StickDriver {
   Move Hop(const ClimbView& view) const;
   void Watch(const ClimbView& view, float now, float speed);
   void Wriggle(const ClimbView& view);
+  // One frame between two walls; false when there are none and the ledge planner takes over.
+  bool Chimney(const ClimbView& view, float now, Vec3 velocity);
+  float Draw();  // uniform in [-1, 1], from the run's own generator
 
   AutopilotTuning tuning_;
   struct Throw {
@@ -150,6 +171,12 @@ class Autopilot final : public StickDriver {
   float released_ = 0;
   float nextRelease_ = 0;
   std::optional<Vec3> lastSpine_;
+  std::uint64_t rng_;
+  bool flying_ = false;      // the stick is held through a chimney jump's flight
+  int chimneyAim_ = 0;       // frames a chimney jump has been aimed, 0 when none is
+  float chimneyStick_ = 0;   // that jump's sideways stick
+  float lastJump_ = -100;
+  float wedgedSince_ = 0;
   float lastHeight_ = 0;
   std::vector<Tried> tried_;  // holds jumped at that gained nothing, so the next try goes elsewhere
   std::optional<Move> move_;

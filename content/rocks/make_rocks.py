@@ -16,6 +16,7 @@ import math
 import os
 import random
 import re
+import sys
 
 HALF_LINE = 2.45  # the climbable line keeps within this of x = 0: the camera shows 5.9 m across
 SPAWN_HALF_WIDTH, SPAWN_HEIGHT = 0.45, 1.9  # kept clear over the start at x = 0 on the ground: the climber's body
@@ -25,7 +26,7 @@ STEP_ACROSS = 0.95  # the most open air, edge to edge, between one piece and the
 RECIPES = [
     # spawn_clear: the height over the start kept clear (default SPAWN_HEIGHT); rock 0 keeps the raised
     # hands (2.02 m) clear too, so the first jump is not caught under the second ledge.
-    dict(id=0, across=0.15, name="Sunny Slab", height=26.2, seed=11, spacing=1.2, jitter=0.03, swing=0.55, spawn_clear=2.3,
+    dict(id=0, across=0.15, name="Sunny Slab", height=26.2, seed=11, spacing=0.3, sections=[dict(top=26.2, width=1.15, step=0.3, teeth=0.1, wander=0.15)], jitter=0.03, swing=0.55, spawn_clear=2.3,
          mix=dict(ledge=1.0), widths=(1.4, 1.9), pools=[], overhangs=[], traverses=[], tufts=0.9,
          palette=dict(rock=[0.88, 0.70, 0.50], rockDark=[0.55, 0.40, 0.30], crevice=[0.22, 0.15, 0.12],
                       face=[0.78, 0.62, 0.46], faceDark=[0.48, 0.38, 0.32], moss=[0.42, 0.62, 0.25],
@@ -35,7 +36,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.55, 0.66, 0.82], z=70, follow=0.03, base=-3, amplitude=3.0, seed=1),
                      dict(kind="hills", color=[0.40, 0.60, 0.36], z=50, follow=0.08, base=-4, amplitude=1.5, seed=2),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.15, base=4, speed=0.25, seed=3)]),
-    dict(id=1, across=0.3, name="Red Canyon", height=36.8, seed=23, spacing=1.25, jitter=0.04, swing=0.9,
+    dict(id=1, across=0.3, name="Red Canyon", height=36.8, seed=23, spacing=0.32, sections=[dict(top=12.0, width=1.18, step=0.32, teeth=0.1, lean=0.04, wander=0.1), dict(top=25.0, width=1.18, step=0.32, teeth=0.1, lean=-0.04, wander=0.1), dict(top=36.8, width=1.18, step=0.32, teeth=0.1, lean=0.02, wander=0.1)], jitter=0.04, swing=0.9,
          mix=dict(ledge=0.7, hold=0.3), widths=(1.0, 1.5), pools=[], overhangs=[], traverses=[], tufts=0.35,
          palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],
                       face=[0.76, 0.40, 0.27], faceDark=[0.46, 0.22, 0.17], moss=[0.58, 0.58, 0.28],
@@ -45,7 +46,7 @@ RECIPES = [
          background=[dict(kind="mesas", color=[0.72, 0.46, 0.38], z=70, follow=0.03, base=-2, amplitude=3.5, seed=4),
                      dict(kind="hills", color=[0.62, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.2, seed=5),
                      dict(kind="clouds", color=[1.0, 0.95, 0.88, 0.7], z=60, follow=0.15, base=5, speed=0.18, seed=6)]),
-    dict(id=2, across=0.4, name="Mossy Granite", height=42.7, seed=37, spacing=1.3, jitter=0.04, swing=1.1,
+    dict(id=2, across=0.4, name="Mossy Granite", height=42.7, seed=37, spacing=0.35, sections=[dict(top=42.7, width=1.2, step=0.35, teeth=0.09, wander=0.25, pools=[(1, 11.0), (1, 27.0)])], jitter=0.04, swing=1.1,
          mix=dict(ledge=0.5, hold=0.4, slab=0.1), widths=(0.9, 1.3), pools=[17.0], overhangs=[], traverses=[],
          tufts=1.0,
          palette=dict(rock=[0.66, 0.68, 0.62], rockDark=[0.38, 0.40, 0.37], crevice=[0.10, 0.13, 0.10],
@@ -56,7 +57,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.50, 0.60, 0.64], z=70, follow=0.03, base=-2, amplitude=3.0, seed=7),
                      dict(kind="forest", color=[0.20, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.0, seed=8),
                      dict(kind="clouds", color=[0.95, 0.97, 0.97, 0.8], z=60, follow=0.15, base=3, speed=0.12, seed=9)]),
-    dict(id=3, across=0.5, name="Limestone Tower", height=49.6, seed=41, spacing=1.35, jitter=0.05, swing=1.3,
+    dict(id=3, across=0.5, name="Limestone Tower", height=49.6, seed=41, spacing=0.38, sections=[dict(top=15.0, width=1.2, step=0.38, teeth=0.09, wander=0.1), dict(top=22.0, width=1.2, step=0.38, teeth=0.09, lean=0.07), dict(top=33.0, width=1.25, step=0.38, teeth=0.09, lean=-0.05), dict(top=49.6, width=1.2, step=0.38, teeth=0.09, lean=0.02, wander=0.15)], jitter=0.05, swing=1.3,
          mix=dict(ledge=0.35, hold=0.4, slab=0.25), widths=(0.8, 1.2), pools=[], overhangs=[14.0, 33.0],
          traverses=[24.0], tufts=0.5,
          palette=dict(rock=[0.95, 0.92, 0.82], rockDark=[0.66, 0.62, 0.54], crevice=[0.22, 0.20, 0.18],
@@ -67,7 +68,7 @@ RECIPES = [
          background=[dict(kind="sea", color=[0.16, 0.50, 0.66], z=70, follow=0.02, base=-1, amplitude=0.0, seed=10),
                      dict(kind="hills", color=[0.56, 0.66, 0.52], z=50, follow=0.08, base=-4, amplitude=1.6, seed=11),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=6, speed=0.3, seed=12)]),
-    dict(id=4, across=0.55, name="Basalt Falls", height=56.8, seed=53, spacing=1.38, jitter=0.05, swing=1.4,
+    dict(id=4, across=0.55, name="Basalt Falls", height=56.8, seed=53, spacing=0.42, sections=[dict(top=56.8, width=1.22, step=0.42, teeth=0.08, wander=0.2, block=1.6, pools=[(1, 9.0), (1, 24.0), (1, 41.0)])], jitter=0.05, swing=1.4,
          mix=dict(ledge=0.3, hold=0.5, crack=0.2), widths=(0.7, 1.1), pools=[12.0, 38.0], overhangs=[24.0, 47.0],
          traverses=[30.0], tufts=0.4,
          palette=dict(rock=[0.52, 0.52, 0.56], rockDark=[0.28, 0.28, 0.31], crevice=[0.05, 0.05, 0.07],
@@ -78,7 +79,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.40, 0.32, 0.46], z=70, follow=0.03, base=-2, amplitude=3.5, seed=13),
                      dict(kind="forest", color=[0.16, 0.18, 0.24], z=50, follow=0.08, base=-4, amplitude=1.0, seed=14),
                      dict(kind="clouds", color=[1.0, 0.74, 0.60, 0.75], z=60, follow=0.15, base=5, speed=0.2, seed=15)]),
-    dict(id=5, across=0.65, name="Slate Spire", height=65.3, seed=67, spacing=1.42, jitter=0.05, swing=1.5,
+    dict(id=5, across=0.65, name="Slate Spire", height=65.3, seed=67, spacing=0.46, sections=[dict(top=20.0, width=1.25, step=0.46, teeth=0.07, lean=0.05), dict(top=40.0, width=1.25, step=0.46, teeth=0.07, lean=-0.05), dict(top=65.3, width=1.25, step=0.46, teeth=0.07, lean=0.03, wander=0.15)], jitter=0.05, swing=1.5,
          mix=dict(ledge=0.25, hold=0.55, crack=0.2), widths=(0.6, 1.0), pools=[28.0], overhangs=[18.0, 44.0],
          traverses=[10.0, 36.0, 55.0], tufts=0.3,
          palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
@@ -89,7 +90,7 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.36, 0.30, 0.50], z=70, follow=0.03, base=-2, amplitude=4.0, seed=16),
                      dict(kind="mountains", color=[0.26, 0.22, 0.38], z=50, follow=0.08, base=-4, amplitude=2.0, seed=17),
                      dict(kind="clouds", color=[0.95, 0.70, 0.80, 0.6], z=60, follow=0.15, base=4, speed=0.15, seed=18)]),
-    dict(id=6, across=0.75, name="Summit Peak", height=77.7, seed=79, spacing=1.45, jitter=0.05, swing=1.6,
+    dict(id=6, across=0.75, name="Summit Peak", height=77.7, seed=79, spacing=0.5, sections=[dict(top=18.0, width=1.25, step=0.5, teeth=0.06, lean=-0.05), dict(top=36.0, width=1.3, step=0.5, teeth=0.06, lean=0.05, pools=[(1, 30.0)]), dict(top=56.0, width=1.25, step=0.5, teeth=0.06, lean=-0.04), dict(top=77.7, width=1.28, step=0.5, teeth=0.06, lean=0.03, wander=0.15)], jitter=0.05, swing=1.6,
          mix=dict(ledge=0.2, hold=0.6, slab=0.1, crack=0.1), widths=(0.55, 0.9), pools=[], overhangs=[16.0, 40.0, 62.0],
          traverses=[26.0, 50.0], tufts=0.25,
          palette=dict(rock=[0.70, 0.68, 0.66], rockDark=[0.40, 0.38, 0.38], crevice=[0.10, 0.10, 0.12],
@@ -179,10 +180,108 @@ def basin(cx, floor):
     return piece("basin", pts), water
 
 
-def build(recipe):
+def flake(rng, side, face, y0, y1, teeth):
+    # One of the flakes lining a chimney's edge, cut on the slant: it leans in toward the top,
+    # where its flat lip stands `teeth` proud of the flake above. A hand rising along the edge
+    # slides up the slant; one coming down lands on a lip. Every flake is its own piece, so a hand
+    # or a foot that slides from one onto the next touches rock anew.
+    lo = face + side * teeth
+    hi = face + side * rng.uniform(-0.015, 0.015)
+    back = face + side * (teeth + 0.12)
+    return piece("crack", [(back, y0), (lo, y0), (hi, y1 - 0.03), (hi + side * 0.03, y1), (back + side * 0.02, y1)])
+
+
+def wall(rng, side, face, y0, y1):
+    # The rock behind the flakes, out to the edge of the line, its face a little ragged.
+    outer = side * (HALF_LINE - 0.03)
+    pts = [(outer, y0), (face, y0)]
+    n = max(1, int((y1 - y0) / 0.7))
+    for i in range(1, n):
+        pts.append((face + side * rng.uniform(0.0, 0.05), y0 + (y1 - y0) * i / n))
+    pts += [(face, y1), (outer - side * rng.uniform(0.0, 0.2), y1)]
+    for i in range(n - 1, 0, -1):
+        pts.append((outer - side * rng.uniform(0.0, 0.25), y0 + (y1 - y0) * i / n))
+    return piece("slab", pts)
+
+
+def pothole(side, face, floor, bottom):
+    # A basin cut into a chimney wall, its lip flush with the wall's face, its back wall at the
+    # rock's edge; the water stands 0.45 m deep in it.
+    # Too narrow for the body: a hand or a foot splashes in it, the climber does not get stuck in it.
+    back = side * (HALF_LINE - 0.05)
+    inner, wall = face + side * 0.15, face + side * 0.6
+    pts = [(back, bottom), (face, bottom), (face, floor + 0.5), (face + side * 0.06, floor + 0.56), (inner, floor + 0.5),
+           (inner, floor), (wall, floor), (wall, floor + 0.52), (back, floor + 0.56)]
+    lo, hi = sorted((inner, wall))
+    water = dict(x=r2((lo + hi) / 2), y=r2(floor), width=r2(hi - lo), height=0.45)
+    return piece("basin", pts), water
+
+
+def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
+    """Both walls of a chimney from y0 to y1. The section's `width` is the air between the lips,
+    `step` the height of a flake, `teeth` how far each lip stands out, `lean` how far the
+    chimney's middle moves sideways per metre climbed, and `wander` the middle's wobble. The
+    wall behind the flakes comes in blocks of about `block` metres."""
+    width, step, teeth = section["width"], section["step"], section["teeth"]
+    lean, wander, block = section.get("lean", 0.0), section.get("wander", 0.0), section.get("block", 3.0)
+    phase = rng.uniform(0, 6.28)
+    pools = [p for p in section.get("pools", []) if y0 + 1.0 < p[1] < y1 - 2.5]
+    middle = lambda y: centre0 + lean * (y - y0) + wander * math.sin(y * 0.9 + phase)
+    for side in (-1, 1):
+        y = y0
+        while y < y1 - 0.05:
+            if pools and pools[0][0] == side and y + block > pools[0][1] - 0.6:
+                # A pothole in this wall, full of water, with open air over it.
+                floor = pools.pop(0)[1]
+                p, w = pothole(side, middle(floor) + side * width / 2, floor, y)
+                pieces.append(p)
+                water.append(w)
+                y = floor + 2.0
+                continue
+            top = min(y + block * rng.uniform(0.7, 1.3), y1)
+            if y1 - top < block * 0.5:
+                top = y1
+            # The flakes, then the wall behind them, set back by the flakes' depth.
+            f = y
+            while f < top - 0.05:
+                ftop = min(f + step * rng.uniform(0.85, 1.15), top)
+                if top - ftop < step * 0.5:
+                    ftop = top
+                pieces.append(flake(rng, side, middle(ftop) + side * width / 2, f, ftop, teeth))
+                f = ftop + 0.01
+            pieces.append(wall(rng, side, middle(y) + side * (width / 2 + teeth + 0.1), y, top))
+            if rng.random() < tufts * 0.5:
+                decorations.append(dict(kind="tuft", x=r2(side * (HALF_LINE - 0.4)), y=r2(top), scale=r2(rng.uniform(0.6, 0.9))))
+            y = top + 0.01
+    return centre0 + lean * (y1 - y0)
+
+
+def build_chimneys(recipe):
+    """A climb up chimneys: `sections` lists each one's top and shape, from the ground up; the
+    last ends at the summit, a block on top of its left wall with the cup at the chimney's edge."""
     rng = random.Random(recipe["seed"])
     height = recipe["height"]
     pieces, water, decorations = [], [], []
+    ground_piece(rng, pieces, decorations)
+    y, centre = recipe.get("floor", 0.25), 0.0
+    for section in recipe["sections"]:
+        top = min(section["top"], height - 0.4)
+        centre = section.get("centre", centre)
+        centre = chimney(rng, pieces, water, decorations, section, y, top, centre, recipe["tufts"])
+        y = top + 0.01
+    last = recipe["sections"][-1]
+    lip = centre - last["width"] / 2
+    pieces.append(piece("summit", [(-HALF_LINE + 0.05, height - 0.39), (lip - last["teeth"], height - 0.39), (lip, height - 0.05),
+                                   (lip - 0.05, height), (-HALF_LINE + 0.2, height), (-HALF_LINE + 0.05, height - 0.1)]))
+    cup = lip - 0.3
+    decorations.append(dict(kind="flag", x=r2(-HALF_LINE + 0.5), y=r2(height), scale=1.0))
+    decorations.append(dict(kind="tuft", x=r2(cup - 0.6), y=r2(height), scale=1.0))
+    return dict(id=recipe["id"], name=recipe["name"], height=height, spacing=recipe["spacing"],
+                start=[0.0, 0.0], cup=[r2(cup), height], palette=recipe["palette"], sky=recipe["sky"],
+                background=recipe["background"], pieces=pieces, water=water, decorations=decorations)
+
+
+def ground_piece(rng, pieces, decorations):
     ground = [(-5.0, -8.0), (5.0, -8.0), (5.0, -2.5), (5.0, -0.8), (5.0, 0.3), (3.2, 0.15), (2.0, 0.04), (1.2, 0.0), (-1.2, 0.0),
               (-2.1, 0.05), (-3.4, 0.2), (-5.0, 0.35), (-5.0, -0.8), (-5.0, -2.5)]
     pieces.append(piece("ground", ground))
@@ -195,6 +294,15 @@ def build(recipe):
     decorations.append(dict(kind="stone", x=2.1, y=0.02, scale=1.8))
     decorations.append(dict(kind="tuft", x=-1.3, y=0.0, scale=1.6))
     decorations.append(dict(kind="tuft", x=1.5, y=0.0, scale=1.4))
+
+
+def build(recipe):
+    if "sections" in recipe:
+        return build_chimneys(recipe)
+    rng = random.Random(recipe["seed"])
+    height = recipe["height"]
+    pieces, water, decorations = [], [], []
+    ground_piece(rng, pieces, decorations)
 
     pools = list(recipe["pools"])
     overhangs = list(recipe["overhangs"])
@@ -312,13 +420,14 @@ def build(recipe):
 
 
 def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     for recipe in RECIPES:
         rock = build(recipe)
         text = json.dumps(rock, indent=1)
         # One line per point and per colour.
         text = re.sub(r"\[\s*([-0-9.e]+(?:,\s*[-0-9.e]+)*)\s*\]",
                       lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text)
-        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "rock%d.json" % recipe["id"]), "w") as f:
+        with open(os.path.join(out, "rock%d.json" % recipe["id"]), "w") as f:
             f.write(text + "\n")
         print("rock%d.json: %d pieces, %d pools" % (recipe["id"], len(rock["pieces"]), len(rock["water"])))
 

@@ -109,7 +109,7 @@ struct AutopilotTuning {
   // of the flight, and the next jump goes as soon as a hand catches or a foot finds a step.
   float chimneyReach = 1.0f;   // a wall this near on both sides of the spine makes a chimney
   float apexSpeed = 0.5f;      // m/s still rising when the stick is let go: the hands get ready there
-  float flightArms = 1.0f;     // the stick held up through the flight: arms out to the walls
+  float flightArms = -0.5f;    // the stick held through the flight: arms low, off the walls
   float centreGain = 0.6f;     // stick sideways per metre off the chimney's middle
   float centreDamping = 0.15f; // and per m/s of sideways speed
   float maxLean = 0.35f;       // the most sideways stick of a chimney jump

@@ -192,15 +192,16 @@ def flake(rng, side, face, y0, y1, teeth):
 
 
 def wall(rng, side, face, y0, y1):
-    # The rock behind the flakes, out to the edge of the line, its face a little ragged.
+    # The rock behind the flakes, out to the edge of the line, its face (face(y): x at height y)
+    # a little ragged.
     outer = side * (HALF_LINE - 0.03)
-    pts = [(outer, y0), (face, y0)]
-    n = max(1, int((y1 - y0) / 0.7))
-    for i in range(1, n):
-        pts.append((face + side * rng.uniform(0.0, 0.05), y0 + (y1 - y0) * i / n))
-    pts += [(face, y1), (outer - side * rng.uniform(0.0, 0.2), y1)]
-    for i in range(n - 1, 0, -1):
-        pts.append((outer - side * rng.uniform(0.0, 0.25), y0 + (y1 - y0) * i / n))
+    n = max(1, int((y1 - y0) / 0.5))
+    ys = [y0 + (y1 - y0) * i / n for i in range(n + 1)]
+    pts = [(outer, y0)] + [(face(y) + side * (rng.uniform(0.0, 0.04) if 0 < i < n else 0)) for i, y in enumerate(ys)]
+    pts = [pts[0]] + list(zip(pts[1:], ys))
+    pts.append((outer - side * rng.uniform(0.0, 0.2), y1))
+    for y in reversed(ys[1:-1]):
+        pts.append((outer - side * rng.uniform(0.0, 0.25), y))
     return piece("slab", pts)
 
 
@@ -226,7 +227,7 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
     lean, wander, block = section.get("lean", 0.0), section.get("wander", 0.0), section.get("block", 3.0)
     phase = rng.uniform(0, 6.28)
     pools = [p for p in section.get("pools", []) if y0 + 1.0 < p[1] < y1 - 2.5]
-    middle = lambda y: centre0 + lean * (y - y0) + wander * math.sin(y * 0.9 + phase)
+    middle = lambda y: centre0 + lean * (y - y0) + wander * math.sin(y * 0.45 + phase)
     for side in (-1, 1):
         y = y0
         while y < y1 - 0.05:
@@ -249,7 +250,7 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
                     ftop = top
                 pieces.append(flake(rng, side, middle(ftop) + side * width / 2, f, ftop, teeth))
                 f = ftop + 0.01
-            pieces.append(wall(rng, side, middle(y) + side * (width / 2 + teeth + 0.1), y, top))
+            pieces.append(wall(rng, side, lambda h: middle(h) + side * (width / 2 + teeth + 0.1), y, top))
             if rng.random() < tufts * 0.5:
                 decorations.append(dict(kind="tuft", x=r2(side * (HALF_LINE - 0.4)), y=r2(top), scale=r2(rng.uniform(0.6, 0.9))))
             y = top + 0.01

@@ -205,17 +205,18 @@ def wall(rng, side, face, y0, y1):
     return piece("slab", pts)
 
 
-def pothole(side, face, floor, bottom):
-    # A basin cut into a chimney wall, its lip flush with the wall's face, its back wall at the
-    # rock's edge; the water stands 0.45 m deep in it.
-    # Too narrow for the body: a hand or a foot splashes in it, the climber does not get stuck in it.
-    back = side * (HALF_LINE - 0.05)
-    inner, wall = face + side * 0.15, face + side * 0.6
+def pothole(side, face, floor, bottom, top):
+    # A basin cut into a chimney wall, its lip flush with the wall's face, the water 0.45 m deep
+    # in it, and a shallow alcove of open air over it up to `top`, the wall behind closing it.
+    # Too narrow for the body: a hand or a foot splashes in, the climber does not get stuck.
+    inner, wall, back = face + side * 0.15, face + side * 0.6, face + side * 0.7
     pts = [(back, bottom), (face, bottom), (face, floor + 0.5), (face + side * 0.06, floor + 0.56), (inner, floor + 0.5),
            (inner, floor), (wall, floor), (wall, floor + 0.52), (back, floor + 0.56)]
+    outer = side * (HALF_LINE - 0.03)
+    behind = [(back, bottom), (outer, bottom), (outer - side * 0.15, top), (back + side * 0.05, top), (back, floor + 0.6)]
     lo, hi = sorted((inner, wall))
     water = dict(x=r2((lo + hi) / 2), y=r2(floor), width=r2(hi - lo), height=0.45)
-    return piece("basin", pts), water
+    return [piece("basin", pts), piece("slab", behind)], water
 
 
 def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
@@ -230,14 +231,17 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
     middle = lambda y: centre0 + lean * (y - y0) + wander * math.sin(y * 0.45 + phase)
     for side in (-1, 1):
         y = y0
+        wall_from = None
         while y < y1 - 0.05:
             if pools and pools[0][0] == side and y + block > pools[0][1] - 0.6:
                 # A pothole in this wall, full of water, with open air over it.
                 floor = pools.pop(0)[1]
-                p, w = pothole(side, middle(floor) + side * width / 2, floor, y)
-                pieces.append(p)
+                p, w = pothole(side, middle(floor) + side * width / 2, floor, y, floor + 2.0)
+                pieces += p
                 water.append(w)
-                y = floor + 2.0
+                # The flakes go on again a hand's gap over the basin; the wall behind them only
+                # over the alcove.
+                y, wall_from = floor + 1.2, floor + 2.01
                 continue
             top = min(y + block * rng.uniform(0.7, 1.3), y1)
             if y1 - top < block * 0.5:
@@ -250,7 +254,8 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
                     ftop = top
                 pieces.append(flake(rng, side, middle(ftop) + side * width / 2, f, ftop, teeth))
                 f = ftop + 0.01
-            pieces.append(wall(rng, side, lambda h: middle(h) + side * (width / 2 + teeth + 0.1), y, top))
+            pieces.append(wall(rng, side, lambda h: middle(h) + side * (width / 2 + teeth + 0.1), wall_from or y, top))
+            wall_from = None
             if rng.random() < tufts * 0.5:
                 decorations.append(dict(kind="tuft", x=r2(side * (HALF_LINE - 0.4)), y=r2(top), scale=r2(rng.uniform(0.6, 0.9))))
             y = top + 0.01

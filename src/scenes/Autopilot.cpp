@@ -155,6 +155,7 @@ Autopilot::Autopilot(AutopilotTuning tuning, std::uint64_t seed) : tuning_(std::
       std::string k = name;
       if (k == "apexSpeed") tuning_.apexSpeed = v;
       if (k == "flightArms") tuning_.flightArms = v;
+      if (k == "reachArms") tuning_.reachArms = v;
       if (k == "centreGain") tuning_.centreGain = v;
       if (k == "maxLean") tuning_.maxLean = v;
       if (k == "aimJitter") tuning_.aimJitter = v;
@@ -395,7 +396,9 @@ bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
   if (flying_) {
     if (!finger_.down()) finger_.Aim(view, 0, tuning_.flightArms);
     if (velocity.y < tuning_.apexSpeed && now - lastJump_ > 0.2f) {
-      if (contact && cool && walls && view.health > 0) {
+      // With a hand or a foot on the rock a release is a jump, if the game says the cool-down is
+      // over: aim it, whatever this side guesses of the cool-down.
+      if (contact && walls && view.health > 0) {
         aim();
       } else {
         finger_.Release(view);
@@ -404,11 +407,14 @@ bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
     }
     return true;
   }
-  if (finger_.down()) finger_.Release(view);
   if (contact && cool && view.health > 0 && walls) {
     aim();
     return true;
   }
+  // Past the top of the flight with a hand ready: the arms reach out to the walls, so the hands
+  // touch rock on the way down and catch before the drop turns into a fall. (Held, the stick
+  // readies no more hands, but the ready ones stay so.)
+  if (!contact && !finger_.down() && (view.leftReady || view.rightReady)) finger_.Aim(view, 0, tuning_.reachArms);
   // Nothing to jump from for a while: lying wedged, the ledge planner's wriggle frees the limbs.
   if (contact || Length(velocity) >= tuning_.settleSpeed) wedgedSince_ = now;
   return walls && now - wedgedSince_ < tuning_.stuckSeconds;

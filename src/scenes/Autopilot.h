@@ -110,11 +110,12 @@ struct AutopilotTuning {
   float chimneyReach = 1.0f;   // a wall this near on both sides of the spine makes a chimney
   float apexSpeed = 0.5f;      // m/s still rising when the stick is let go: the hands get ready there
   float flightArms = -0.5f;    // the stick held through the flight: arms low, off the walls
+  float reachArms = 1.0f;      // and held up on the way down: arms out to the walls
   float centreGain = 0.6f;     // stick sideways per metre off the chimney's middle
   float centreDamping = 0.15f; // and per m/s of sideways speed
   float maxLean = 0.35f;       // the most sideways stick of a chimney jump
   float aimJitter = 0.06f;     // each jump's sideways stick is shaken by up to this: runs differ by seed
-  int chimneyAimFrames = 2;    // frames aimed before a chimney jump's release
+  int chimneyAimFrames = 1;    // frames aimed before a chimney jump's release (crouching soon lifts the feet)
 
   static std::vector<ReachEntry> DefaultReachTable();
 };

@@ -383,22 +383,33 @@ bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
       std::fprintf(stderr, "t=%.2f chimney jump from (%.2f,%.2f) walls %.2f..%.2f stick %.2f\n", now, spine->x, spine->y,
                    walls ? walls->left : 0, walls ? walls->right : 0, chimneyStick_);
   };
+  // A release is a jump only if the climber still touched the rock and the cool-down was over:
+  // the kick in the spine's speed tells.
+  if (confirming_ > 0) {
+    if (velocity.y > launchSpeed_ + 1.5f) {
+      lastJump_ = launchedAt_;
+      confirming_ = 0;
+    } else {
+      --confirming_;
+    }
+  }
   if (chimneyAim_ > 0) {
     if (++chimneyAim_ > tuning_.chimneyAimFrames) {
       finger_.Release(view);
       ++jumps_;
-      lastJump_ = now;
+      launchedAt_ = now;
+      launchSpeed_ = velocity.y;
+      confirming_ = 3;
       chimneyAim_ = 0;
       flying_ = true;
     }
     return true;
   }
   if (flying_) {
+    // Pressed at once: a frame with the stick free would ready the hands on the way up.
     if (!finger_.down()) finger_.Aim(view, 0, tuning_.flightArms);
-    if (velocity.y < tuning_.apexSpeed && now - lastJump_ > 0.2f) {
-      // With a hand or a foot on the rock a release is a jump, if the game says the cool-down is
-      // over: aim it, whatever this side guesses of the cool-down.
-      if (contact && walls && view.health > 0) {
+    if (velocity.y < tuning_.apexSpeed && now - launchedAt_ > 0.2f) {
+      if (contact && cool && walls && view.health > 0) {
         aim();
       } else {
         finger_.Release(view);

@@ -176,7 +176,10 @@ class Autopilot final : public StickDriver {
   bool flying_ = false;      // the stick is held through a chimney jump's flight
   int chimneyAim_ = 0;       // frames a chimney jump has been aimed, 0 when none is
   float chimneyStick_ = 0;   // that jump's sideways stick
-  float lastJump_ = -100;
+  float lastJump_ = -100;     // the last release seen to jump
+  float launchedAt_ = -100;   // and the last release, with the spine's vertical speed then
+  float launchSpeed_ = 0;
+  int confirming_ = 0;        // frames left to see that release's kick
   float wedgedSince_ = 0;
   float lastHeight_ = 0;
   std::vector<Tried> tried_;  // holds jumped at that gained nothing, so the next try goes elsewhere

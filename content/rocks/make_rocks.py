@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""Writes rock0.json .. rock6.json: the seven climbs, from the route recipes below.
+"""Writes rock0.json .. rock6.json: the seven climbs, from the recipes below.
 
-The game reads only the JSON. Retune a climb here (the vertical `spacing` between holds, the
-sideways `swing` of the line, the mix of hold kinds, pools, overhangs and traverses) and run
-`python3 make_rocks.py`. Each recipe draws from its own seed, so a rerun with the
-same numbers writes the same files.
+The game reads only the JSON. Retune a climb here and run `python3 make_rocks.py [OUT_DIR]`
+(OUT_DIR defaults to this folder; point it at a copy of content/ with CRUX_CONTENT_DIR to try a
+change without touching the shipped files). Each recipe draws from its own seed, so a rerun with
+the same numbers writes the same files.
 
-Reach (content/ragdoll.md): a full pull straight down lifts the hands 1.58 m, a pull 30 degrees
-off down about 0.9 m up and 1.5 m across. So no step of a route climbs more than
-`spacing + jitter` (at most 1.5 m), no piece is more than STEP_ACROSS of open air across from the
-last, and ledges alternate left and right of the line so each has air above it to stand up in.
+Every climb is a chimney cut through the rock, in sections from the ground to the summit. The
+climber bounces up it: a jump straight up, the hands catching the walls near the top of the
+flight. A hand grabs only when it touches rock anew, never while it slides along the same piece,
+so the chimney's edges are lined with flakes, each its own piece, every `step` metres: whichever
+flake a hand reaches at the top of a flight, it touches it afresh. Each flake leans in toward
+its top, where a flat lip stands `teeth` proud of the flake above: a rising hand slides up the
+slant, a falling one lands on a lip. Measured with the autopilot (`scripts/bot-wins`): the
+climber's arms span a chimney up to about 1.3 m wide; wider, taller flakes and smaller lips make
+catches rarer, potholes and leaning sections take a wall away for a stretch. Difficulty rises with
+those, rock by rock.
 """
 import json
 import math
@@ -19,15 +25,12 @@ import re
 import sys
 
 HALF_LINE = 2.45  # the climbable line keeps within this of x = 0: the camera shows 5.9 m across
-SPAWN_HALF_WIDTH, SPAWN_HEIGHT = 0.45, 1.9  # kept clear over the start at x = 0 on the ground: the climber's body
-DEPTH = dict(ledge=0.5, hold=0.45, slab=0.7, crack=1.3)  # how far each kind hangs below its top
-STEP_ACROSS = 0.95  # the most open air, edge to edge, between one piece and the next
+FLOOR = 0.25  # the chimney's walls start just over the ground
 
 RECIPES = [
-    # spawn_clear: the height over the start kept clear (default SPAWN_HEIGHT); rock 0 keeps the raised
-    # hands (2.02 m) clear too, so the first jump is not caught under the second ledge.
-    dict(id=0, across=0.15, name="Sunny Slab", height=26.2, seed=11, spacing=0.3, sections=[dict(top=26.2, width=1.15, step=0.3, teeth=0.1, wander=0.15)], jitter=0.03, swing=0.55, spawn_clear=2.3,
-         mix=dict(ledge=1.0), widths=(1.4, 1.9), pools=[], overhangs=[], traverses=[], tufts=0.9,
+    # A straight chimney through a sandstone slab, narrow, with close flakes and big lips: the beginner's climb.
+    dict(id=0, name="Sunny Slab", height=26.2, seed=11, spacing=0.3,
+         sections=[dict(top=26.2, width=1.15, step=0.3, teeth=0.1, wander=0.15)], tufts=0.9,
          palette=dict(rock=[0.88, 0.70, 0.50], rockDark=[0.55, 0.40, 0.30], crevice=[0.22, 0.15, 0.12],
                       face=[0.78, 0.62, 0.46], faceDark=[0.48, 0.38, 0.32], moss=[0.42, 0.62, 0.25],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=5, grainScale=0.45, strata=1.3,
@@ -36,8 +39,11 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.55, 0.66, 0.82], z=70, follow=0.03, base=-3, amplitude=3.0, seed=1),
                      dict(kind="hills", color=[0.40, 0.60, 0.36], z=50, follow=0.08, base=-4, amplitude=1.5, seed=2),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.15, base=4, speed=0.25, seed=3)]),
-    dict(id=1, across=0.3, name="Red Canyon", height=36.8, seed=23, spacing=0.32, sections=[dict(top=12.0, width=1.18, step=0.32, teeth=0.1, lean=0.04, wander=0.1), dict(top=25.0, width=1.18, step=0.32, teeth=0.1, lean=-0.04, wander=0.1), dict(top=36.8, width=1.18, step=0.32, teeth=0.1, lean=0.02, wander=0.1)], jitter=0.04, swing=0.9,
-         mix=dict(ledge=0.7, hold=0.3), widths=(1.0, 1.5), pools=[], overhangs=[], traverses=[], tufts=0.35,
+    # A canyon crack that zigzags: it leans right, then left, then right again.
+    dict(id=1, name="Red Canyon", height=36.8, seed=23, spacing=0.32,
+         sections=[dict(top=12.0, width=1.18, step=0.32, teeth=0.1, lean=0.04, wander=0.1),
+                   dict(top=25.0, width=1.18, step=0.32, teeth=0.1, lean=-0.04, wander=0.1),
+                   dict(top=36.8, width=1.18, step=0.32, teeth=0.1, lean=0.02, wander=0.1)], tufts=0.35,
          palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],
                       face=[0.76, 0.40, 0.27], faceDark=[0.46, 0.22, 0.17], moss=[0.58, 0.58, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=9, grainScale=0.35, strata=0.9,
@@ -46,8 +52,9 @@ RECIPES = [
          background=[dict(kind="mesas", color=[0.72, 0.46, 0.38], z=70, follow=0.03, base=-2, amplitude=3.5, seed=4),
                      dict(kind="hills", color=[0.62, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.2, seed=5),
                      dict(kind="clouds", color=[1.0, 0.95, 0.88, 0.7], z=60, follow=0.15, base=5, speed=0.18, seed=6)]),
-    dict(id=2, across=0.4, name="Mossy Granite", height=42.7, seed=37, spacing=0.35, sections=[dict(top=42.7, width=1.2, step=0.35, teeth=0.09, wander=0.25, pools=[(1, 11.0), (1, 27.0)])], jitter=0.04, swing=1.1,
-         mix=dict(ledge=0.5, hold=0.4, slab=0.1), widths=(0.9, 1.3), pools=[17.0], overhangs=[], traverses=[],
+    # A wandering granite chimney with two potholes of rain water in its right wall.
+    dict(id=2, name="Mossy Granite", height=42.7, seed=37, spacing=0.35,
+         sections=[dict(top=42.7, width=1.2, step=0.35, teeth=0.09, wander=0.25, pools=[(1, 11.0), (1, 27.0)])],
          tufts=1.0,
          palette=dict(rock=[0.66, 0.68, 0.62], rockDark=[0.38, 0.40, 0.37], crevice=[0.10, 0.13, 0.10],
                       face=[0.52, 0.56, 0.50], faceDark=[0.30, 0.36, 0.30], moss=[0.32, 0.56, 0.22],
@@ -57,9 +64,12 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.50, 0.60, 0.64], z=70, follow=0.03, base=-2, amplitude=3.0, seed=7),
                      dict(kind="forest", color=[0.20, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.0, seed=8),
                      dict(kind="clouds", color=[0.95, 0.97, 0.97, 0.8], z=60, follow=0.15, base=3, speed=0.12, seed=9)]),
-    dict(id=3, across=0.5, name="Limestone Tower", height=49.6, seed=41, spacing=0.38, sections=[dict(top=15.0, width=1.2, step=0.38, teeth=0.09, wander=0.1), dict(top=22.0, width=1.2, step=0.38, teeth=0.09, lean=0.07), dict(top=33.0, width=1.25, step=0.38, teeth=0.09, lean=-0.05), dict(top=49.6, width=1.2, step=0.38, teeth=0.09, lean=0.02, wander=0.15)], jitter=0.05, swing=1.3,
-         mix=dict(ledge=0.35, hold=0.4, slab=0.25), widths=(0.8, 1.2), pools=[], overhangs=[14.0, 33.0],
-         traverses=[24.0], tufts=0.5,
+    # A limestone chimney that leans hard right, then back left and wider, the walls overhanging by turns.
+    dict(id=3, name="Limestone Tower", height=49.6, seed=41, spacing=0.38,
+         sections=[dict(top=15.0, width=1.2, step=0.38, teeth=0.09, wander=0.1),
+                   dict(top=22.0, width=1.2, step=0.38, teeth=0.09, lean=0.07),
+                   dict(top=33.0, width=1.25, step=0.38, teeth=0.09, lean=-0.05),
+                   dict(top=49.6, width=1.2, step=0.38, teeth=0.09, lean=0.02, wander=0.15)], tufts=0.5,
          palette=dict(rock=[0.95, 0.92, 0.82], rockDark=[0.66, 0.62, 0.54], crevice=[0.22, 0.20, 0.18],
                       face=[0.64, 0.62, 0.56], faceDark=[0.42, 0.41, 0.38], moss=[0.50, 0.62, 0.30],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=17, grainScale=0.4, strata=2.2,
@@ -68,9 +78,9 @@ RECIPES = [
          background=[dict(kind="sea", color=[0.16, 0.50, 0.66], z=70, follow=0.02, base=-1, amplitude=0.0, seed=10),
                      dict(kind="hills", color=[0.56, 0.66, 0.52], z=50, follow=0.08, base=-4, amplitude=1.6, seed=11),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=6, speed=0.3, seed=12)]),
-    dict(id=4, across=0.55, name="Basalt Falls", height=56.8, seed=53, spacing=0.42, sections=[dict(top=56.8, width=1.22, step=0.42, teeth=0.08, wander=0.2, block=1.6, pools=[(1, 9.0), (1, 24.0), (1, 41.0)])], jitter=0.05, swing=1.4,
-         mix=dict(ledge=0.3, hold=0.5, crack=0.2), widths=(0.7, 1.1), pools=[12.0, 38.0], overhangs=[24.0, 47.0],
-         traverses=[30.0], tufts=0.4,
+    # Basalt columns (short wall blocks) and a waterfall's potholes, three of them; sparser flakes, smaller lips.
+    dict(id=4, name="Basalt Falls", height=56.8, seed=53, spacing=0.42,
+         sections=[dict(top=56.8, width=1.22, step=0.42, teeth=0.08, wander=0.2, block=1.6, pools=[(1, 9.0), (1, 24.0), (1, 41.0)])], tufts=0.4,
          palette=dict(rock=[0.52, 0.52, 0.56], rockDark=[0.28, 0.28, 0.31], crevice=[0.05, 0.05, 0.07],
                       face=[0.30, 0.30, 0.34], faceDark=[0.16, 0.16, 0.19], moss=[0.36, 0.50, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=21, grainScale=0.6, strata=0.6,
@@ -79,9 +89,11 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.40, 0.32, 0.46], z=70, follow=0.03, base=-2, amplitude=3.5, seed=13),
                      dict(kind="forest", color=[0.16, 0.18, 0.24], z=50, follow=0.08, base=-4, amplitude=1.0, seed=14),
                      dict(kind="clouds", color=[1.0, 0.74, 0.60, 0.75], z=60, follow=0.15, base=5, speed=0.2, seed=15)]),
-    dict(id=5, across=0.65, name="Slate Spire", height=65.3, seed=67, spacing=0.46, sections=[dict(top=20.0, width=1.25, step=0.46, teeth=0.07, lean=0.05), dict(top=40.0, width=1.25, step=0.46, teeth=0.07, lean=-0.05), dict(top=65.3, width=1.25, step=0.46, teeth=0.07, lean=0.03, wander=0.15)], jitter=0.05, swing=1.5,
-         mix=dict(ledge=0.25, hold=0.55, crack=0.2), widths=(0.6, 1.0), pools=[28.0], overhangs=[18.0, 44.0],
-         traverses=[10.0, 36.0, 55.0], tufts=0.3,
+    # A wide slate chimney that leans one way for twenty metres and back the other.
+    dict(id=5, name="Slate Spire", height=65.3, seed=67, spacing=0.46,
+         sections=[dict(top=20.0, width=1.25, step=0.46, teeth=0.07, lean=0.05),
+                   dict(top=40.0, width=1.25, step=0.46, teeth=0.07, lean=-0.05),
+                   dict(top=65.3, width=1.25, step=0.46, teeth=0.07, lean=0.03, wander=0.15)], tufts=0.3,
          palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
                       face=[0.40, 0.45, 0.54], faceDark=[0.24, 0.27, 0.34], moss=[0.40, 0.54, 0.40],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=25, grainScale=0.5, strata=1.8,
@@ -90,9 +102,12 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.36, 0.30, 0.50], z=70, follow=0.03, base=-2, amplitude=4.0, seed=16),
                      dict(kind="mountains", color=[0.26, 0.22, 0.38], z=50, follow=0.08, base=-4, amplitude=2.0, seed=17),
                      dict(kind="clouds", color=[0.95, 0.70, 0.80, 0.6], z=60, follow=0.15, base=4, speed=0.15, seed=18)]),
-    dict(id=6, across=0.75, name="Summit Peak", height=77.7, seed=79, spacing=0.5, sections=[dict(top=18.0, width=1.25, step=0.5, teeth=0.06, lean=-0.05), dict(top=36.0, width=1.3, step=0.5, teeth=0.06, lean=0.05, pools=[(1, 30.0)]), dict(top=56.0, width=1.25, step=0.5, teeth=0.06, lean=-0.04), dict(top=77.7, width=1.28, step=0.5, teeth=0.06, lean=0.03, wander=0.15)], jitter=0.05, swing=1.6,
-         mix=dict(ledge=0.2, hold=0.6, slab=0.1, crack=0.1), widths=(0.55, 0.9), pools=[], overhangs=[16.0, 40.0, 62.0],
-         traverses=[26.0, 50.0], tufts=0.25,
+    # The longest, widest, sparsest chimney: four leaning sections, a pothole, snow above 52 m.
+    dict(id=6, name="Summit Peak", height=77.7, seed=79, spacing=0.5,
+         sections=[dict(top=18.0, width=1.25, step=0.5, teeth=0.06, lean=-0.05),
+                   dict(top=36.0, width=1.3, step=0.5, teeth=0.06, lean=0.05, pools=[(1, 30.0)]),
+                   dict(top=56.0, width=1.25, step=0.5, teeth=0.06, lean=-0.04),
+                   dict(top=77.7, width=1.28, step=0.5, teeth=0.06, lean=0.03, wander=0.15)], tufts=0.25,
          palette=dict(rock=[0.70, 0.68, 0.66], rockDark=[0.40, 0.38, 0.38], crevice=[0.10, 0.10, 0.12],
                       face=[0.56, 0.55, 0.55], faceDark=[0.32, 0.32, 0.34], moss=[0.40, 0.52, 0.32],
                       snow=[0.96, 0.98, 1.0], snowLine=52.0, grainSeed=29, grainScale=0.5, strata=1.0,
@@ -102,6 +117,7 @@ RECIPES = [
                      dict(kind="mountains", color=[0.40, 0.48, 0.62], z=50, follow=0.08, base=-4, amplitude=2.2, seed=20),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=5, speed=0.35, seed=21)]),
 ]
+
 
 
 def r2(v):
@@ -116,68 +132,6 @@ def ccw(points):
 
 def piece(kind, points):
     return dict(kind=kind, points=[[r2(x), r2(y)] for x, y in ccw(points)])
-
-
-def ledge(rng, cx, top, width, thick=0.38):
-    x0, x1 = cx - width / 2, cx + width / 2
-    pts = [(x0, top - 0.1), (x0 + 0.08, top)]
-    steps = max(2, int(width / 0.35))
-    for i in range(1, steps):
-        pts.append((x0 + width * i / steps, top + rng.uniform(-0.03, 0.03)))
-    pts += [(x1 - 0.06, top), (x1, top - 0.12), (x1 - width * 0.2, top - thick),
-            (cx + rng.uniform(-0.1, 0.1), top - thick * rng.uniform(1.0, 1.25)), (x0 + width * 0.18, top - thick * 0.85)]
-    return piece("ledge", pts)
-
-
-def hold(rng, cx, top, width):
-    rx, ry = width / 2, max(0.16, width * 0.32)
-    cy = top - ry * 0.8
-    pts = []
-    for i in range(9):
-        a = 2 * math.pi * i / 9
-        k = rng.uniform(0.85, 1.1)
-        y = cy + ry * math.sin(a) * k
-        pts.append((cx + rx * math.cos(a) * k, min(y, top)))
-    return piece("hold", pts)
-
-
-def slab(rng, cx, top, width):
-    tilt = rng.choice([-1, 1]) * 0.22 * width
-    x0, x1 = cx - width / 2, cx + width / 2
-    return piece("slab", [(x0, top - 0.1 - max(0, -tilt)), (x0 + 0.05, top - max(0, -tilt) * 1.0 + min(0, 0)),
-                          (x1, top - max(0, tilt)), (x1 - 0.1, top - max(0, tilt) - 0.5),
-                          (cx, top - 0.55 - abs(tilt) * 0.5), (x0 + 0.15, top - 0.45 - max(0, -tilt))])
-
-
-def crack(rng, cx, top):
-    # Two blades of rock with a hand-wide gap between them: grab either edge.
-    out = []
-    for side in (-1, 1):
-        inner, outer = cx + side * 0.09, cx + side * 0.52
-        pts = [(inner, top - 1.2), (inner + side * 0.04, top - 0.85), (inner - side * 0.02, top - 0.5),
-               (inner + side * 0.03, top - 0.15), (inner + side * 0.08, top), (outer, top - 0.12),
-               (outer + side * 0.05, top - 0.7), (outer - side * 0.06, top - 1.25)]
-        out.append(piece("crack", pts))
-    return out
-
-
-def overhang(rng, side, top, lip):
-    # A roof from the side of the line, its lip hanging down at the inner end.
-    wall = side * HALF_LINE
-    mid = (wall + lip) / 2
-    pts = [(wall, top - 0.65), (wall, top), (mid, top + 0.04), (lip, top - 0.05),
-           (lip - side * 0.05, top - 0.4), (lip + side * 0.2, top - 0.75), (mid + side * 0.1, top - 0.55)]
-    return piece("overhang", pts)
-
-
-def basin(cx, floor):
-    # A pool 2.4 m across: its lips stand 0.55 m above the floor, the water fills it to 0.45 m.
-    x0, x1 = cx - 1.45, cx + 1.45
-    pts = [(x0, floor + 0.55), (x0 + 0.25, floor + 0.6), (x0 + 0.25, floor), (x1 - 0.25, floor),
-           (x1 - 0.25, floor + 0.6), (x1, floor + 0.55), (x1 - 0.3, floor - 0.5), (cx, floor - 0.62),
-           (x0 + 0.3, floor - 0.5)]
-    water = dict(x=r2(cx), y=r2(floor), width=2.4, height=0.45)
-    return piece("basin", pts), water
 
 
 def flake(rng, side, face, y0, y1, teeth):
@@ -262,31 +216,6 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
     return centre0 + lean * (y1 - y0)
 
 
-def build_chimneys(recipe):
-    """A climb up chimneys: `sections` lists each one's top and shape, from the ground up; the
-    last ends at the summit, a block on top of its left wall with the cup at the chimney's edge."""
-    rng = random.Random(recipe["seed"])
-    height = recipe["height"]
-    pieces, water, decorations = [], [], []
-    ground_piece(rng, pieces, decorations)
-    y, centre = recipe.get("floor", 0.25), 0.0
-    for section in recipe["sections"]:
-        top = min(section["top"], height - 0.4)
-        centre = section.get("centre", centre)
-        centre = chimney(rng, pieces, water, decorations, section, y, top, centre, recipe["tufts"])
-        y = top + 0.01
-    last = recipe["sections"][-1]
-    lip = centre - last["width"] / 2
-    pieces.append(piece("summit", [(-HALF_LINE + 0.05, height - 0.39), (lip - last["teeth"], height - 0.39), (lip, height - 0.05),
-                                   (lip - 0.05, height), (-HALF_LINE + 0.2, height), (-HALF_LINE + 0.05, height - 0.1)]))
-    cup = lip - 0.3
-    decorations.append(dict(kind="flag", x=r2(-HALF_LINE + 0.5), y=r2(height), scale=1.0))
-    decorations.append(dict(kind="tuft", x=r2(cup - 0.6), y=r2(height), scale=1.0))
-    return dict(id=recipe["id"], name=recipe["name"], height=height, spacing=recipe["spacing"],
-                start=[0.0, 0.0], cup=[r2(cup), height], palette=recipe["palette"], sky=recipe["sky"],
-                background=recipe["background"], pieces=pieces, water=water, decorations=decorations)
-
-
 def ground_piece(rng, pieces, decorations):
     ground = [(-5.0, -8.0), (5.0, -8.0), (5.0, -2.5), (5.0, -0.8), (5.0, 0.3), (3.2, 0.15), (2.0, 0.04), (1.2, 0.0), (-1.2, 0.0),
               (-2.1, 0.05), (-3.4, 0.2), (-5.0, 0.35), (-5.0, -0.8), (-5.0, -2.5)]
@@ -303,125 +232,27 @@ def ground_piece(rng, pieces, decorations):
 
 
 def build(recipe):
-    if "sections" in recipe:
-        return build_chimneys(recipe)
+    """A climb up chimneys: `sections` lists each one's top and shape, from the ground up; the
+    last ends at the summit, a block on top of its left wall with the cup at the chimney's edge."""
     rng = random.Random(recipe["seed"])
     height = recipe["height"]
     pieces, water, decorations = [], [], []
     ground_piece(rng, pieces, decorations)
-
-    pools = list(recipe["pools"])
-    overhangs = list(recipe["overhangs"])
-    traverses = list(recipe["traverses"])
-    kinds = list(recipe["mix"].keys())
-    weights = list(recipe["mix"].values())
-    phase = rng.uniform(0, 6.28)
-    y, x = 0.0, 0.0
-    side = 1
-    prev = (-1.2, 1.2)  # the sideways extent of the last piece placed
-    roof = None  # (side, height): a roof replaces the next hold on that side above that height
-    summit_top = height
-    reach = recipe["spacing"] + recipe["jitter"]
-    while summit_top - y > reach:
-        gap = recipe["spacing"] + rng.uniform(-recipe["jitter"], recipe["jitter"])
-        ny = min(y + gap, summit_top - 0.4)
-        # The last holds stand beside the summit, so nothing hangs over the climber at the top.
-        near_top = ny > summit_top - 3 * reach
-        if pools and ny >= pools[0] and not near_top:
-            pools.pop(0)
-            # In from the side: a hold beside the basin, then up over its near lip; out over the far one.
-            side = 1 if x >= 0 else -1
-            pieces.append(hold(rng, side * 1.95, ny, 0.8))
-            floor = ny + gap - 0.6
-            p, w = basin(0.0, floor)
-            pieces.append(p)
-            water.append(w)
-            decorations.append(dict(kind="tuft", x=r2(-side * 1.3), y=r2(floor + 0.6), scale=0.9))
-            y, x = floor + 0.6, -side * 1.3
-            prev = tuple(sorted((-side * 1.45, -side * 1.2)))
-            continue
-        if traverses and ny >= traverses[0] and not near_top:
-            traverses.pop(0)
-            direction = -1 if x > 0 else 1
-            tx = x
-            for _ in range(4):
-                tx = max(-HALF_LINE + 0.4, min(HALF_LINE - 0.4, tx + direction * 1.05))
-                ny = y + rng.uniform(0.25, 0.45)
-                w = rng.uniform(0.45, 0.6)
-                pieces.append(hold(rng, tx, ny, w))
-                prev = (tx - w / 2, tx + w / 2)
-                y = ny
-            x = tx
-            side = -direction  # the next hold flips back over the traverse's end
-            continue
-        # Ledges alternate left and right of a slowly drifting line, `across` apart edge to edge,
-        # so each one has open air above it to stand up in.
-        side = -side
-        kind = rng.choices(kinds, weights)[0]
-        lo, hi = recipe["widths"]
-        width = rng.uniform(lo, hi)
-        if near_top:
-            kind = "hold" if "hold" in recipe["mix"] else "ledge"
-            width = 0.6
-        if kind == "ledge" and not near_top:
-            width = max(width, 0.9)
-        elif kind == "hold" and not near_top:
-            width = max(0.35, width * 0.6)
-        elif kind == "slab":
-            width = max(0.8, width)
-        elif kind == "crack":
-            width = 1.04
-        drift = recipe["swing"] * math.sin(ny * 0.22 + phase)
-        nx = drift + side * (recipe["across"] + width) / 2
-        if near_top:
-            # The last holds climb beside the summit, so nothing hangs over the climber at the top.
-            top_side = 1 if x >= 0 else -1
-            # Staggered, inner and outer, so each has air above it.
-            nx = top_side * (1.25 + width / 2 if side > 0 else HALF_LINE - width / 2)
-            nx = max(x - 1.0, min(x + 1.0, nx))
-        # Never more than a step of open air across from the last piece.
-        nx = max(prev[0] - STEP_ACROSS - width / 2, min(prev[1] + STEP_ACROSS + width / 2, nx))
-        nx = max(-HALF_LINE + width / 2, min(HALF_LINE - width / 2, nx))
-        if ny - DEPTH[kind] < recipe.get("spawn_clear", SPAWN_HEIGHT):
-            # Nothing in the climber's way where it stands at the start.
-            nx = side * max(abs(nx), SPAWN_HALF_WIDTH + width / 2)
-        if roof and roof[0] == side and roof[1] < ny:
-            # A roof out from the side of the line: grab its lip from the hold across and pull over.
-            lip = nx - side * width / 2
-            lip = max(prev[0] - STEP_ACROSS, min(prev[1] + STEP_ACROSS, lip))
-            lip = max(-HALF_LINE + 1.2, lip) if side < 0 else min(HALF_LINE - 1.2, lip)
-            pieces.append(overhang(rng, side, ny, lip))
-            roof = None
-            y, x = ny, (lip + side * HALF_LINE) / 2
-            prev = tuple(sorted((lip, side * HALF_LINE)))
-            continue
-        if kind == "ledge":
-            pieces.append(ledge(rng, nx, ny, width))
-            if rng.random() < recipe["tufts"]:
-                decorations.append(dict(kind="tuft", x=r2(nx + rng.uniform(-width / 3, width / 3)), y=r2(ny),
-                                        scale=r2(rng.uniform(0.7, 1.1))))
-            if width > 1.3 and rng.random() < 0.25:
-                decorations.append(dict(kind="stone", x=r2(nx + width * 0.3), y=r2(ny), scale=0.7))
-        elif kind == "hold":
-            pieces.append(hold(rng, nx, ny, width))
-        elif kind == "slab":
-            pieces.append(slab(rng, nx, ny, width))
-        else:
-            nx = max(-1.9, min(1.9, nx))
-            pieces += crack(rng, nx, ny)
-        prev = (nx - width / 2, nx + width / 2)
-        if overhangs and ny >= overhangs[0] and not near_top:
-            overhangs.pop(0)
-            roof = (side, ny)
-        y, x = ny, nx
-    # The summit: a block whose top is the rock's height, the cup in the middle, reached from
-    # the holds beside it.
-    pieces.append(piece("summit", [(-0.8, summit_top - 1.0), (0.8, summit_top - 1.0), (1.2, summit_top - 0.15),
-                                   (1.05, summit_top), (-1.05, summit_top), (-1.2, summit_top - 0.15)]))
-    decorations.append(dict(kind="flag", x=-0.8, y=r2(summit_top), scale=1.0))
-    decorations.append(dict(kind="tuft", x=0.7, y=r2(summit_top), scale=1.0))
+    y, centre = FLOOR, 0.0
+    for section in recipe["sections"]:
+        top = min(section["top"], height - 0.4)
+        centre = section.get("centre", centre)
+        centre = chimney(rng, pieces, water, decorations, section, y, top, centre, recipe["tufts"])
+        y = top + 0.01
+    last = recipe["sections"][-1]
+    lip = centre - last["width"] / 2
+    pieces.append(piece("summit", [(-HALF_LINE + 0.05, height - 0.39), (lip - last["teeth"], height - 0.39), (lip, height - 0.05),
+                                   (lip - 0.05, height), (-HALF_LINE + 0.2, height), (-HALF_LINE + 0.05, height - 0.1)]))
+    cup = lip - 0.3
+    decorations.append(dict(kind="flag", x=r2(-HALF_LINE + 0.5), y=r2(height), scale=1.0))
+    decorations.append(dict(kind="tuft", x=r2(cup - 0.6), y=r2(height), scale=1.0))
     return dict(id=recipe["id"], name=recipe["name"], height=height, spacing=recipe["spacing"],
-                start=[0.0, 0.0], cup=[0.0, height], palette=recipe["palette"], sky=recipe["sky"],
+                start=[0.0, 0.0], cup=[r2(cup), height], palette=recipe["palette"], sky=recipe["sky"],
                 background=recipe["background"], pieces=pieces, water=water, decorations=decorations)
 
 

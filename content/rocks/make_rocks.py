@@ -26,6 +26,7 @@ import sys
 
 HALF_LINE = 2.45  # the climbable line keeps within this of x = 0: the camera shows 5.9 m across
 FLOOR = 0.25  # the chimney's walls start just over the ground
+SUMMIT_DEPTH = 0.8  # the summit block on top of the left wall: thick, so its collider has no slivers a stone sinks through
 
 RECIPES = [
     # A straight chimney through a sandstone slab, narrow, with close flakes and big lips: the beginner's climb.
@@ -156,7 +157,7 @@ def wall(rng, side, face, y0, y1):
     pts.append((outer - side * rng.uniform(0.0, 0.2), y1))
     for y in reversed(ys[1:-1]):
         pts.append((outer - side * rng.uniform(0.0, 0.25), y))
-    return piece("slab", pts)
+    return piece("crack", pts)
 
 
 def pothole(side, face, floor, bottom, top):
@@ -170,7 +171,7 @@ def pothole(side, face, floor, bottom, top):
     behind = [(back, bottom), (outer, bottom), (outer - side * 0.15, top), (back + side * 0.05, top), (back, floor + 0.6)]
     lo, hi = sorted((inner, wall))
     water = dict(x=r2((lo + hi) / 2), y=r2(floor), width=r2(hi - lo), height=0.45)
-    return [piece("basin", pts), piece("slab", behind)], water
+    return [piece("basin", pts), piece("crack", behind)], water
 
 
 def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
@@ -240,13 +241,13 @@ def build(recipe):
     ground_piece(rng, pieces, decorations)
     y, centre = FLOOR, 0.0
     for section in recipe["sections"]:
-        top = min(section["top"], height - 0.4)
+        top = min(section["top"], height - SUMMIT_DEPTH)
         centre = section.get("centre", centre)
         centre = chimney(rng, pieces, water, decorations, section, y, top, centre, recipe["tufts"])
         y = top + 0.01
     last = recipe["sections"][-1]
     lip = centre - last["width"] / 2
-    pieces.append(piece("summit", [(-HALF_LINE + 0.05, height - 0.39), (lip - last["teeth"], height - 0.39), (lip, height - 0.05),
+    pieces.append(piece("summit", [(-HALF_LINE + 0.05, height - SUMMIT_DEPTH + 0.01), (lip - last["teeth"], height - SUMMIT_DEPTH + 0.01), (lip, height - 0.05),
                                    (lip - 0.05, height), (-HALF_LINE + 0.2, height), (-HALF_LINE + 0.05, height - 0.1)]))
     cup = lip - 0.3
     decorations.append(dict(kind="flag", x=r2(-HALF_LINE + 0.5), y=r2(height), scale=1.0))

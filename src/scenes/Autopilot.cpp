@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
-#include <string>
 
 #include "climber/BodyCollision.h"
 #include "climber/CupController.h"
@@ -146,25 +145,6 @@ bool Inside(const std::vector<Vec3>& poly, Vec3 p) {
 }  // namespace
 
 Autopilot::Autopilot(AutopilotTuning tuning, std::uint64_t seed) : tuning_(std::move(tuning)), rng_(seed) {
-  if (const char* env = std::getenv("CRUX_BOT_TUNE")) {  // EXPLORATION ONLY
-    float v;
-    char name[64];
-    for (const char* p = env; *p;) {
-      int n = 0;
-      if (std::sscanf(p, "%63[^=]=%f%n", name, &v, &n) < 2) break;
-      std::string k = name;
-      if (k == "apexSpeed") tuning_.apexSpeed = v;
-      if (k == "flightArms") tuning_.flightArms = v;
-      if (k == "reachArms") tuning_.reachArms = v;
-      if (k == "centreGain") tuning_.centreGain = v;
-      if (k == "maxLean") tuning_.maxLean = v;
-      if (k == "aimJitter") tuning_.aimJitter = v;
-      if (k == "cooldown") tuning_.cooldown = v;
-      if (k == "aimFrames") tuning_.chimneyAimFrames = static_cast<int>(v);
-      p += n;
-      if (*p == ',') ++p;
-    }
-  }
   // The table as a grid over |angle| and deflection, zero travel at rest.
   std::vector<float> angles, deflections{0};
   for (const ReachEntry& e : tuning_.reach) {

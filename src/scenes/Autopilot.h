@@ -104,14 +104,16 @@ struct AutopilotTuning {
   float stuckSeconds = 1.0f;   // lying still with nothing held or stood on this long: wriggle
   int wriggleFrames = 8;       // frames each wriggle pose is held
 
-  // Between two walls (a chimney or a wide crack) the climber bounces straight up: the stick is
-  // held through the flight, arms out to the walls, so the hands stay unready until near the top
-  // of the flight, and the next jump goes as soon as a hand catches or a foot finds a step.
+  // Between two walls (a chimney or a wide crack) the climber bounces straight up. The stick is
+  // held through the flight, arms low, so no hand gets ready and catches at speed on the way up;
+  // let go just before the top of the flight, it readies the hands there; held again, arms out,
+  // it sends them to the walls on the way down; and the next jump goes as soon as a hand catches
+  // or a foot finds a flake.
   float chimneyReach = 1.0f;   // a wall this near on both sides of the spine makes a chimney
-  float apexSpeed = 0.5f;      // m/s still rising when the stick is let go: the hands get ready there
+  float apexSpeed = 1.0f;      // m/s still rising when the stick is let go: the hands get ready there
   float flightArms = -0.5f;    // the stick held through the flight: arms low, off the walls
   float reachArms = 1.0f;      // and held up on the way down: arms out to the walls
-  float centreGain = 0.6f;     // stick sideways per metre off the chimney's middle
+  float centreGain = 1.0f;     // stick sideways per metre off the chimney's middle
   float centreDamping = 0.15f; // and per m/s of sideways speed
   float maxLean = 0.35f;       // the most sideways stick of a chimney jump
   float aimJitter = 0.06f;     // each jump's sideways stick is shaken by up to this: runs differ by seed
@@ -122,6 +124,8 @@ struct AutopilotTuning {
 
 class Autopilot final : public StickDriver {
  public:
+  // The seed starts the pilot's own draws (the aim's jitter): the run's seed, so runs with different
+  // seeds differ and a run with the same seed repeats.
   explicit Autopilot(AutopilotTuning tuning = {}, std::uint64_t seed = 0);
   void EventsFor(Engine& engine, std::int64_t frame, std::vector<StickEvent>& out) override;
 

@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "scenes/Autopilot.h"
 #include "scenes/ClimbSession.h"
@@ -66,15 +69,54 @@ TEST(AutopilotAim, ClimbsToTheHoldAboveAndGoesAroundARoof) {
   EXPECT_GT(move->h, 0.05f) << "to the left, away from under the roof";
 }
 
-// The first rock's start, a short section rather than the whole climb (the whole climb is
-// `scripts/bot-wins 0`): off the ground, past the second ledge, and never lying stuck.
-TEST(AutopilotOnTheRock, ClimbsPastTheSecondLedgeOfTheFirstRock) {
-  Autopilot pilot;
+TEST(AutopilotChimney, FindsTheWallsOnBothSidesWithinReach) {
+  ClimbView view = Hanging({0, 1, 0});  // the spine at (0, 0.2)
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Vec3>> rock;
+    std::optional<std::pair<float, float>> walls;
+  } cases[] = {
+      {"a chimney 1.2 m wide", {Box(-2, -1, -0.6f, 3), Box(0.6f, -1, 2, 3)}, std::pair{-0.6f, 0.6f}},
+      {"off centre: the faces as they stand", {Box(-2, -1, -0.3f, 3), Box(0.9f, -1, 2, 3)}, std::pair{-0.3f, 0.9f}},
+      {"a flake nearer at the hands' height", {Box(-2, -1, -0.6f, 3), Box(-0.6f, 0.9f, -0.4f, 1.3f), Box(0.6f, -1, 2, 3)},
+       std::pair{-0.4f, 0.6f}},
+      {"one wall only", {Box(-2, -1, -0.6f, 3)}, std::nullopt},
+      {"the other wall out of reach", {Box(-2, -1, -0.6f, 3), Box(1.6f, -1, 2, 3)}, std::nullopt},
+      {"walls only far below", {Box(-2, -3, -0.6f, -1.5f), Box(0.6f, -3, 2, -1.5f)}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    view.rock = c.rock;
+    const auto walls = Autopilot().ChimneyAt(view);
+    ASSERT_EQ(walls.has_value(), c.walls.has_value()) << c.what;
+    if (!walls) continue;
+    EXPECT_NEAR(walls->left, c.walls->first, 0.051f) << c.what;
+    EXPECT_NEAR(walls->right, c.walls->second, 0.051f) << c.what;
+  }
+}
+
+// The first rock's chimney, its first stretch rather than the whole climb (the whole climb is
+// `scripts/bot-wins 0`): up past a third of it, never falling, and the jumps keep coming.
+TEST(AutopilotOnTheRock, BouncesUpTheFirstRocksChimney) {
+  Autopilot pilot({}, 1);
   ClimbSessionResult r =
-      RunClimbSession({.rockID = 0, .seed = 1, .scenes = RegisterGameScenes, .driver = &pilot, .timeLimit = 40});
+      RunClimbSession({.rockID = 0, .seed = 1, .scenes = RegisterGameScenes, .driver = &pilot, .timeLimit = 20});
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_GT(r.summary.bestHeight, 2.8f) << ClimbSummaryJson(r.summary);
-  EXPECT_GT(r.summary.jumps, 10) << "it keeps trying: " << ClimbSummaryJson(r.summary);
+  EXPECT_GT(r.summary.bestHeight, 9.0f) << ClimbSummaryJson(r.summary);
+  EXPECT_GT(r.summary.jumps, 10) << ClimbSummaryJson(r.summary);
+  EXPECT_EQ(r.summary.cracks, 0) << ClimbSummaryJson(r.summary);
+}
+
+TEST(AutopilotOnTheRock, TheSeedVariesTheRunAndRepeatsIt) {
+  auto run = [](std::uint64_t seed) {
+    Autopilot pilot({}, seed);
+    ClimbSessionResult r =
+        RunClimbSession({.rockID = 0, .seed = seed, .scenes = RegisterGameScenes, .driver = &pilot, .timeLimit = 6});
+    EXPECT_TRUE(r.ok) << r.error;
+    return r.fed.events;
+  };
+  const auto first = run(1);
+  EXPECT_EQ(run(1), first) << "the same seed, the same stick";
+  EXPECT_NE(run(2), first) << "another seed, another run";
 }
 
 }  // namespace

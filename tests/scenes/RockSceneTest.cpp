@@ -94,24 +94,33 @@ TEST(RockScene, EverySceneHasSolidRockACupAtItsHeightAndTheCamera) {
 }
 
 // A stone dropped onto the first ledge of each rock stays on it: the colliders are solid.
-TEST(RockScene, AStoneComesToRestOnTheFirstLedge) {
+TEST(RockScene, AStoneComesToRestOnTheSummit) {
   for (int id = 0; id < kRockFileCount; ++id) {
     SCOPED_TRACE("rock " + std::to_string(id));
     RockLoad load = LoadRock(id);
     ASSERT_TRUE(load) << load.error;
+    // The summit: the one piece with open air over its top (the chimney's flakes stand on one
+    // another).
     const RockPiece* first = nullptr;
     for (const RockPiece& p : load.rock->pieces)
-      if (p.kind != PieceKind::Ground && (!first || p.Top() < first->Top())) first = &p;
+      if (p.kind == PieceKind::Summit) first = &p;
     ASSERT_TRUE(first);
-    // Over the middle of its highest flat edge.
+    // Over its highest flat edge, halfway between the cup's reach (its trigger is 0.9 m wide) and
+    // the edge's far end: a stone in the cup would win the climb and stop the clock.
     float x = 0, top = -1e9f;
+    const float cupX = load.rock->cup.x;
     const auto& pts = first->points;
     for (std::size_t i = 0; i < pts.size(); ++i) {
       OutlinePoint a = pts[i], b = pts[(i + 1) % pts.size()];
       if (std::abs(b.y - a.y) > 0.2f * std::abs(b.x - a.x) || std::abs(b.x - a.x) < 0.1f) continue;
-      if ((a.y + b.y) * 0.5f > top) top = (a.y + b.y) * 0.5f, x = (a.x + b.x) * 0.5f;
+      if ((a.y + b.y) * 0.5f <= top) continue;
+      top = (a.y + b.y) * 0.5f;
+      const OutlinePoint far = std::abs(a.x - cupX) > std::abs(b.x - cupX) ? a : b;
+      const float reach = cupX + (far.x < cupX ? -0.55f : 0.55f);
+      x = (far.x + reach) * 0.5f;
     }
-    ASSERT_GT(top, -1e9f) << "the first ledge has a flat top";
+    ASSERT_GT(top, -1e9f) << "the summit has a flat top";
+    ASSERT_GT(std::abs(x - cupX), 0.65f) << "room on the summit beside the cup";
     Climb climb;
     Scene& scene = climb.Load(RockSceneName(id));
     GameObject& ball =

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "TempDataDir.h"
 #include "app/Commands.h"
 #include "engine/gfx/Png.h"
 #include "platform/Files.h"
+#include "scenes/RockFile.h"
 
 namespace crux {
 namespace {
@@ -37,10 +39,14 @@ TEST(RockScreenshot, TheCameraHeightShowsTheSummit) {
   auto image = engine::gfx::LoadPng(file);
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 270);
-  // 480 pixels show 10.5 m: the cup's 26.2 m stand 1.7 m above the middle, about 78 pixels.
+  // 480 pixels show 10.5 m: the cup's 26.2 m stand 1.7 m above the middle, about 78 pixels, and
+  // it stands beside the chimney's mouth, left of the middle.
+  RockLoad rock = LoadRock(0);
+  ASSERT_TRUE(rock) << rock.error;
+  const int cupX = 135 + static_cast<int>(std::lround(rock.rock->cup.x * 480 / 10.5f));
   int gold = 0;
   for (int y = 120; y < 170; ++y)
-    for (int x = 110; x < 160; ++x) {
+    for (int x = cupX - 25; x < cupX + 25; ++x) {
       const std::uint8_t* p = image->Pixel(x, y);
       gold += p[0] > 180 && p[1] > 120 && p[2] < 110;
     }

@@ -188,7 +188,8 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
         y = y0
         wall_from = None
         while y < y1 - 0.05:
-            if pools and pools[0][0] == side and y + block > pools[0][1] - 0.6:
+            pool = pools[0] if pools and pools[0][0] == side else None
+            if pool and y > pool[1] - 0.7:
                 # A pothole in this wall, full of water, with open air over it.
                 floor = pools.pop(0)[1]
                 p, w = pothole(side, middle(floor) + side * width / 2, floor, y, floor + 2.0)
@@ -201,6 +202,9 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
             top = min(y + block * rng.uniform(0.7, 1.3), y1)
             if y1 - top < block * 0.5:
                 top = y1
+            if pool and top > pool[1] - 0.7:
+                # The flakes go on right up to the pothole's thin floor.
+                top = pool[1] - 0.16
             # The flakes, then the wall behind them, set back by the flakes' depth.
             f = y
             while f < top - 0.05:

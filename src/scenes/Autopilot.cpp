@@ -443,7 +443,13 @@ void Autopilot::Wriggle(const ClimbView& view) {
   static constexpr float poses[][2] = {{0, -1}, {1, -0.3f}, {-1, -0.3f}, {0, 0.5f}};
   const int pose = wriggle_ / std::max(1, tuning_.wriggleFrames);
   if (view.Holding() || view.Standing()) {
-    // A touch won by wriggling seldom lasts: jump from it at once, with the finger still down.
+    // A touch won by wriggling seldom lasts: jump from it at once, with the finger still down;
+    // between two walls, straight up the chimney.
+    stuckSince_ = -1;
+    if (ChimneyAt(view)) {
+      phase_ = Phase::Settling;
+      return;
+    }
     move_ = Choose(view);
     if (!move_) move_ = Hop(view);
     finger_.Aim(view, move_->h, move_->v);

@@ -5,6 +5,10 @@
 // It never touches bodies or joints, so what it does can be recorded as a stick script and
 // replayed by `crux run` to the same lines.
 //
+// Between two walls it bounces up the chimney, jump after jump straight up, catching the walls
+// near the top of each flight; on open rock it plans throws from a reach table checked against
+// the rock's outlines.
+//
 // What it needs of a climb scene: BodyCollision components on the climber's parts (their
 // bodyPart says which), HandCollision and FootCollision on the hands and feet, one
 // PlayerController, one Joystick (the knob, in screen pixels) under the OneStick touch area,

@@ -60,17 +60,24 @@ struct Builder {
     return scene.CreateObject(ObjectDef{.name = name, .layer = layer, .parent = &parent, .position = at});
   }
 
-  // The wall's picture: one width of the wall across, repeating upward.
-  TextureId WallPicture(bool snowy = false) {
+  // The wall's pictures, bare and snowy: one width of the wall across, repeating upward.
+  std::pair<TextureId, TextureId> WallPictures(bool withSnow) {
     if (!graphics) return {};
     const float across = rock.palette.faceWidth * 1.08f;
     const int width = 512, height = static_cast<int>(std::lround(width * rockmesh::kWallTileHeight / across));
-    Image picture = rockmesh::WallPicture(rock.palette, across, rockmesh::kWallTileHeight, width, height, snowy);
-    TextureId t = graphics->CreateTexture(
-        {.width = picture.width, .height = picture.height, .filter = TextureFilter::Mipmapped, .wrap = TextureWrap::Repeat},
-        picture.rgba);
-    if (t) assets->textures.push_back(t);
-    return t;
+    rockmesh::WallPictures pictures =
+        rockmesh::PaintWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow);
+    auto upload = [&](const Image& picture) {
+      if (picture.Empty()) return TextureId{};
+      TextureId t = graphics->CreateTexture({.width = picture.width,
+                                             .height = picture.height,
+                                             .filter = TextureFilter::Mipmapped,
+                                             .wrap = TextureWrap::Repeat},
+                                            picture.rgba);
+      if (t) assets->textures.push_back(t);
+      return t;
+    };
+    return {upload(pictures.plain), upload(pictures.snowy)};
   }
 
   TextureId Grain() {
@@ -140,17 +147,19 @@ rockmesh::WallShape BuildWall(Builder& b) {
   Mesh face = rockmesh::Wall(rock, foot);
   auto material = b.Lit();
   material->renderQueue = queue::kOpaque - 10;
-  if (TextureId picture = b.WallPicture()) material->set_mainTexture(picture);
+  const bool snowy = rock.palette.snowLine < top;
+  const auto [plain, snowyPicture] = b.WallPictures(snowy);
+  if (plain) material->set_mainTexture(plain);
   material->SetFloat("_RimStrength", 0.25f);
   // The wall sits back in the air: a shade darker and toward the sky, so the holds stand out.
   material->set_color(Color{0.9f, 0.92f, 0.97f, 1});
   rockmesh::WallShape shape(face, foot);
   GameObject& wall = b.scene.CreateObject(ObjectDef{.name = "Wall", .position = {0, foot, rockmesh::kWallZ}});
-  if (rock.palette.snowLine < top) {
+  if (snowy) {
     Mesh snow = rockmesh::WallSnow(face, rock.palette, foot);
     if (!snow.vertices.empty()) {
       auto white = b.Lit({1.05f, 1.06f, 1.1f, 1});
-      if (TextureId picture = b.WallPicture(true)) white->set_mainTexture(picture);
+      if (snowyPicture) white->set_mainTexture(snowyPicture);
       white->SetFloat("_RimStrength", 0.25f);
       white->MakeTransparent();
       white->renderQueue = queue::kOpaque - 9;

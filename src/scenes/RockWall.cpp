@@ -97,8 +97,10 @@ Mesh Wall(const RockDef& rock, float foot) {
   return face;
 }
 
-Image WallPicture(const RockPalette& pal, float across, float tall, int width, int height, bool snowy) {
-  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+WallPictures PaintWall(const RockPalette& pal, float across, float tall, int width, int height, bool withSnow) {
+  WallPictures out;
+  out.plain = {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  if (withSnow) out.snowy = out.plain;
   const std::uint32_t seed = pal.grainSeed * 7919u + 3u;
   const float strata = std::clamp(pal.strata, 0.0f, 2.5f);
   const bool mossy = pal.moss.g > pal.moss.r;
@@ -122,35 +124,86 @@ Image WallPicture(const RockPalette& pal, float across, float tall, int width, i
   const Color stain = Mix(Scaled(pal.faceDark, 0.72f), pal.crevice, 0.25f);
   const Color mossDeep = Mix(Scaled(pal.moss, 0.7f), pal.faceDark, 0.2f);
 
+  // The slow fields vary little over a few pixels: worked out on a coarser grid and blended
+  // between its points, which makes the painting several times quicker.
+  enum Field { kWarpX, kWarpY, kFineX, kFineY, kBroad, kStreak, kPatch, kDrift, kGrain, kFields };
+  constexpr int kStep = 4;
+  const int gw = width / kStep + 2, gh = height / kStep + 2;
+  std::vector<float> grid(static_cast<std::size_t>(gw) * gh * kFields);
+  auto xAt = [&](float px) { return ((px + 0.5f) / static_cast<float>(width) - 0.5f) * across; };
+  // Images run from the top down; the wall's y runs up.
+  auto yAt = [&](float py) { return (1 - (py + 0.5f) / static_cast<float>(height)) * tall; };
+  for (int gy = 0; gy < gh; ++gy)
+    for (int gx = 0; gx < gw; ++gx) {
+      const float x = xAt(static_cast<float>(gx * kStep)), y = yAt(static_cast<float>(gy * kStep));
+      float* f = &grid[(static_cast<std::size_t>(gy) * gw + gx) * kFields];
+      f[kWarpX] = tiled(x, y, 0.9f, seed + 12) - 0.5f;
+      f[kWarpY] = tiled(x, y, 0.9f, seed + 13) - 0.5f;
+      f[kFineX] = tiled(x, y, 3.5f, seed + 14) - 0.5f;
+      f[kFineY] = tiled(x, y, 3.5f, seed + 15) - 0.5f;
+      f[kBroad] = tiled(x, y, 0.35f, seed + 3) * 0.6f + tiled(x, y, 1.1f, seed + 4) * 0.4f;
+      // Water has run down from the cracks: dark streaks, long upward, narrow across.
+      f[kStreak] = SmoothStep(0.58f, 0.9f, tiledStretched(x, y, 3.2f, 0.15f, seed + 7)) *
+                   (0.4f + 0.6f * tiled(x, y, 0.5f, seed + 8));
+      f[kPatch] = mossy ? tiled(x, y, 0.8f, seed + 9) : 0;
+      f[kDrift] = withSnow ? tiled(x, y, 0.7f, seed + 16) : 0;
+      f[kGrain] = tiled(x, y, 9, seed + 10);
+    }
+  float slow[kFields];
+  auto blend = [&](int px, int py) {
+    const int gx = px / kStep, gy = py / kStep;
+    const float tx = static_cast<float>(px % kStep) / kStep, ty = static_cast<float>(py % kStep) / kStep;
+    const float* a = &grid[(static_cast<std::size_t>(gy) * gw + gx) * kFields];
+    const float* b = a + kFields;
+    const float* c = a + static_cast<std::size_t>(gw) * kFields;
+    const float* d = c + kFields;
+    for (int k = 0; k < kFields; ++k)
+      slow[k] = (a[k] + (b[k] - a[k]) * tx) * (1 - ty) + (c[k] + (d[k] - c[k]) * tx) * ty;
+  };
+
+  struct Candidate {
+    Vec2 centre;
+    int i, j;
+  };
+  Candidate near[9];
+  int nearX = 0, nearY = 0;
+  bool first = true;
   for (int py = 0; py < height; ++py) {
-    // Images run from the top down; the wall's y runs up.
-    const float y = (1 - (static_cast<float>(py) + 0.5f) / static_cast<float>(height)) * tall;
+    const float y = yAt(static_cast<float>(py));
     for (int px = 0; px < width; ++px) {
-      const float x = ((static_cast<float>(px) + 0.5f) / static_cast<float>(width) - 0.5f) * across;
+      const float x = xAt(static_cast<float>(px));
+      blend(px, py);
 
       // The blocks: the nearest two jittered centres, in cell units, the plane warped first so
       // the joints wander as broken rock's do.
-      const float wx = tiled(x, y, 0.9f, seed + 12) - 0.5f, wy = tiled(x, y, 0.9f, seed + 13) - 0.5f;
-      const float fx = tiled(x, y, 3.5f, seed + 14) - 0.5f, fy = tiled(x, y, 3.5f, seed + 15) - 0.5f;
+      const float wx = slow[kWarpX], wy = slow[kWarpY], fx = slow[kFineX], fy = slow[kFineY];
       const float gx = x / cellW + wx * 0.7f + fx * 0.12f, gy = y / cellH + wy * (bedded ? 0.35f : 0.7f) + fy * 0.12f;
       const int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
       float d1 = 1e9f, d2 = 1e9f;
       Vec2 c1{}, c2{};
       int i1 = 0, j1 = 0, i2 = 0, j2 = 0;
-      for (int dj = -1; dj <= 1; ++dj)
-        for (int di = -1; di <= 1; ++di) {
-          const int i = ix + di, j = iy + dj, jw = wrapRow(j);
+      if (first || ix != nearX || iy != nearY) {
+        first = false;
+        // Neighbouring pixels mostly share their cell: its nine candidates are kept.
+        nearX = ix, nearY = iy;
+        for (int k = 0; k < 9; ++k) {
+          const int i = ix + k % 3 - 1, j = iy + k / 3 - 1, jw = wrapRow(j);
           const float shift = bedded && (jw & 1) ? 0.5f : 0.0f;
-          const Vec2 c{static_cast<float>(i) + shift + 0.5f + (Hash(i, jw, seed) - 0.5f) * jitterX,
-                       static_cast<float>(j) + 0.5f + (Hash(i, jw, seed + 1) - 0.5f) * jitterY};
-          const float dx = gx - c.x, dy = gy - c.y, d = dx * dx + dy * dy;
-          if (d < d1) {
-            d2 = d1, c2 = c1, i2 = i1, j2 = j1;
-            d1 = d, c1 = c, i1 = i, j1 = jw;
-          } else if (d < d2) {
-            d2 = d, c2 = c, i2 = i, j2 = jw;
-          }
+          near[k] = {{static_cast<float>(i) + shift + 0.5f + (Hash(i, jw, seed) - 0.5f) * jitterX,
+                      static_cast<float>(j) + 0.5f + (Hash(i, jw, seed + 1) - 0.5f) * jitterY},
+                     i,
+                     jw};
         }
+      }
+      for (const Candidate& k : near) {
+        const float dx = gx - k.centre.x, dy = gy - k.centre.y, d = dx * dx + dy * dy;
+        if (d < d1) {
+          d2 = d1, c2 = c1, i2 = i1, j2 = j1;
+          d1 = d, c1 = k.centre, i1 = k.i, j1 = k.j;
+        } else if (d < d2) {
+          d2 = d, c2 = k.centre, i2 = k.i, j2 = k.j;
+        }
+      }
       // Distance in metres to the boundary between the two blocks.
       Vec2 n{c2.x - c1.x, c2.y - c1.y};
       const float nl = std::sqrt(n.x * n.x + n.y * n.y);
@@ -175,44 +228,45 @@ Image WallPicture(const RockPalette& pal, float across, float tall, int width, i
       const float tone = Hash(i1, j1, seed + 2);
       const float slope =
           ((gx - c1.x) * cellW * kSun.x + (gy - c1.y) * cellH * kSun.y) / std::max(cellW, cellH) * 0.28f;
-      const float broad = tiled(x, y, 0.35f, seed + 3) * 0.6f + tiled(x, y, 1.1f, seed + 4) * 0.4f;
+      const float broad = slow[kBroad];
       float shade = 0.28f + 0.32f * tone + 0.4f * broad;
       if (bedded) shade -= 0.22f * std::min(strata, 1.5f) * (Hash(0, j1, seed + 6) - 0.4f);
       Color col = Mix(pal.faceDark, pal.face, shade);
       float light = 0.9f + slope + 0.1f * (tone - 0.5f);
       light *= 1 + 0.3f * lip;
 
-      // Water has run down from the cracks: dark streaks, long upward, narrow across.
-      const float streak = SmoothStep(0.58f, 0.9f, tiledStretched(x, y, 3.2f, 0.15f, seed + 7)) *
-                           (0.4f + 0.6f * tiled(x, y, 0.5f, seed + 8));
+      const float streak = slow[kStreak];
       col = Mix(col, stain, streak * (mossy ? 0.4f : 0.55f));
       if (mossy) {
         // Moss in the damp: in the cracks and in patches where the water runs.
-        const float patch = SmoothStep(0.5f, 0.8f, tiled(x, y, 0.8f, seed + 9) * 0.8f + streak * 0.25f);
+        const float patch = SmoothStep(0.5f, 0.8f, slow[kPatch] * 0.8f + streak * 0.25f);
         const float inCrack = (1 - SmoothStep(crackHalf, crackHalf + 0.1f, metres)) * strength;
         col = Mix(col, Mix(mossDeep, pal.moss, tone * 0.6f), patch * (0.25f + 0.6f * inCrack));
       }
       // Fine grain, then the cracks themselves, darkest.
-      const float grain = tiled(x, y, 9, seed + 10) * 0.6f + tiled(x, y, 26, seed + 11) * 0.4f;
+      const float grain = slow[kGrain] * 0.6f + Hash(px, py, seed + 11) * 0.4f;
       light *= 0.9f + 0.2f * grain;
       col = Scaled(col, light);
-      if (snowy) {
+      auto put = [&](Image& image, Color c) {
+        std::uint8_t* p = image.Pixel(px, py);
+        p[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255 + 0.5f);
+        p[1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255 + 0.5f);
+        p[2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255 + 0.5f);
+        p[3] = 255;
+      };
+      put(out.plain, Mix(col, pal.crevice, crack * 0.9f));
+      if (withSnow) {
         // Snow lies on the blocks' tops and in drifts, the steep rock showing through.
-        const float onTop = toward.y > 0.5f * tl ? (1 - SmoothStep(crackHalf + 0.06f, crackHalf + 0.2f + 0.2f * broad, metres)) : 0;
-        const float drift = SmoothStep(0.52f, 0.66f, tiled(x, y, 0.7f, seed + 16) * 0.7f + tone * 0.3f);
+        const float onTop =
+            toward.y > 0.5f * tl ? (1 - SmoothStep(crackHalf + 0.06f, crackHalf + 0.2f + 0.2f * broad, metres)) : 0;
+        const float drift = SmoothStep(0.52f, 0.66f, slow[kDrift] * 0.7f + tone * 0.3f);
         const float cover = std::max(onTop * strength, drift) * (0.85f + 0.15f * grain);
-        col = Mix(col, Scaled(pal.snow, 0.9f + 0.1f * grain + 0.06f * slope), cover);
+        const Color snowy = Mix(col, Scaled(pal.snow, 0.9f + 0.1f * grain + 0.06f * slope), cover);
+        put(out.snowy, Mix(snowy, pal.crevice, crack * 0.6f));
       }
-      col = Mix(col, pal.crevice, crack * (snowy ? 0.6f : 0.9f));
-
-      std::uint8_t* p = image.Pixel(px, py);
-      p[0] = static_cast<std::uint8_t>(std::clamp(col.r, 0.0f, 1.0f) * 255 + 0.5f);
-      p[1] = static_cast<std::uint8_t>(std::clamp(col.g, 0.0f, 1.0f) * 255 + 0.5f);
-      p[2] = static_cast<std::uint8_t>(std::clamp(col.b, 0.0f, 1.0f) * 255 + 0.5f);
-      p[3] = 255;
     }
   }
-  return image;
+  return out;
 }
 
 WallShape::WallShape(const Mesh& wall, float foot) {

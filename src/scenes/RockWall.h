@@ -18,10 +18,12 @@ inline constexpr float kWallTileHeight = 16;
 // up to a crest that falls away from the summit on both sides; relief toward -z. Vertex colours
 // are only the broad light and shade; uvs map the picture: u across the wall, v one per tile.
 gfx::Mesh Wall(const RockDef& rock, float foot);
-// `across` x `tall` metres of the wall's picture, `width` x `height` pixels, tiling upward;
-// `snowy`: the same rock with snow on its blocks' tops and in drifts.
-gfx::Image WallPicture(const RockPalette& palette, float across, float tall, int width, int height,
-                       bool snowy = false);
+struct WallPictures {
+  gfx::Image plain;
+  gfx::Image snowy;  // the same rock with snow on its blocks' tops and in drifts; empty unless asked
+};
+// `across` x `tall` metres of the wall's picture, `width` x `height` pixels, tiling upward.
+WallPictures PaintWall(const RockPalette& palette, float across, float tall, int width, int height, bool withSnow);
 // The part of `wall` above the snow line, to wear the snowy picture: the same surface and uvs,
 // its alpha fading in over the first metres. Empty when the wall stays below the snow line.
 gfx::Mesh WallSnow(const gfx::Mesh& wall, const RockPalette& palette, float foot);

@@ -123,10 +123,10 @@ Mesh Shadow(const RockPiece& piece, const std::function<float(float, float)>& in
   for (int t : Triangulate(p)) tris.push_back(static_cast<std::uint32_t>(t));
   for (std::uint32_t i = 0; i < n; ++i) Quad(tris, i, (i + 1) % n, n + (i + 1) % n, n + i);
   // All round it, where the piece grows out of the wall, the wall darkens into the crevice.
-  const Color contact{0, 0, 0, 0.42f};
+  const Color contact{0, 0, 0, 0.38f};
   for (int ring = 0; ring < 2; ++ring)
     for (std::uint32_t i = 0; i < n; ++i) {
-      const float out = ring == 0 ? 0.1f : 0.55f;
+      const float out = ring == 0 ? 0.1f : 0.4f;
       m.vertices.push_back({p[i].x + miter[i].x * out, p[i].y + miter[i].y * out, kShadowZ});
       m.colors.push_back(ring == 0 ? contact : clear);
     }

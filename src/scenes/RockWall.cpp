@@ -65,6 +65,10 @@ Mesh Wall(const RockDef& rock, float foot) {
     float x = v.x + (across < 0 ? -jag : jag) * w * 1.6f;
     if (across < 0 && v.x < keepLeft) x = std::min(x, keepLeft);
     if (across > 0 && v.x > keepRight) x = std::max(x, keepRight);
+    // A route wider than the rock file's wall: the outermost vertices go out past its pieces.
+    const float chip = 0.2f * Hash(r, side + 4, seed + 2);
+    if (c == 0) x = std::min(x, keepLeft - chip);
+    if (c == columns) x = std::max(x, keepRight + chip);
     v.x = x;
     // The wall turns away from the light at its sides.
     if (i < face.colors.size()) face.colors[i] = Scaled(face.colors[i], 1 - 0.22f * w * w);
@@ -301,8 +305,8 @@ float WallShape::Inside(float x, float y) const {
       }
     return value(line.back());
   };
-  const float below = y < left_.front().y ? y - left_.front().y : 1e9f;
-  return std::min({x - along(left_, y, false), along(right_, y, false) - x, along(crest_, x, true) - y, -below});
+  return std::min({x - along(left_, y, false), along(right_, y, false) - x, along(crest_, x, true) - y,
+                   y - left_.front().y});
 }
 
 Mesh WallSnow(const Mesh& wall, const RockPalette& pal, float foot) {

@@ -34,6 +34,7 @@ struct Builder {
   const RockDef& rock;
   Graphics* graphics;
   SceneTextures* assets = nullptr;
+  TextureId wallPicture;  // once the wall is built
 
   ShaderId Shader(const char* name) const { return graphics ? graphics->FindShader(name) : ShaderId{}; }
 
@@ -41,6 +42,8 @@ struct Builder {
     auto m = std::make_shared<Material>(Shader("lit"));
     m->cull = CullMode::None;
     m->set_color(color);
+    // Always set: a material that leaves a uniform unset draws with the last draw's value.
+    m->SetVector("_MainTex_ST", {1, 1, 0, 0});
     return m;
   }
   MaterialRef Unlit(bool transparent, int queueShift = 0) const {
@@ -150,6 +153,7 @@ rockmesh::WallShape BuildWall(Builder& b) {
   const bool snowy = rock.palette.snowLine < top;
   const auto [plain, snowyPicture] = b.WallPictures(snowy);
   if (plain) material->set_mainTexture(plain);
+  b.wallPicture = plain;
   material->SetFloat("_RimStrength", 0.25f);
   // The wall sits back in the air: a shade darker and toward the sky, so the holds stand out.
   material->set_color(Color{0.9f, 0.92f, 0.97f, 1});
@@ -177,6 +181,16 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
   auto stone = b.Lit();
   if (grain) stone->set_mainTexture(grain);
   stone->SetFloat("_RimStrength", 0.35f);
+  // The ground is the wall's own rock, broken the same way; its colours lie on the picture's,
+  // so the picture is brightened back toward white.
+  MaterialRef ground;
+  if (b.wallPicture) {
+    ground = b.Lit({1.25f, 1.25f, 1.25f, 1});
+    ground->set_mainTexture(b.wallPicture);
+    const float g = std::max(0.01f, rock.palette.grainScale), across = rock.palette.faceWidth * 1.08f;
+    ground->SetVector("_MainTex_ST", {1 / (g * across), 1 / (g * rockmesh::kWallTileHeight), 0.5f, 0.3f});
+    ground->SetFloat("_RimStrength", 0.35f);
+  }
   auto shadow = b.Unlit(true, -10);
   // After the wall, before the pieces: over the wall whatever its relief, under the holds.
   auto contact = b.Unlit(true);
@@ -194,7 +208,8 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
     o.AddComponent<MeshCollider>().SetExtrudedOutline(piece.points, -kColliderDepth, kColliderDepth);
     auto seed = static_cast<std::uint32_t>(rock.palette.grainSeed * 131 + i * 7);
     // The picture on a child: a mesh collider would take the picture's mesh from its own object.
-    b.Draw(b.Child("Face", o.transform(), {}, kRockLayer), rockmesh::Piece(piece, rock.palette, seed), stone);
+    b.Draw(b.Child("Face", o.transform(), {}, kRockLayer), rockmesh::Piece(piece, rock.palette, seed),
+           piece.kind == PieceKind::Ground && ground ? ground : stone);
     b.Draw(b.Child("Shadow", o.transform(), {}, kRockLayer), rockmesh::Shadow(piece, [&wall](float x, float y) { return wall.Inside(x, y); }), contact);
     if (piece.kind == PieceKind::Ground) {
       // The ground darkens into shaded earth below its grassy top.

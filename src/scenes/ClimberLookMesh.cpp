@@ -7,7 +7,6 @@
 
 #include "platform/Log.h"
 #include "platform/SkinnedMeshRenderer.h"
-#include "scenes/ClimberLookShade.h"
 
 namespace crux {
 
@@ -543,8 +542,6 @@ void DressClimber(SkinnedMeshRenderer& skin, const ClimberSkins& skins, int peop
   }
   skin.sharedMesh = skins.skinMeshs[static_cast<std::size_t>(peopleID)];
   skin.material = skins.skinMats[static_cast<std::size_t>(peopleID)];
-  // A dressed climber stands in the rock's light: it shades the wall as the holds do.
-  AddClimberShade(skin);
 }
 
 std::vector<Mat4> PartMatrices(const RagdollDef& def, std::span<const RagdollPose> poses) {

@@ -30,9 +30,8 @@ struct ClimberSkins {
 };
 ClimberSkins BuildClimberSkins(const RagdollDef& def, std::span<const ClimberLook> looks, gfx::ShaderId lit);
 
-// Set-up's dressing: the skin takes climber `peopleID`'s mesh and material, and its object a
-// ClimberShade (once). An id without a look (a damaged record) keeps what the skin has, with a
-// log line.
+// Set-up's dressing: the skin takes climber `peopleID`'s mesh and material. An id without a look
+// (a damaged record) keeps what the skin has, with a log line.
 void DressClimber(SkinnedMeshRenderer& skin, const ClimberSkins& skins, int peopleID);
 
 // Each part's transform (BodyPart order) for body poses in the definition's order, e.g. StartPose.

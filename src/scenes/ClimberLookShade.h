@@ -29,7 +29,7 @@ class ClimberShade : public Renderer {
   std::vector<gfx::Mat4> bones_;
 };
 
-// Gives the skin's object its shade, once.
+// Gives the skin's object (in a scene) its shade, once.
 void AddClimberShade(SkinnedMeshRenderer& skin);
 
 }  // namespace crux

@@ -18,7 +18,7 @@ class ClimberShade : public Renderer {
  public:
   Ref<SkinnedMeshRenderer> body;  // whose mesh and bones the shade follows, however it is dressed
   Vec3 offset{0.2f, -0.28f, 0};
-  float strength = 0.28f;
+  float strength = 0.24f;
 
   void VisitRefs(RefVisitor& v) override { v(body); }
   void AddDraws(gfx::DrawList& list, const gfx::Material& fallback) override;

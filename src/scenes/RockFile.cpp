@@ -152,6 +152,7 @@ RockDef Read(const Json& doc) {
   pal.grainScale = OptionalNumber(p, "grainScale", "palette", 0.5f, 0.01f, 10);
   pal.strata = OptionalNumber(p, "strata", "palette", 1, 0, 10);
   pal.faceWidth = OptionalNumber(p, "faceWidth", "palette", 5.2f, 1, 20);
+  pal.blockShape = OptionalNumber(p, "blockShape", "palette", 0, 0, 5);
 
   const Json& sky = Field(doc, "sky", top);
   rock.sky.top = Colour(Field(sky, "top", "sky"), "sky.top");

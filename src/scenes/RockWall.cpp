@@ -28,7 +28,7 @@ Mesh Wall(const RockDef& rock, float foot) {
   const float half = rock.palette.faceWidth * 0.5f;
   const float height = top - 0.2f - foot;
   const int columns = 30;
-  const int rows = std::clamp(static_cast<int>(height * 4), 20, 480);
+  const int rows = std::clamp(static_cast<int>(height * 3), 20, 480);
   // The vertex colours carry only the broad light and shade of the relief: the picture has the
   // rock's colours.
   Mesh face = engine::gfx::BuildRockFace({.width = rock.palette.faceWidth,
@@ -111,10 +111,19 @@ WallPictures PaintWall(const RockPalette& pal, float across, float tall, int wid
   const bool bedded = strata > 0.3f;
   // Bedded rock breaks into blocks wider than tall, laid in courses; massive rock into rounder
   // ones. An even number of courses keeps the brickwork's offset whole across the repeat.
-  const float cellW = bedded ? 1.05f + 0.3f * strata : 1.25f;
-  const int rows = std::max(2, 2 * static_cast<int>(std::lround(tall / (bedded ? 0.95f - 0.17f * strata : 1.15f) * 0.5f)));
+  // Columnar rock stands in tall, narrow columns, each course offset by half a column so the
+  // joints meet as a honeycomb's do.
+  const bool columns = pal.blockShape > 0 && pal.blockShape < 0.8f;
+  const bool coursed = bedded && !columns;
+  float cellW = bedded ? 1.05f + 0.3f * strata : 1.25f;
+  float cellTall = bedded ? 0.95f - 0.17f * strata : 1.15f;
+  if (pal.blockShape > 0) {
+    cellW = std::sqrt(1.1f * pal.blockShape);
+    cellTall = std::sqrt(1.1f / pal.blockShape);
+  }
+  const int rows = std::max(2, 2 * static_cast<int>(std::lround(tall / cellTall * 0.5f)));
   const float cellH = tall / static_cast<float>(rows);
-  const float jitterX = 0.85f, jitterY = bedded ? 0.3f : 0.8f;
+  const float jitterX = columns ? 0.2f : 0.85f, jitterY = coursed ? 0.3f : (columns ? 0.9f : 0.8f);
   // A noise of `perMetre` cells a metre across and about that upward, repeating with the picture.
   auto tiled = [tall](float x, float y, float perMetre, std::uint32_t s) {
     const int period = std::max(1, static_cast<int>(std::lround(perMetre * tall)));
@@ -181,7 +190,8 @@ WallPictures PaintWall(const RockPalette& pal, float across, float tall, int wid
       // The blocks: the nearest two jittered centres, in cell units, the plane warped first so
       // the joints wander as broken rock's do.
       const float wx = slow[kWarpX], wy = slow[kWarpY], fx = slow[kFineX], fy = slow[kFineY];
-      const float gx = x / cellW + wx * 0.7f + fx * 0.12f, gy = y / cellH + wy * (bedded ? 0.35f : 0.7f) + fy * 0.12f;
+      const float gx = x / cellW + wx * (columns ? 0.25f : 0.7f) + fx * 0.12f,
+                  gy = y / cellH + wy * (coursed ? 0.35f : 0.7f) + fy * 0.12f;
       const int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
       float d1 = 1e9f, d2 = 1e9f;
       Vec2 c1{}, c2{};
@@ -192,7 +202,7 @@ WallPictures PaintWall(const RockPalette& pal, float across, float tall, int wid
         nearX = ix, nearY = iy;
         for (int k = 0; k < 9; ++k) {
           const int i = ix + k % 3 - 1, j = iy + k / 3 - 1, jw = wrapRow(j);
-          const float shift = bedded && (jw & 1) ? 0.5f : 0.0f;
+          const float shift = (coursed || columns) && (jw & 1) ? 0.5f : 0.0f;
           near[k] = {{static_cast<float>(i) + shift + 0.5f + (Hash(i, jw, seed) - 0.5f) * jitterX,
                       static_cast<float>(j) + 0.5f + (Hash(i, jw, seed + 1) - 0.5f) * jitterY},
                      i,
@@ -219,11 +229,13 @@ WallPictures PaintWall(const RockPalette& pal, float across, float tall, int wid
       Vec2 toward{n.x * cellW, n.y * cellH};
       const float tl = std::sqrt(toward.x * toward.x + toward.y * toward.y);
       const float facing = (toward.x * kSun.x + toward.y * kSun.y) / tl;
-      const bool bedding = bedded && std::abs(toward.y) > 1.6f * std::abs(toward.x);
+      const bool bedding = coursed && std::abs(toward.y) > 1.6f * std::abs(toward.x);
+      // Between columns the joints run unbroken; across a column most are hairlines.
+      const bool upright = columns && std::abs(toward.x) > 0.5f * std::abs(toward.y);
       const int ka = std::min(i1 * 977 + j1, i2 * 977 + j2), kb = std::max(i1 * 977 + j1, i2 * 977 + j2);
       const float joint = Hash(ka, kb, seed + 5);
       // Many joints are only hairlines: the blocks they part read as one bigger, irregular one.
-      const float strength = bedding ? 1.0f : (joint > 0.45f ? 1.0f : 0.12f);
+      const float strength = bedding || upright ? 1.0f : (joint > (columns ? 0.7f : 0.45f) ? 1.0f : 0.12f);
       const float crackHalf = 0.008f + 0.024f * joint * joint;
       const float crack = (1 - SmoothStep(crackHalf * 0.5f, crackHalf * 1.6f, metres)) * strength;
       const float lip = facing * (1 - SmoothStep(crackHalf, crackHalf + 0.09f, metres)) * strength;
@@ -234,7 +246,7 @@ WallPictures PaintWall(const RockPalette& pal, float across, float tall, int wid
           ((gx - c1.x) * cellW * kSun.x + (gy - c1.y) * cellH * kSun.y) / std::max(cellW, cellH) * 0.28f;
       const float broad = slow[kBroad];
       float shade = 0.28f + 0.32f * tone + 0.4f * broad;
-      if (bedded) shade -= 0.22f * std::min(strata, 1.5f) * (Hash(0, j1, seed + 6) - 0.4f);
+      if (coursed) shade -= 0.22f * std::min(strata, 1.5f) * (Hash(0, j1, seed + 6) - 0.4f);
       Color col = Mix(pal.faceDark, pal.face, shade);
       float light = 0.9f + slope + 0.1f * (tone - 0.5f);
       light *= 1 + 0.3f * lip;

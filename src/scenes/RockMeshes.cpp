@@ -154,13 +154,17 @@ Mesh TopCover(const RockPiece& piece, Color color, float thickness) {
     auto base = static_cast<std::uint32_t>(m.vertices.size());
     // Over the bevel's top, which stands proud of the outline, and a little down the face.
     const float lift = 0.16f + thickness * 0.3f, reach = 0.06f;
-    Color under = Scaled(color, 0.8f);
+    Color under = Scaled(color, 0.72f);
+    // The top drawn in toward the middle, so a thick cover sits as a rounded pillow, not a slab;
+    // never in past the edge's own middle.
+    const float inset = std::min(thickness * 0.8f, len * 0.4f) - reach * 0.5f;
     m.vertices.insert(m.vertices.end(), {{a.x + reach, a.y - thickness, kFrontZ - 0.02f},
                                          {b.x - reach, b.y - thickness, kFrontZ - 0.02f},
-                                         {b.x - reach * 0.5f, b.y + lift, kFrontZ - 0.02f},
-                                         {a.x + reach * 0.5f, a.y + lift, kFrontZ - 0.02f}});
+                                         {b.x + inset, b.y + lift, kFrontZ - 0.02f},
+                                         {a.x - inset, a.y + lift, kFrontZ - 0.02f}});
     m.colors.insert(m.colors.end(), {under, under, color, color});
-    for (int k = 0; k < 4; ++k) m.normals.push_back(Normalized(Vec3{0, 0.8f, -1}));
+    // Rounded over: the lower edge faces the camera, the upper the sky.
+    for (int k = 0; k < 4; ++k) m.normals.push_back(Normalized(k < 2 ? Vec3{0, 0.25f, -1} : Vec3{0, 1, -0.6f}));
     // Clockwise as the camera sees it (b lies left of a), so the front faces the camera and
     // takes the light.
     Quad(tris, base, base + 1, base + 2, base + 3);
@@ -273,21 +277,28 @@ Mesh Cup() {
       auto b = a + static_cast<std::uint32_t>(segments + 1);
       Quad(tris, a, a + 1, b + 1, b);
     }
-  // Two handles: rings of small boxes out at the sides, so the cup's turn shows.
-  for (float side : {-1.0f, 1.0f})
-    for (int k = 0; k < 7; ++k) {
-      float a = kPi * (-0.5f + static_cast<float>(k) / 6);
-      float cx = side * (0.21f + 0.09f * std::cos(a)), cy = 0.44f + 0.09f * std::sin(a);
-      auto base = static_cast<std::uint32_t>(m.vertices.size());
-      float h = 0.022f;
-      m.vertices.insert(m.vertices.end(), {{cx - h, cy - h, -h}, {cx + h, cy - h, -h}, {cx + h, cy + h, -h},
-                                           {cx - h, cy + h, -h}, {cx - h, cy - h, h}, {cx + h, cy - h, h},
-                                           {cx + h, cy + h, h}, {cx - h, cy + h, h}});
-      for (int v = 0; v < 8; ++v) m.colors.push_back(gold);
-      const std::uint32_t faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                                         {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
-      for (const auto& f : faces) Quad(tris, base + f[0], base + f[1], base + f[2], base + f[3]);
+  // Two handles: half rings of tube out at the sides, so the cup's turn shows.
+  const int arc = 10, around = 6;
+  for (float side : {-1.0f, 1.0f}) {
+    auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (int k = 0; k <= arc; ++k) {
+      const float a = kPi * (-0.5f + static_cast<float>(k) / arc);
+      const Vec3 centre{side * (0.2f + 0.09f * std::cos(a)), 0.44f + 0.09f * std::sin(a), 0};
+      const Vec3 out{side * std::cos(a), std::sin(a), 0};
+      for (int t = 0; t < around; ++t) {
+        const float b = 2 * kPi * static_cast<float>(t) / around;
+        const float r = 0.022f;
+        m.vertices.push_back({centre.x + out.x * std::cos(b) * r, centre.y + out.y * std::cos(b) * r, std::sin(b) * r});
+        m.colors.push_back(gold);
+      }
     }
+    for (int k = 0; k < arc; ++k)
+      for (int t = 0; t < around; ++t) {
+        const auto i = base + static_cast<std::uint32_t>(k * around + t);
+        const auto j = base + static_cast<std::uint32_t>(k * around + (t + 1) % around);
+        Quad(tris, i, j, j + around, i + around);
+      }
+  }
   m.SetTriangles(std::move(tris));
   m.RecalculateNormals();
   m.RecalculateBounds();

@@ -198,8 +198,8 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
   contact->depthTest = false;
   // Moss a little in the shade of the rock it grows on, so it does not glare.
   auto cover = b.Lit({0.85f, 0.85f, 0.85f, 1});
-  // Snow glows a little over the light it gets, as it does in the sun.
-  auto snowCover = b.Lit({1.25f, 1.25f, 1.3f, 1});
+  // Snow takes the light as it comes: brighter would burn out its rounding.
+  auto snowCover = b.Lit({0.98f, 0.98f, 1.02f, 1});
   const bool mossy = rock.palette.moss.g > rock.palette.moss.r;
   for (std::size_t i = 0; i < rock.pieces.size(); ++i) {
     const RockPiece& piece = rock.pieces[i];

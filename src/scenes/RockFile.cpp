@@ -252,6 +252,16 @@ RockLoad ParseRock(std::string_view json, std::string_view source) {
   return out;
 }
 
+void ShiftRock(RockDef& rock, float dy) {
+  rock.start.y += dy;
+  rock.cup.y += dy;
+  rock.palette.snowLine += dy;
+  for (RockPiece& piece : rock.pieces)
+    for (OutlinePoint& p : piece.points) p.y += dy;
+  for (WaterVolume& w : rock.water) w.y += dy;
+  for (Decoration& d : rock.decorations) d.y += dy;
+}
+
 std::string RockPath(int rockId) { return files::ContentPath() + "/rocks/rock" + std::to_string(rockId) + ".json"; }
 
 RockLoad LoadRock(int rockId) {

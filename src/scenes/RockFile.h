@@ -101,4 +101,8 @@ RockLoad LoadRock(int rockId);
 
 std::string_view PieceKindName(PieceKind kind);
 
+// The same rock `dy` higher (lower when negative): every piece, pool and decoration, the start,
+// the cup and the snow line move together.
+void ShiftRock(RockDef& rock, float dy);
+
 }  // namespace crux

@@ -287,7 +287,8 @@ void WaterSurface::Update() {
 void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& options) {
   Builder b{scene, rock, GetGraphics(scene.engine())};
   b.assets = &scene.CreateObject("Assets").AddComponent<SceneTextures>();
-  const float cameraY = options.cameraY >= 0 ? options.cameraY : rock.start.y + kCameraStartAbove;
+  // The climber's camera never looks below 0, so it starts no lower either.
+  const float cameraY = options.cameraY >= 0 ? options.cameraY : std::max(0.0f, rock.start.y + kCameraStartAbove);
   GameObject& camera = BuildCamera(b, cameraY);
   BuildSky(b, camera);
   TextureId grain = b.Grain();
@@ -303,6 +304,7 @@ void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& o
 bool BuildRockSceneFromFile(Scene& scene, int rockId, const RockSceneOptions& options) {
   RockLoad load = LoadRock(rockId);
   if (load.rock) {
+    if (options.startY) ShiftRock(*load.rock, *options.startY - load.rock->start.y);
     BuildRockScene(scene, *load.rock, options);
     return true;
   }

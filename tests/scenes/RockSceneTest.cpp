@@ -114,6 +114,10 @@ TEST(RockScene, AStoneComesToRestOnTheFirstLedge) {
     ASSERT_GT(top, -1e9f) << "the first ledge has a flat top";
     Climb climb;
     Scene& scene = climb.Load(RockSceneName(id));
+    // The climb stands the rock where its start puts the climber's soles.
+    GameObject* spawn = scene.Find("ClimberSpawn");
+    ASSERT_TRUE(spawn);
+    top += spawn->transform().position().y - load.rock->start.y;
     GameObject& ball =
         scene.CreateObject(ObjectDef{.name = "Stone", .layer = kClimberLayer, .position = {x, top + 0.8f, 0}});
     // A box, which does not roll off a ledge's gentle slope as a ball would.

@@ -4,7 +4,7 @@
 //
 // --events prints the climb's events as `crux run` prints them, one JSON line each as it happens,
 // after a first line that says where the stick is:
-//   {"event":"stick","frame":1,"time":0.0,"x":270.0,"y":310.0,"range":100.0,"screen":[540.0,960.0]}
+//   {"event":"stick","frame":1,"time":0.033333335,"x":270.0,"y":155.0,"range":50.0,"screen":[540.0,960.0]}
 // (the knob at rest and its travel, in the screen pixels a stick script uses: y up from the lower
 // left). Then stdout holds only JSON lines, so the plain outcome line is left out.
 //
@@ -16,7 +16,9 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/SceneSetup.h"

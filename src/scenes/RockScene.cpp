@@ -185,7 +185,7 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
   // so the picture is brightened back toward white.
   MaterialRef ground;
   if (b.wallPicture) {
-    ground = b.Lit({1.25f, 1.25f, 1.25f, 1});
+    ground = b.Lit({1.15f, 1.15f, 1.15f, 1});
     ground->set_mainTexture(b.wallPicture);
     const float g = std::max(0.01f, rock.palette.grainScale), across = rock.palette.faceWidth * 1.08f;
     ground->SetVector("_MainTex_ST", {1 / (g * across), 1 / (g * rockmesh::kWallTileHeight), 0.5f, 0.3f});

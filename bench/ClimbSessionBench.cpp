@@ -1,5 +1,5 @@
 // How fast a headless climb simulates: whole sessions on the test climb, set-up included, with
-// the simulated game seconds per real second as the counter "sim_s_per_s".
+// the simulated game seconds per real second as the counter "sim_s_per_s" (times real time).
 //   crux_bench --benchmark_filter=ClimbSession
 
 #include <benchmark/benchmark.h>
@@ -7,6 +7,7 @@
 #include "../tests/scenes/ClimbSessionTestScene.h"
 #include "scenes/Autopilot.h"
 #include "scenes/ClimbSession.h"
+#include "scenes/Scenes.h"
 
 namespace crux {
 namespace {
@@ -38,6 +39,24 @@ void BM_ClimbSessionAutopilot(benchmark::State& state) {
   state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ClimbSessionAutopilot)->Unit(benchmark::kMillisecond);
+
+// A whole climb of the first rock by the autopilot, from the start to the cup (or ten game
+// minutes), on the game's own scene: the speed `crux bot` and the seed sweeps run at.
+void BM_ClimbSessionWholeRock(benchmark::State& state) {
+  double simulated = 0;
+  for (auto _ : state) {
+    Autopilot pilot;
+    ClimbSessionResult r = RunClimbSession({.rockID = static_cast<int>(state.range(0)),
+                                            .seed = 1,
+                                            .scenes = RegisterGameScenes,
+                                            .driver = &pilot,
+                                            .timeLimit = 600});
+    simulated += static_cast<double>(r.summary.frames) * kSessionFrameTime;
+    benchmark::DoNotOptimize(r.summary.jumps);
+  }
+  state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ClimbSessionWholeRock)->ArgName("rock")->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace crux

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Engine.h"
 #include "scenes/RockScene.h"
+#include "scenes/RockWall.h"
 #include "scenes/Scenes.h"
 
 namespace crux {
@@ -33,6 +34,21 @@ void BM_BuildBiggestRockScene(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_BuildBiggestRockScene)->Unit(benchmark::kMillisecond);
+
+// The wall's pictures (with its snowy one or without), painted once per climb as the scene is built: the biggest part of the
+// build when a screen is there to show it.
+void BM_PaintWallPicture(benchmark::State& state) {
+  RockLoad load = LoadRock(kBiggestRock);
+  if (!load) return state.SkipWithError("no rock file");
+  const float across = load.rock->palette.faceWidth * 1.08f;
+  const int height = static_cast<int>(512 * rockmesh::kWallTileHeight / across);
+  for (auto _ : state) {
+    rockmesh::WallPictures pictures = rockmesh::PaintWall(load.rock->palette, across, rockmesh::kWallTileHeight, 512,
+                                                          height, state.range(0) != 0);
+    benchmark::DoNotOptimize(pictures.plain.rgba.data());
+  }
+}
+BENCHMARK(BM_PaintWallPicture)->ArgName("snowy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One frame of the scene drawn into a 540x960 target: every renderer, the sky and the layers.
 void BM_RenderBiggestRockFrame(benchmark::State& state) {

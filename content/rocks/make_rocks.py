@@ -26,6 +26,7 @@ import sys
 
 HALF_LINE = 2.45  # the climbable line keeps within this of x = 0: the camera shows 5.9 m across
 FLOOR = 0.25  # the chimney's walls start just over the ground
+START_CLEAR, START_HANDS = 2.2, 0.56  # the start's raised hands stand 2.02 m up, 0.93 m apart: the faces keep clear of them
 SUMMIT_DEPTH = 0.8  # the summit block on top of the left wall: thick, so its collider has no slivers a stone sinks through
 
 RECIPES = [
@@ -184,6 +185,12 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
     phase = rng.uniform(0, 6.28)
     pools = [p for p in section.get("pools", []) if y0 + 1.0 < p[1] < y1 - 2.5]
     middle = lambda y: centre0 + lean * (y - y0) + wander * math.sin(y * 0.45 + phase)
+
+    def face(side, y, out=0.0):
+        # x of a wall's face (set back by `out`) at height y; over the start, clear of the raised hands.
+        x = middle(y) + side * (width / 2 + out)
+        return side * max(side * x, START_HANDS + out) if y < START_CLEAR else x
+
     for side in (-1, 1):
         y = y0
         wall_from = None
@@ -211,9 +218,9 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
                 ftop = min(f + step * rng.uniform(0.85, 1.15), top)
                 if top - ftop < step * 0.5:
                     ftop = top
-                pieces.append(flake(rng, side, middle(ftop) + side * width / 2, f, ftop, teeth))
+                pieces.append(flake(rng, side, face(side, f if f < START_CLEAR else ftop), f, ftop, teeth))
                 f = ftop + 0.01
-            pieces.append(wall(rng, side, lambda h: middle(h) + side * (width / 2 + teeth + 0.1), wall_from or y, top))
+            pieces.append(wall(rng, side, lambda h: face(side, h, teeth + 0.1), wall_from or y, top))
             wall_from = None
             if rng.random() < tufts * 0.5:
                 decorations.append(dict(kind="tuft", x=r2(side * (HALF_LINE - 0.4)), y=r2(top), scale=r2(rng.uniform(0.6, 0.9))))

@@ -1,30 +1,94 @@
 // crux [play] [--rock R] [--climber C]: straight into a climb in a window. The mouse (as one
 // finger) and touches work the stick; Escape or closing the window quits. The run's outcome is
 // printed when it ends, and the climb stays frozen on screen until the window is closed.
+//
+// --events prints the climb's events as `crux run` prints them, one JSON line each as it happens,
+// after a first line that says where the stick is:
+//   {"event":"stick","frame":1,"time":0.033333335,"x":270.0,"y":155.0,"range":50.0,"screen":[540.0,960.0]}
+// (the knob at rest and its travel, in the screen pixels a stick script uses: y up from the lower
+// left). Then stdout holds only JSON lines, so the plain outcome line is left out.
+//
+// --autopilot lets the autopilot play, through the same pointer path a finger takes; the mouse,
+// touches and gamepads are ignored meanwhile. --seed seeds the run's random draws.
 #include <SDL.h>
 
 #include <cstdio>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/SceneSetup.h"
+#include "climber/ClimbEvents.h"
 #include "climber/HeadlessClimbUI.h"
+#include "common/NumberText.h"
+#include "common/Random.h"
 #include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
+#include "scenes/Autopilot.h"
 #include "scenes/ClimbScene.h"
 #include "scenes/ClimberLook.h"
 #include "scenes/RockFile.h"
 #include "scenes/Scenes.h"
 
 namespace crux::app {
+namespace {
+
+class EventPrinter final : public ClimbObserver {
+ public:
+  void OnClimbEvent(const ClimbEvent& e) override { Print(ClimbEventJson(e)); }
+  // A reader may follow the lines live (or kill the game at any moment): each goes out whole.
+  static void Print(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
+};
+
+// Nothing while the climb has no stick yet.
+std::optional<std::string> StickLine(Engine& engine) {
+  const ClimbView view = ObserveClimb(engine);
+  if (!view.ready) return std::nullopt;
+  nlohmann::ordered_json j;
+  j["event"] = "stick";
+  j["frame"] = engine.time().frameCount();
+  j["time"] = ShortestFloatDouble(engine.time().time());
+  j["x"] = ShortestFloatDouble(view.stickX);
+  j["y"] = ShortestFloatDouble(view.stickY);
+  j["range"] = ShortestFloatDouble(view.stickRange);
+  j["screen"] = {ShortestFloatDouble(view.screenWidth), ShortestFloatDouble(view.screenHeight)};
+  return j.dump();
+}
+
+bool IsPointerEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 int RunGame(Args& args) {
   auto rockText = args.TakeOption("--rock");
   auto climberText = args.TakeOption("--climber");
   auto framesText = args.TakeOption("--frames");
   auto langText = args.TakeOption("--lang");
+  auto seedText = args.TakeOption("--seed");
+  const bool events = args.TakeFlag("--events");
+  const bool autopilot = args.TakeFlag("--autopilot");
   if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
   // Rock ids, as `run` and `bot` take them: rock R is the scene "Rock" R + 1.
   auto rock = rockText ? ParseInteger(*rockText, 0, kRockFileCount - 1) : 0;
@@ -35,7 +99,10 @@ int RunGame(Args& args) {
   if (!frames) return UsageError("--frames needs a whole number from 1");
   auto lang = ChooseLanguage(langText);
   if (!lang) return UsageError("--lang needs one of EN, RU, DE, FR, IT, ES, PT, CN");
+  auto seed = seedText ? ParseInteger(*seedText, 0, std::numeric_limits<long long>::max()) : 0;
+  if (!seed) return UsageError("--seed needs a whole number from 0, got '" + *seedText + "'");
 
+  EventPrinter printer;  // outlives the engine, whose scenes may still report as they unload
   auto host = engine::WindowHost::Create();
   if (!host) {
     std::fprintf(stderr, "crux: cannot open a window with OpenGL ES 3.0\n");
@@ -46,7 +113,15 @@ int RunGame(Args& args) {
   host->onInput = [&engine](const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) engine.Quit();
   };
-  engine::InstallGameSystems(*host);
+  // While the autopilot plays, its finger is the only one: a pad is not even opened.
+  engine::InstallGameSystems(*host, {.gamepads = !autopilot});
+  if (autopilot) {
+    auto chained = std::move(host->onInput);
+    host->onInput = [chained](const SDL_Event& event) {
+      if (!IsPointerEvent(event)) chained(event);
+    };
+  }
+  if (events) engine.AddSystem<ClimbLog>().Attach(printer);
 
   const int rockId = static_cast<int>(*rock);
   const std::string scene = RockSceneName(rockId);
@@ -54,15 +129,27 @@ int RunGame(Args& args) {
   // Opened without the menu: the climb makes its own carrier with the chosen climber.
   const int peopleID = static_cast<int>(*climber);
   engine.scenes().Register(scene, [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
+  if (seedText) Random::Seed(static_cast<std::uint64_t>(*seed));
 
-  bool reported = false;
+  std::unique_ptr<Autopilot> pilot = autopilot ? std::make_unique<Autopilot>() : nullptr;
+  std::vector<StickEvent> due;
+  bool reported = false, stickShown = !events;
   for (long long frame = 0; !engine.quitRequested() && (*frames == 0 || frame < *frames); ++frame) {
+    if (pilot) {
+      due.clear();
+      pilot->EventsFor(engine, engine.time().frameCount() + 1, due);
+      for (const StickEvent& e : due) QueueStickEvent(engine, e);
+    }
     host->RunFrame();
+    if (!stickShown)
+      if (auto line = StickLine(engine)) {
+        EventPrinter::Print(*line);
+        stickShown = true;
+      }
     if (reported) continue;
     for (HeadlessClimbUI* ui : engine.FindObjectsOfType<HeadlessClimbUI>(false)) {
       if (!ui->ended()) continue;
-      std::printf("%s\n", FormatClimbResult(ui->results.back()).c_str());
-      std::fflush(stdout);
+      if (!events) EventPrinter::Print(FormatClimbResult(ui->results.back()));
       reported = true;
     }
   }

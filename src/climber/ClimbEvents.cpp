@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "climber/PlayerController.h"
 #include "common/NumberText.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
@@ -47,6 +48,9 @@ std::string ClimbEventJson(const ClimbEvent& e) {
   const char* hand = e.side == Side::Left ? "left" : "right";
   switch (e.kind) {
     case ClimbEventKind::Grab:
+      j["hand"] = hand;
+      j["height"] = ShortestFloatDouble(e.height);
+      break;
     case ClimbEventKind::Drop:
       j["hand"] = hand;
       break;
@@ -101,6 +105,12 @@ void ClimbLog::Detach(ClimbObserver& observer) { std::erase(observers_, &observe
 void ClimbLog::Publish(ClimbEvent event) {
   event.frame = engine().time().frameCount();
   event.time = engine().time().time();
+  // The height the meter showed as the hand caught: how a player watching tells one hold from
+  // the next.
+  if (event.kind == ClimbEventKind::Grab) {
+    const auto players = engine().FindObjectsOfType<PlayerController>(false);
+    if (!players.empty()) event.height = players.front()->GetCurrentHeight();
+  }
   // An observer may detach itself while it hears the event.
   const std::vector<ClimbObserver*> now = observers_;
   for (ClimbObserver* o : now) o->OnClimbEvent(event);

@@ -6,7 +6,7 @@
 // strikes, not frames).
 //
 // Every kind has a stable name and a fixed set of fields, the keys of its JSON line:
-//   grab        hand
+//   grab        hand, height               (the climber's height as the meter shows it)
 //   drop        hand                       (let go: time out, jump or crack)
 //   grip_torn   hand, force                (the grip joint broke under a pull)
 //   jump        impulse [x, y, z], feet    (working feet that pushed)
@@ -56,6 +56,7 @@ struct ClimbEvent {
   float speed = 0;
   float health = 0;
   float force = 0;
+  float height = 0;  // grab: stamped by the log
   Vec3 impulse;
   int feet = 0;
   std::string bone;
@@ -88,7 +89,8 @@ class ClimbLog final : public EngineSystem {
   void Attach(ClimbObserver& observer);
   void Detach(ClimbObserver& observer);
   bool HasObservers() const { return !observers_.empty(); }
-  // Stamps frame and time from the engine's clock and hands the event to each observer.
+  // Stamps frame and time from the engine's clock (and a grab with the climber's height) and
+  // hands the event to each observer.
   void Publish(ClimbEvent event);
 
  private:

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "common/JsonFields.h"
 #include "locale/TextResource.h"
 #include "platform/Log.h"
 
@@ -48,69 +49,9 @@ const std::pair<std::string_view, std::uint8_t> kFreezeNames[] = {
     {"rotationX", kFreezeRotationX}, {"rotationY", kFreezeRotationY}, {"rotationZ", kFreezeRotationZ},
 };
 
-// Reads one JSON object field by field, noting every problem with its place.
-class Reader {
+class Reader : public JsonFields {
  public:
-  Reader(const json& object, std::string where, std::vector<std::string>& problems)
-      : object_(object), where_(std::move(where)), problems_(problems) {}
-
-  bool Has(const char* key) const { return object_.contains(key); }
-
-  void Problem(const std::string& what) { problems_.push_back(where_ + what); }
-
-  const json* Field(const char* key, bool required) {
-    seen_.insert(key);
-    auto it = object_.find(key);
-    if (it == object_.end()) {
-      if (required) Problem(": no \"" + std::string(key) + "\"");
-      return nullptr;
-    }
-    return &*it;
-  }
-
-  void Number(const char* key, float& out, bool required = false) {
-    const json* v = Field(key, required);
-    if (!v) return;
-    if (!v->is_number() || !std::isfinite(v->get<double>()))
-      return Problem("." + std::string(key) + " is not a number");
-    out = v->get<float>();
-    if (!std::isfinite(out)) Problem("." + std::string(key) + " is out of range");
-  }
-
-  void Bool(const char* key, bool& out) {
-    const json* v = Field(key, false);
-    if (!v) return;
-    if (!v->is_boolean()) return Problem("." + std::string(key) + " is not true or false");
-    out = v->get<bool>();
-  }
-
-  void Int(const char* key, int& out) {
-    const json* v = Field(key, false);
-    if (!v) return;
-    if (!v->is_number_integer()) return Problem("." + std::string(key) + " is not a whole number");
-    out = v->get<int>();
-  }
-
-  void String(const char* key, std::string& out, bool required = false) {
-    const json* v = Field(key, required);
-    if (!v) return;
-    if (!v->is_string()) return Problem("." + std::string(key) + " is not a string");
-    out = v->get<std::string>();
-  }
-
-  // Two numbers give z = 0.
-  void Vector(const char* key, Vec3& out, bool required = false) {
-    const json* v = Field(key, required);
-    if (!v) return;
-    const bool ok = v->is_array() && (v->size() == 2 || v->size() == 3) &&
-                    std::all_of(v->begin(), v->end(), [](const json& n) { return n.is_number(); });
-    if (!ok) return Problem("." + std::string(key) + " is not an array of 2 or 3 numbers");
-    float c[3] = {0, 0, 0};
-    for (std::size_t i = 0; i < v->size(); ++i) c[i] = (*v)[i].get<float>();
-    if (!std::all_of(c, c + 3, [](float f) { return std::isfinite(f); }))
-      return Problem("." + std::string(key) + " is out of range");
-    out = {c[0], c[1], c[2]};
-  }
+  using JsonFields::JsonFields;
 
   void Freeze(const char* key, std::uint8_t& out) {
     const json* v = Field(key, false);
@@ -128,18 +69,6 @@ class Reader {
     }
     out = mask;
   }
-
-  // Keys nobody asked for are typos in the content; better to say so than to ignore them.
-  void RejectUnknown() {
-    for (auto it = object_.begin(); it != object_.end(); ++it)
-      if (!seen_.contains(it.key())) Problem(": unknown key \"" + it.key() + "\"");
-  }
-
- private:
-  const json& object_;
-  std::string where_;
-  std::vector<std::string>& problems_;
-  std::set<std::string, std::less<>> seen_;
 };
 
 void ReadCollider(const json& value, const std::string& where, RagdollCollider& out,

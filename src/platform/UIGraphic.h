@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Text.h"
 #include "platform/Texture.h"
 #include "platform/UIGeometry.h"
 
@@ -52,17 +53,8 @@ class Graphic : public Component {
   Color tint_{};
 };
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
+// The renderer's own alignment: a label hands it straight through.
+using TextAnchor = gfx::TextAnchor;
 
 // A text label. Best fit picks the largest font size between the two bounds at which the text
 // fits the rectangle; the renderer measures and decides, the label only asks.

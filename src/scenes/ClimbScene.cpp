@@ -158,16 +158,23 @@ ParticleEmitter& AddSplash(Scene& scene, GameObject& water) {
 
 }  // namespace
 
+float StartFeetY(const RagdollDef& ragdoll) {
+  const std::vector<RagdollPose> pose = StartPose(ragdoll);
+  for (std::size_t i = 0; i < ragdoll.bodies.size() && i < pose.size(); ++i)
+    if (ragdoll.bodies[i].part == BodyPart::Spine) return -(pose[i].position.y + kHeightOffset);
+  return 0;
+}
+
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
   ClimbScene out;
-  out.rockLoaded = BuildRockSceneFromFile(scene, rockId);
+  const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
+  out.rockLoaded = BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
 
   GameObject& records = scene.CreateObject("XML");
   out.xml = &records.AddComponent<XML>();
   out.loader = &FindOrMakeCarrier(scene, rockId, def.peopleID);
   if (!out.rockLoaded) return out;
 
-  const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
   if (!ragdoll) {
     log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
     return out;

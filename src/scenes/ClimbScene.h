@@ -41,6 +41,12 @@ struct ClimbScene {
   bool rockLoaded = false;
 };
 
+struct RagdollDef;
+// Where the climb puts the climber's soles: low enough that the height label, which counts from
+// the spine, reads 0.00m while it waits at the foot of the rock. The whole rock moves with it, so
+// the cup still stands the rock's height above the start.
+float StartFeetY(const RagdollDef& ragdoll);
+
 // Builds the climb on rock `rockId` (0..6) into a scene being built. A rock whose file does not
 // load leaves an empty sky (the log says why) with no climber.
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def = {});

@@ -85,6 +85,11 @@ ui::PointerInput::Phase PhaseOf(StickVerb verb) {
 
 }  // namespace
 
+void QueueStickEvent(Engine& engine, const StickEvent& e) {
+  if (auto* screen = engine.GetSystem<ui::UISystem>())
+    screen->QueuePointer({.pointerId = 0, .phase = PhaseOf(e.verb), .position = {e.x, e.y}});
+}
+
 SceneRegistry& GameClimbScenes() {
   static SceneRegistry registry = RegisterGameScenes;
   return registry;
@@ -160,7 +165,6 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
     Engine& engine = host.engine();
     engine::InstallGameSystems(
         engine, {.audioDevice = false, .screenWidth = def.screenWidth, .screenHeight = def.screenHeight});
-    auto* screen = engine.GetSystem<ui::UISystem>();
     Collector collector;
     collector.tell = &def.onEvent;
     engine.AddSystem<ClimbLog>().Attach(collector);
@@ -206,7 +210,7 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
           StickEvent fed = e;
           fed.frame = frame;
           recorder.Add(fed);
-          if (screen) screen->QueuePointer({.pointerId = 0, .phase = PhaseOf(e.verb), .position = {e.x, e.y}});
+          QueueStickEvent(engine, e);
         }
         if (!finishedAt && def.driver->Finished()) finishedAt = frames;
       } else if (!finishedAt) {

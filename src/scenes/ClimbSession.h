@@ -51,6 +51,10 @@ class StickDriver {
   virtual bool Finished() const { return false; }
 };
 
+// Hands one finger event to the engine's interface as pointer 0, delivered with the next frame's
+// input: the one way a driver's finger reaches the stick, headless or in a window.
+void QueueStickEvent(Engine& engine, const StickEvent& event);
+
 // Plays a script's events at their frames.
 class ScriptDriver final : public StickDriver {
  public:

@@ -12,6 +12,7 @@
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/SkinnedMeshRenderer.h"
+#include "scenes/ClimberLookShade.h"
 #include "scenes/ClimberLookMesh.h"
 
 namespace crux {
@@ -164,6 +165,8 @@ ClimberBody BuildClimberBody(Scene& scene, const RagdollDef& def, const ClimberB
 
   out.skin = &out.root->AddComponent<SkinnedMeshRenderer>();
   for (GameObject* part : out.parts) out.skin->bones.emplace_back(part->transform());
+  // The body stands in the rock's light: it shades the wall as the holds do.
+  AddClimberShade(*out.skin);
   return out;
 }
 

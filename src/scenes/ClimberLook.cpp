@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <set>
 
+#include "common/JsonFields.h"
 #include "locale/TextResource.h"
 #include "platform/Log.h"
 
@@ -57,22 +57,10 @@ std::optional<gfx::Color> ParseColor(std::string_view text) {
 }
 
 // One look's object, field by field, noting every problem with its place.
-class LookReader {
+class LookReader : public JsonFields {
  public:
-  LookReader(const json& object, std::string where, std::vector<std::string>& problems)
-      : object_(object), where_(std::move(where)), problems_(problems) {}
+  using JsonFields::JsonFields;
 
-  void Problem(const std::string& what) { problems_.push_back(where_ + what); }
-
-  const json* Field(const char* key, bool required) {
-    seen_.insert(key);
-    auto it = object_.find(key);
-    if (it == object_.end()) {
-      if (required) Problem(": no \"" + std::string(key) + "\"");
-      return nullptr;
-    }
-    return &*it;
-  }
   void Scale(const char* key, float& out) {
     const json* v = Field(key, false);
     if (!v) return;
@@ -86,12 +74,6 @@ class LookReader {
     const std::optional<gfx::Color> c = v->is_string() ? ParseColor(v->get<std::string>()) : std::nullopt;
     if (!c) return Problem(std::string(".").append(key) + " is not a colour \"#rrggbb\"");
     out = *c;
-  }
-  void Bool(const char* key, bool& out) {
-    const json* v = Field(key, false);
-    if (!v) return;
-    if (!v->is_boolean()) return Problem(std::string(".").append(key) + " is not true or false");
-    out = v->get<bool>();
   }
   template <class E, std::size_t N>
   void Name(const char* key, E& out, const std::array<std::pair<std::string_view, E>, N>& names) {
@@ -107,16 +89,6 @@ class LookReader {
     for (const auto& entry : names) known += (known.empty() ? "" : ", ") + std::string(entry.first);
     Problem(std::string(".").append(key) + " is not one of " + known);
   }
-  void RejectUnknown() {
-    for (auto it = object_.begin(); it != object_.end(); ++it)
-      if (!seen_.contains(it.key())) Problem(": unknown key \"" + it.key() + "\"");
-  }
-
- private:
-  const json& object_;
-  std::string where_;
-  std::vector<std::string>& problems_;
-  std::set<std::string, std::less<>> seen_;
 };
 
 void ReadLook(const json& value, const std::string& where, ClimberLook& look, std::vector<std::string>& problems) {

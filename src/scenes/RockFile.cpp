@@ -152,6 +152,7 @@ RockDef Read(const Json& doc) {
   pal.grainScale = OptionalNumber(p, "grainScale", "palette", 0.5f, 0.01f, 10);
   pal.strata = OptionalNumber(p, "strata", "palette", 1, 0, 10);
   pal.faceWidth = OptionalNumber(p, "faceWidth", "palette", 5.2f, 1, 20);
+  pal.blockShape = OptionalNumber(p, "blockShape", "palette", 0, 0, 5);
 
   const Json& sky = Field(doc, "sky", top);
   rock.sky.top = Colour(Field(sky, "top", "sky"), "sky.top");
@@ -250,6 +251,16 @@ RockLoad ParseRock(std::string_view json, std::string_view source) {
     out.error = std::string(source) + ": " + e.what();
   }
   return out;
+}
+
+void ShiftRock(RockDef& rock, float dy) {
+  rock.start.y += dy;
+  rock.cup.y += dy;
+  rock.palette.snowLine += dy;
+  for (RockPiece& piece : rock.pieces)
+    for (OutlinePoint& p : piece.points) p.y += dy;
+  for (WaterVolume& w : rock.water) w.y += dy;
+  for (Decoration& d : rock.decorations) d.y += dy;
 }
 
 std::string RockPath(int rockId) { return files::ContentPath() + "/rocks/rock" + std::to_string(rockId) + ".json"; }

@@ -52,6 +52,9 @@ struct RockPalette {
   float grainScale = 0.5f;  // grain repeats per metre
   float strata = 1;         // strength of the bands across the holds, 0 for none
   float faceWidth = 5.2f;   // width of the wall behind the line
+  // The wall's blocks, width over height: below 1 they stand as columns (basalt); 0 leaves them
+  // to the strata, laid in courses where the rock is bedded.
+  float blockShape = 0;
 };
 
 struct SkyColours {
@@ -100,5 +103,9 @@ std::string RockPath(int rockId);
 RockLoad LoadRock(int rockId);
 
 std::string_view PieceKindName(PieceKind kind);
+
+// The same rock `dy` higher (lower when negative): every piece, pool and decoration, the start,
+// the cup and the snow line move together.
+void ShiftRock(RockDef& rock, float dy);
 
 }  // namespace crux

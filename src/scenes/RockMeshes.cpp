@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "common/Polygon.h"
+#include "scenes/RockNoise.h"
 
 namespace crux::rockmesh {
 
@@ -13,30 +14,6 @@ using namespace crux::gfx;
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-float Hash(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^
-                    seed * 0xcb1ab31fu;
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  h ^= h >> 15;
-  return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
-}
-
-float Noise(float x, float y, std::uint32_t seed) {
-  int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
-  auto s = [](float t) { return t * t * (3 - 2 * t); };
-  float fx = s(x - static_cast<float>(xi)), fy = s(y - static_cast<float>(yi));
-  float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed), c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
-  return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
-}
-
-Color Mix(Color a, Color b, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 void Quad(std::vector<std::uint32_t>& tris, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
   tris.insert(tris.end(), {a, b, c, a, c, d});
@@ -126,24 +103,37 @@ Mesh Piece(const RockPiece& piece, const RockPalette& pal, std::uint32_t seed) {
   return m;
 }
 
-Mesh Shadow(const RockPiece& piece) {
+Mesh Shadow(const RockPiece& piece, const std::function<float(float, float)>& inside) {
   Mesh m;
   const std::vector<OutlinePoint>& p = piece.points;
   const auto n = static_cast<std::uint32_t>(p.size());
   const std::vector<Vec2> miter = Miters(p);
-  const Color core{0, 0, 0, 0.55f}, edge{0, 0, 0, 0};
+  std::vector<std::uint32_t> tris;
+  // Cast away from the sun: the piece's outline moved down and right, soft at its edge.
+  const Color core{0, 0, 0, 0.5f}, clear{0, 0, 0, 0};
   const float dx = 0.2f, dy = -0.28f;
   for (std::uint32_t i = 0; i < n; ++i) {
     m.vertices.push_back({p[i].x + dx, p[i].y + dy, kShadowZ});
     m.colors.push_back(core);
   }
   for (std::uint32_t i = 0; i < n; ++i) {
-    m.vertices.push_back({p[i].x + dx + miter[i].x * 0.28f, p[i].y + dy + miter[i].y * 0.28f, kShadowZ});
-    m.colors.push_back(edge);
+    m.vertices.push_back({p[i].x + dx + miter[i].x * 0.3f, p[i].y + dy + miter[i].y * 0.3f, kShadowZ});
+    m.colors.push_back(clear);
   }
-  std::vector<std::uint32_t> tris;
   for (int t : Triangulate(p)) tris.push_back(static_cast<std::uint32_t>(t));
   for (std::uint32_t i = 0; i < n; ++i) Quad(tris, i, (i + 1) % n, n + (i + 1) % n, n + i);
+  // All round it, where the piece grows out of the wall, the wall darkens into the crevice.
+  const Color contact{0, 0, 0, 0.38f};
+  for (int ring = 0; ring < 2; ++ring)
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const float out = ring == 0 ? 0.1f : 0.4f;
+      m.vertices.push_back({p[i].x + miter[i].x * out, p[i].y + miter[i].y * out, kShadowZ});
+      m.colors.push_back(ring == 0 ? contact : clear);
+    }
+  for (std::uint32_t i = 0; i < n; ++i) Quad(tris, 2 * n + i, 2 * n + (i + 1) % n, 3 * n + (i + 1) % n, 3 * n + i);
+  if (inside)
+    for (std::size_t i = 0; i < m.vertices.size(); ++i)
+      m.colors[i].a *= std::clamp(inside(m.vertices[i].x, m.vertices[i].y) / 0.3f, 0.0f, 1.0f);
   m.SetTriangles(std::move(tris));
   m.RecalculateBounds();
   return m;
@@ -164,15 +154,20 @@ Mesh TopCover(const RockPiece& piece, Color color, float thickness) {
     auto base = static_cast<std::uint32_t>(m.vertices.size());
     // Over the bevel's top, which stands proud of the outline, and a little down the face.
     const float lift = 0.16f + thickness * 0.3f, reach = 0.06f;
-    Color under = Scaled(color, 0.8f);
+    Color under = Scaled(color, 0.72f);
+    // The top drawn in toward the middle, so a thick cover sits as a rounded pillow, not a slab;
+    // never in past the edge's own middle.
+    const float inset = std::min(thickness * 0.8f, len * 0.4f) - reach * 0.5f;
     m.vertices.insert(m.vertices.end(), {{a.x + reach, a.y - thickness, kFrontZ - 0.02f},
                                          {b.x - reach, b.y - thickness, kFrontZ - 0.02f},
-                                         {b.x - reach * 0.5f, b.y + lift, kFrontZ - 0.02f},
-                                         {a.x + reach * 0.5f, a.y + lift, kFrontZ - 0.02f}});
+                                         {b.x + inset, b.y + lift, kFrontZ - 0.02f},
+                                         {a.x - inset, a.y + lift, kFrontZ - 0.02f}});
     m.colors.insert(m.colors.end(), {under, under, color, color});
-    for (int k = 0; k < 4; ++k) m.normals.push_back(Normalized(Vec3{0, 0.8f, -1}));
-    // Clockwise as the camera sees it (b lies left of a).
-    Quad(tris, base, base + 3, base + 2, base + 1);
+    // Rounded over: the lower edge faces the camera, the upper the sky.
+    for (int k = 0; k < 4; ++k) m.normals.push_back(Normalized(k < 2 ? Vec3{0, 0.25f, -1} : Vec3{0, 1, -0.6f}));
+    // Clockwise as the camera sees it (b lies left of a), so the front faces the camera and
+    // takes the light.
+    Quad(tris, base, base + 1, base + 2, base + 3);
   }
   m.SetTriangles(std::move(tris));
   m.RecalculateBounds();
@@ -282,21 +277,28 @@ Mesh Cup() {
       auto b = a + static_cast<std::uint32_t>(segments + 1);
       Quad(tris, a, a + 1, b + 1, b);
     }
-  // Two handles: rings of small boxes out at the sides, so the cup's turn shows.
-  for (float side : {-1.0f, 1.0f})
-    for (int k = 0; k < 7; ++k) {
-      float a = kPi * (-0.5f + static_cast<float>(k) / 6);
-      float cx = side * (0.21f + 0.09f * std::cos(a)), cy = 0.44f + 0.09f * std::sin(a);
-      auto base = static_cast<std::uint32_t>(m.vertices.size());
-      float h = 0.022f;
-      m.vertices.insert(m.vertices.end(), {{cx - h, cy - h, -h}, {cx + h, cy - h, -h}, {cx + h, cy + h, -h},
-                                           {cx - h, cy + h, -h}, {cx - h, cy - h, h}, {cx + h, cy - h, h},
-                                           {cx + h, cy + h, h}, {cx - h, cy + h, h}});
-      for (int v = 0; v < 8; ++v) m.colors.push_back(gold);
-      const std::uint32_t faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                                         {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
-      for (const auto& f : faces) Quad(tris, base + f[0], base + f[1], base + f[2], base + f[3]);
+  // Two handles: half rings of tube out at the sides, so the cup's turn shows.
+  const int arc = 10, around = 6;
+  for (float side : {-1.0f, 1.0f}) {
+    auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (int k = 0; k <= arc; ++k) {
+      const float a = kPi * (-0.5f + static_cast<float>(k) / arc);
+      const Vec3 centre{side * (0.2f + 0.09f * std::cos(a)), 0.44f + 0.09f * std::sin(a), 0};
+      const Vec3 out{side * std::cos(a), std::sin(a), 0};
+      for (int t = 0; t < around; ++t) {
+        const float b = 2 * kPi * static_cast<float>(t) / around;
+        const float r = 0.022f;
+        m.vertices.push_back({centre.x + out.x * std::cos(b) * r, centre.y + out.y * std::cos(b) * r, std::sin(b) * r});
+        m.colors.push_back(gold);
+      }
     }
+    for (int k = 0; k < arc; ++k)
+      for (int t = 0; t < around; ++t) {
+        const auto i = base + static_cast<std::uint32_t>(k * around + t);
+        const auto j = base + static_cast<std::uint32_t>(k * around + (t + 1) % around);
+        Quad(tris, i, j, j + around, i + around);
+      }
+  }
   m.SetTriangles(std::move(tris));
   m.RecalculateNormals();
   m.RecalculateBounds();
@@ -320,6 +322,27 @@ Mesh Glow(float radius, Color color) {
   return m;
 }
 
+Mesh Rays(int count, float radius, Color color) {
+  Mesh m;
+  std::vector<std::uint32_t> tris;
+  const Color clear{color.r, color.g, color.b, 0};
+  for (int i = 0; i < count; ++i) {
+    // Over the upper half only, as from a top against the sky; alternately long and short, each
+    // a narrow wedge.
+    const float a = kPi * (0.08f + 0.84f * (static_cast<float>(i) + 0.5f) / static_cast<float>(count));
+    const float half = kPi / static_cast<float>(count) * 0.3f, r = radius * (i % 2 ? 0.72f : 1.0f);
+    auto base = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), {{0, 0, 0},
+                                         {std::cos(a - half) * r, std::sin(a - half) * r, 0},
+                                         {std::cos(a + half) * r, std::sin(a + half) * r, 0}});
+    m.colors.insert(m.colors.end(), {color, clear, clear});
+    tris.insert(tris.end(), {base, base + 2, base + 1});
+  }
+  m.SetTriangles(std::move(tris));
+  m.RecalculateBounds();
+  return m;
+}
+
 Mesh Gradient(float x0, float y0, float x1, float y1, Color bottom, Color top) {
   Mesh m;
   m.vertices = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
@@ -329,12 +352,16 @@ Mesh Gradient(float x0, float y0, float x1, float y1, Color bottom, Color top) {
   return m;
 }
 
-Mesh Skyline(const BackgroundLayer& layer, float width) {
+Mesh Skyline(const BackgroundLayer& layer, float width, Color haze) {
   Mesh m;
   const int n = 96;
   const float amp = layer.amplitude;
   const std::uint32_t seed = layer.seed;
-  Color foot = layer.color, haze = Mix(layer.color, {1, 1, 1, 1}, 0.18f);
+  // Far layers sink into the air: the one at 70 m about half way to the horizon's colour.
+  const float air = std::clamp(layer.z / 140.0f, 0.0f, 0.6f);
+  const Color body = Mix(layer.color, haze, air);
+  const Color crestLight = Mix(body, {1, 1, 1, 1}, 0.16f);
+  const Color foot = Mix(body, haze, 0.55f + air * 0.5f);
   const Color snow{0.95f, 0.97f, 1.0f, 1};
   for (int i = 0; i <= n; ++i) {
     float x = -width * 0.5f + width * static_cast<float>(i) / n;
@@ -364,18 +391,19 @@ Mesh Skyline(const BackgroundLayer& layer, float width) {
       case BackgroundKind::Clouds:
         break;
     }
-    // Three rows: the foot, the body a little under the skyline, the crest.
-    float body = top - std::max(0.4f, amp * 0.3f);
-    Color crest = haze;
-    if (layer.kind == BackgroundKind::SnowPeaks && top > amp * 0.55f) crest = snow;
-    if (layer.kind == BackgroundKind::Sea) crest = Mix(layer.color, {1, 1, 1, 1}, 0.35f);
-    m.vertices.insert(m.vertices.end(), {{x, -30, 0}, {x, body, 0}, {x, top, 0}});
-    m.colors.insert(m.colors.end(), {Mix(foot, {0, 0, 0, 1}, 0.25f), foot, crest});
+    // Four rows: far below, the foot lost in the haze, the body a little under the skyline, the
+    // crest.
+    float under = top - std::max(0.4f, amp * 0.3f);
+    Color crest = crestLight;
+    if (layer.kind == BackgroundKind::SnowPeaks && top > amp * 0.55f) crest = Mix(snow, haze, air * 0.5f);
+    if (layer.kind == BackgroundKind::Sea) crest = Mix(body, {1, 1, 1, 1}, 0.35f);
+    m.vertices.insert(m.vertices.end(), {{x, -30, 0}, {x, std::min(0.0f, under - 1), 0}, {x, under, 0}, {x, top, 0}});
+    m.colors.insert(m.colors.end(), {foot, foot, body, crest});
   }
   std::vector<std::uint32_t> tris;
   for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(n); ++i)
-    for (std::uint32_t r = 0; r < 2; ++r) {
-      std::uint32_t a = 3 * i + r, b = 3 * (i + 1) + r;
+    for (std::uint32_t r = 0; r < 3; ++r) {
+      std::uint32_t a = 4 * i + r, b = 4 * (i + 1) + r;
       tris.insert(tris.end(), {a, a + 1, b + 1, a, b + 1, b});
     }
   m.SetTriangles(std::move(tris));

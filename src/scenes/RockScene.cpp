@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "platform/UICanvas.h"
 #include "scenes/RockMeshes.h"
+#include "scenes/RockWall.h"
 #include "scenes/SceneTextures.h"
 
 namespace crux {
@@ -33,6 +34,7 @@ struct Builder {
   const RockDef& rock;
   Graphics* graphics;
   SceneTextures* assets = nullptr;
+  TextureId wallPicture;  // once the wall is built
 
   ShaderId Shader(const char* name) const { return graphics ? graphics->FindShader(name) : ShaderId{}; }
 
@@ -40,6 +42,8 @@ struct Builder {
     auto m = std::make_shared<Material>(Shader("lit"));
     m->cull = CullMode::None;
     m->set_color(color);
+    // Always set: a material that leaves a uniform unset draws with the last draw's value.
+    m->SetVector("_MainTex_ST", {1, 1, 0, 0});
     return m;
   }
   MaterialRef Unlit(bool transparent, int queueShift = 0) const {
@@ -57,6 +61,26 @@ struct Builder {
   }
   GameObject& Child(const std::string& name, Transform& parent, Vec3 at = {}, int layer = 0) const {
     return scene.CreateObject(ObjectDef{.name = name, .layer = layer, .parent = &parent, .position = at});
+  }
+
+  // The wall's pictures, bare and snowy: one width of the wall across, repeating upward.
+  std::pair<TextureId, TextureId> WallPictures(bool withSnow) {
+    if (!graphics) return {};
+    const float across = rock.palette.faceWidth * 1.08f;
+    const int width = 512, height = static_cast<int>(std::lround(width * rockmesh::kWallTileHeight / across));
+    rockmesh::WallPictures pictures =
+        rockmesh::PaintWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow);
+    auto upload = [&](const Image& picture) {
+      if (picture.Empty()) return TextureId{};
+      TextureId t = graphics->CreateTexture({.width = picture.width,
+                                             .height = picture.height,
+                                             .filter = TextureFilter::Mipmapped,
+                                             .wrap = TextureWrap::Repeat},
+                                            picture.rgba);
+      if (t) assets->textures.push_back(t);
+      return t;
+    };
+    return {upload(pictures.plain), upload(pictures.snowy)};
   }
 
   TextureId Grain() {
@@ -112,69 +136,70 @@ void BuildSky(Builder& b, GameObject& camera) {
     } else {
       auto m = b.Unlit(false, -150 + order++);
       m->depthWrite = false;
-      b.Draw(o, rockmesh::Skyline(layer, 60), m);
+      b.Draw(o, rockmesh::Skyline(layer, 60, rock.sky.horizon), m);
     }
   }
 }
 
 // The wall behind the holds, a little wider than the line, from under the ground up to a crest
-// that rises to the summit behind the cup.
-void BuildWall(Builder& b, TextureId grain) {
+// that rises to the summit behind the cup. It draws before everything else on the rock, so the
+// pieces' shade can lie on it without a depth test.
+rockmesh::WallShape BuildWall(Builder& b) {
   const RockDef& rock = b.rock;
   const float foot = rock.start.y - 3, top = rock.start.y + rock.height;
-  const float half = rock.palette.faceWidth * 0.5f;
+  Mesh face = rockmesh::Wall(rock, foot);
   auto material = b.Lit();
-  if (grain) material->set_mainTexture(grain);
-  material->SetVector("_MainTex_ST", {0.9f, 0.9f, 0, 0});
+  material->renderQueue = queue::kOpaque - 10;
+  const bool snowy = rock.palette.snowLine < top;
+  const auto [plain, snowyPicture] = b.WallPictures(snowy);
+  if (plain) material->set_mainTexture(plain);
+  b.wallPicture = plain;
   material->SetFloat("_RimStrength", 0.25f);
   // The wall sits back in the air: a shade darker and toward the sky, so the holds stand out.
-  material->set_color(Color{0.78f, 0.80f, 0.86f, 1});
-  const float height = top - 0.2f - foot;
-  Mesh face = engine::gfx::BuildRockFace({.width = rock.palette.faceWidth,
-                                          .height = height,
-                                          .columns = 30,
-                                          .rows = std::clamp(static_cast<int>(height * 2.4f), 20, 400),
-                                          .relief = 0.4f,
-                                          .seed = rock.palette.grainSeed + 100,
-                                          .light = rock.palette.face,
-                                          .dark = rock.palette.faceDark});
-  // The top few metres are drawn down into shoulders on either side of the summit, so the wall's
-  // own edge is the rock's skyline.
-  const float bend = top - 3.5f;
-  auto crest = [&](float x) {
-    const float a = std::abs(x), shoulder = std::clamp((a - 0.8f) / std::max(0.1f, half - 0.8f), 0.0f, 1.0f);
-    return top - 0.25f - 1.0f * shoulder * shoulder + 0.12f * std::sin(x * 5.3f + static_cast<float>(rock.id));
-  };
-  for (Vec3& v : face.vertices) {
-    const float y = v.y + foot;
-    if (y <= bend) continue;
-    const float t = (y - bend) / (top - 0.2f - bend);
-    v.y = bend + t * (crest(v.x) - bend) - foot;
-  }
-  // Above the snow line the wall whitens, most on its sunlit bumps.
-  for (std::size_t i = 0; i < face.vertices.size() && i < face.colors.size(); ++i) {
-    const float above = face.vertices[i].y + foot - rock.palette.snowLine;
-    if (above <= 0) continue;
-    Color& c = face.colors[i];
-    const float t = std::clamp(above / 10.0f, 0.0f, 0.75f) * std::clamp((c.r + c.g + c.b) * 0.7f, 0.2f, 1.0f);
-    const Color snow = rock.palette.snow;
-    c = {c.r + (snow.r - c.r) * t, c.g + (snow.g - c.g) * t, c.b + (snow.b - c.b) * t, 1};
-  }
-  face.RecalculateNormals();
+  material->set_color(Color{0.9f, 0.92f, 0.97f, 1});
+  rockmesh::WallShape shape(face, foot);
   GameObject& wall = b.scene.CreateObject(ObjectDef{.name = "Wall", .position = {0, foot, rockmesh::kWallZ}});
+  if (snowy) {
+    Mesh snow = rockmesh::WallSnow(face, rock.palette, foot);
+    if (!snow.vertices.empty()) {
+      auto white = b.Lit({1.05f, 1.06f, 1.1f, 1});
+      if (snowyPicture) white->set_mainTexture(snowyPicture);
+      white->SetFloat("_RimStrength", 0.25f);
+      white->MakeTransparent();
+      white->renderQueue = queue::kOpaque - 9;
+      white->depthTest = false;
+      b.Draw(b.Child("WallSnow", wall.transform()), std::move(snow), white);
+    }
+  }
   b.Draw(wall, std::move(face), material);
+  return shape;
 }
 
-void BuildPieces(Builder& b, TextureId grain) {
+void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
   const RockDef& rock = b.rock;
   GameObject& root = b.scene.CreateObject(ObjectDef{.name = "Rocks", .layer = kRockLayer});
   auto stone = b.Lit();
   if (grain) stone->set_mainTexture(grain);
   stone->SetFloat("_RimStrength", 0.35f);
+  // The ground is the wall's own rock, broken the same way; its colours lie on the picture's,
+  // so the picture is brightened back toward white.
+  MaterialRef ground;
+  if (b.wallPicture) {
+    ground = b.Lit({1.15f, 1.15f, 1.15f, 1});
+    ground->set_mainTexture(b.wallPicture);
+    const float g = std::max(0.01f, rock.palette.grainScale), across = rock.palette.faceWidth * 1.08f;
+    ground->SetVector("_MainTex_ST", {1 / (g * across), 1 / (g * rockmesh::kWallTileHeight), 0.5f, 0.3f});
+    ground->SetFloat("_RimStrength", 0.35f);
+  }
   auto shadow = b.Unlit(true, -10);
-  auto cover = b.Lit();
-  // Snow glows a little over the light it gets, as it does in the sun.
-  auto snowCover = b.Lit({1.25f, 1.25f, 1.3f, 1});
+  // After the wall, before the pieces: over the wall whatever its relief, under the holds.
+  auto contact = b.Unlit(true);
+  contact->renderQueue = queue::kOpaque - 5;
+  contact->depthTest = false;
+  // Moss a little in the shade of the rock it grows on, so it does not glare.
+  auto cover = b.Lit({0.85f, 0.85f, 0.85f, 1});
+  // Snow takes the light as it comes: brighter would burn out its rounding.
+  auto snowCover = b.Lit({0.98f, 0.98f, 1.02f, 1});
   const bool mossy = rock.palette.moss.g > rock.palette.moss.r;
   for (std::size_t i = 0; i < rock.pieces.size(); ++i) {
     const RockPiece& piece = rock.pieces[i];
@@ -183,8 +208,9 @@ void BuildPieces(Builder& b, TextureId grain) {
     o.AddComponent<MeshCollider>().SetExtrudedOutline(piece.points, -kColliderDepth, kColliderDepth);
     auto seed = static_cast<std::uint32_t>(rock.palette.grainSeed * 131 + i * 7);
     // The picture on a child: a mesh collider would take the picture's mesh from its own object.
-    b.Draw(b.Child("Face", o.transform(), {}, kRockLayer), rockmesh::Piece(piece, rock.palette, seed), stone);
-    b.Draw(b.Child("Shadow", o.transform(), {}, kRockLayer), rockmesh::Shadow(piece), shadow);
+    b.Draw(b.Child("Face", o.transform(), {}, kRockLayer), rockmesh::Piece(piece, rock.palette, seed),
+           piece.kind == PieceKind::Ground && ground ? ground : stone);
+    b.Draw(b.Child("Shadow", o.transform(), {}, kRockLayer), rockmesh::Shadow(piece, [&wall](float x, float y) { return wall.Inside(x, y); }), contact);
     if (piece.kind == PieceKind::Ground) {
       // The ground darkens into shaded earth below its grassy top.
       Color earth = rock.palette.crevice;
@@ -243,8 +269,11 @@ void BuildCup(Builder& b) {
   trigger.SetIsTrigger(true);
   auto glow = b.Unlit(true, 5);
   glow->blend = BlendMode::Additive;
+  // The goal shines over the summit: rays and a glow, seen from well below the top.
+  b.Draw(b.Child("CupRays", cup.transform(), {0, 0.35f, rockmesh::kFrontZ + 0.25f}),
+         rockmesh::Rays(9, 2.2f, {1.0f, 0.9f, 0.6f, 0.2f}), glow);
   b.Draw(b.Child("CupGlow", cup.transform(), {0, 0.35f, rockmesh::kFrontZ + 0.2f}),
-         rockmesh::Glow(0.75f, {1.0f, 0.85f, 0.4f, 0.55f}), glow);
+         rockmesh::Glow(1.0f, {1.0f, 0.85f, 0.4f, 0.6f}), glow);
   auto gold = b.Lit({1, 1, 1, 1});
   gold->SetFloat("_RimStrength", 1.2f);
   GameObject& model = b.Child("CupModel", cup.transform(), {0, 0, -0.2f});
@@ -287,12 +316,13 @@ void WaterSurface::Update() {
 void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& options) {
   Builder b{scene, rock, GetGraphics(scene.engine())};
   b.assets = &scene.CreateObject("Assets").AddComponent<SceneTextures>();
-  const float cameraY = options.cameraY >= 0 ? options.cameraY : rock.start.y + kCameraStartAbove;
+  // The climber's camera never looks below 0, so it starts no lower either.
+  const float cameraY = options.cameraY >= 0 ? options.cameraY : std::max(0.0f, rock.start.y + kCameraStartAbove);
   GameObject& camera = BuildCamera(b, cameraY);
   BuildSky(b, camera);
   TextureId grain = b.Grain();
-  BuildWall(b, grain);
-  BuildPieces(b, grain);
+  const rockmesh::WallShape wall = BuildWall(b);
+  BuildPieces(b, grain, wall);
   BuildDecorations(b);
   BuildWater(b);
   if (options.cup) BuildCup(b);
@@ -303,6 +333,7 @@ void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& o
 bool BuildRockSceneFromFile(Scene& scene, int rockId, const RockSceneOptions& options) {
   RockLoad load = LoadRock(rockId);
   if (load.rock) {
+    if (options.startY) ShiftRock(*load.rock, *options.startY - load.rock->start.y);
     BuildRockScene(scene, *load.rock, options);
     return true;
   }

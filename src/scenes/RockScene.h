@@ -12,6 +12,7 @@
 //   "Canvas"       the root of the HUD and the climb screens
 //   "Rocks"        parent of one object per rock piece, each with its collider
 
+#include <optional>
 #include <string>
 
 #include "common/Vec3.h"
@@ -35,6 +36,8 @@ struct RockSceneOptions {
   bool cup = true;    // the menu's backdrop has none
   bool canvas = true;
   float cameraY = -1;  // below 0: the start's
+  // Where the climber's feet stand at the start; unset: where the rock file puts them.
+  std::optional<float> startY;
 };
 
 // Fills `scene` from a sound rock.

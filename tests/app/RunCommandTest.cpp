@@ -84,6 +84,17 @@ TEST_F(RunCommand, TheBotsRecordingReplaysToItsSummary) {
   Outcome run = Crux({"run", "--rock", "0", "--seed", "11", "--time-limit", "60", "--inputs", dir / "bot.txt"});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(LinesOf(run.out).back(), lines[0]);
+  // Each grab says how high the climber was, as the height meter showed it: never above the
+  // best height.
+  const float best = nlohmann::json::parse(lines[0])["best_height"];
+  for (const std::string& line : LinesOf(run.out)) {
+    const auto e = nlohmann::json::parse(line);
+    if (e.value("event", "") != "grab") continue;
+    ASSERT_TRUE(e.contains("height")) << line;
+    const float height = e["height"];
+    EXPECT_GE(height, 0) << line;
+    EXPECT_LE(height, best) << line;
+  }
 
   Outcome lost =
       Crux({"bot", "--rock", "0", "--seed", "11", "--time-limit", "60", "--record", dir / "no/such/dir.txt"});

@@ -222,6 +222,11 @@ void main() {
   g().Blit(g().ColorTexture(source), {out}, &m);
   EXPECT_TRUE(PixelIs(Capture(out), 2, 2, 64, 128, 128));
   EXPECT_FLOAT_EQ(m.GetFloat("_NotDeclared"), 3);
+  // The next material of the same shader sets nothing: it draws with the defaults, not with what
+  // the last one left in the program.
+  Material bare(probe);
+  g().Blit(g().ColorTexture(source), {out}, &bare);
+  EXPECT_TRUE(PixelIs(Capture(out), 2, 2, 0, 0, 255));
   g().DestroyTexture(extra);
 }
 

@@ -101,8 +101,9 @@ TEST(AutopilotOnTheRock, BouncesUpTheFirstRocksChimney) {
   ClimbSessionResult r =
       RunClimbSession({.rockID = 0, .seed = 1, .scenes = RegisterGameScenes, .driver = &pilot, .timeLimit = 20});
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_GT(r.summary.bestHeight, 9.0f) << ClimbSummaryJson(r.summary);
-  EXPECT_GT(r.summary.jumps, 10) << ClimbSummaryJson(r.summary);
+  // The height counts from 0 with the climber standing at the start.
+  EXPECT_GT(r.summary.bestHeight, 7.0f) << ClimbSummaryJson(r.summary);
+  EXPECT_GT(r.summary.jumps, 10) << "it keeps trying: " << ClimbSummaryJson(r.summary);
   EXPECT_EQ(r.summary.cracks, 0) << ClimbSummaryJson(r.summary);
 }
 

@@ -123,17 +123,24 @@ TEST(RockFile, EveryLedgeHasRoomToStandUp) {
 
 // The climber starts upright on the ground at the start: nothing may stand in its body.
 TEST(RockFile, TheStartIsClear) {
-  constexpr float kHalfWidth = 0.4f, kHeight = 1.85f;  // the climber is 1.75 m tall
+  // The climber is 1.75 m tall and starts with its hands raised 2.02 m up, 0.93 m apart: a hand
+  // touching rock before the first move would grab it.
+  struct Room {
+    const char* what;
+    float halfWidth, height;
+  } rooms[] = {{"body", 0.4f, 1.85f}, {"raised hands", 0.53f, 2.1f}};
   for (int id = 0; id < kRockFileCount; ++id) {
     RockLoad load = LoadRock(id);
     ASSERT_TRUE(load) << load.error;
     const OutlinePoint start = load.rock->start;
-    for (const RockPiece& p : load.rock->pieces) {
-      if (p.kind == PieceKind::Ground) continue;
-      const bool overlaps = p.Right() > start.x - kHalfWidth && p.Left() < start.x + kHalfWidth &&
-                            p.Bottom() < start.y + kHeight && p.Top() > start.y;
-      EXPECT_FALSE(overlaps) << "rock " << id << ": a " << PieceKindName(p.kind) << " at " << p.Top() << " m";
-    }
+    for (const Room& room : rooms)
+      for (const RockPiece& p : load.rock->pieces) {
+        if (p.kind == PieceKind::Ground) continue;
+        const bool overlaps = p.Right() > start.x - room.halfWidth && p.Left() < start.x + room.halfWidth &&
+                              p.Bottom() < start.y + room.height && p.Top() > start.y;
+        EXPECT_FALSE(overlaps) << "rock " << id << ": a " << PieceKindName(p.kind) << " at " << p.Top() << " m in the "
+                               << room.what;
+      }
   }
 }
 

@@ -123,6 +123,10 @@ TEST(RockScene, AStoneComesToRestOnTheSummit) {
     ASSERT_GT(std::abs(x - cupX), 0.65f) << "room on the summit beside the cup";
     Climb climb;
     Scene& scene = climb.Load(RockSceneName(id));
+    // The climb stands the rock where its start puts the climber's soles.
+    GameObject* spawn = scene.Find("ClimberSpawn");
+    ASSERT_TRUE(spawn);
+    top += spawn->transform().position().y - load.rock->start.y;
     GameObject& ball =
         scene.CreateObject(ObjectDef{.name = "Stone", .layer = kClimberLayer, .position = {x, top + 0.8f, 0}});
     // A box, which does not roll off a ledge's gentle slope as a ball would.

@@ -33,14 +33,14 @@ TEST(RockScreenshot, TheCameraHeightShowsTheSummit) {
   const std::string file = dir / "top.png";
   std::string err;
   int code = Crux(
-      {"--screenshot", file, "--scene", "Rock1", "--size", "270x480", "--frames", "2", "--camera-y", "24.5"}, &err);
+      {"--screenshot", file, "--scene", "Rock1", "--size", "270x480", "--frames", "2", "--camera-y", "22.6"}, &err);
   if (code == 1 && err.find("no OpenGL ES") != std::string::npos) GTEST_SKIP() << err;
   ASSERT_EQ(code, 0) << err;
   auto image = engine::gfx::LoadPng(file);
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 270);
-  // 480 pixels show 10.5 m: the cup's 26.2 m stand 1.7 m above the middle, about 78 pixels, and
-  // it stands beside the chimney's mouth, left of the middle.
+  // 480 pixels show 10.5 m: the cup, 26.2 m over the start's soles (which stand 1.91 m below 0),
+  // stands 1.7 m above the middle, about 78 pixels, beside the chimney's mouth, left of the middle.
   RockLoad rock = LoadRock(0);
   ASSERT_TRUE(rock) << rock.error;
   const int cupX = 135 + static_cast<int>(std::lround(rock.rock->cup.x * 480 / 10.5f));

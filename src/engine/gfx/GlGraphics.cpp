@@ -553,8 +553,23 @@ void GlGraphics::SetUniforms(const Program& program, const Material* material, c
     if (!material) continue;
     auto it = material->Properties().find(u.name);
     if (it == material->Properties().end()) {
-      // An unset colour reads as white, so a bare material draws its vertex colours and texture.
-      if (u.name == "_Color") glUniform4f(u.location, 1, 1, 1, 1);
+      // A value the material leaves unset must not keep what the draw before set: a program's
+      // uniforms outlive the material that wrote them. An unset colour reads as white, so a bare
+      // material draws its vertex colours and texture; an unset tiling is no tiling; the rest 0.
+      if (u.name == "_Color") {
+        glUniform4f(u.location, 1, 1, 1, 1);
+      } else if (u.name.ends_with("_ST")) {
+        glUniform4f(u.location, 1, 1, 0, 0);
+      } else {
+        switch (u.type) {
+          case GL_FLOAT: glUniform1f(u.location, 0); break;
+          case GL_FLOAT_VEC2: glUniform2f(u.location, 0, 0); break;
+          case GL_FLOAT_VEC3: glUniform3f(u.location, 0, 0, 0); break;
+          case GL_FLOAT_VEC4: glUniform4f(u.location, 0, 0, 0, 0); break;
+          case GL_INT: glUniform1i(u.location, 0); break;
+          default: break;
+        }
+      }
       continue;
     }
     const Material::Value& v = it->second;

@@ -115,7 +115,7 @@ void CanvasDraws::Convert(const UIDrawList& commands, gfx::DrawList& list, gfx::
                                .bestFit = run.bestFit,
                                .minSize = px(run.minSize),
                                .maxSize = px(run.maxSize),
-                               .anchor = static_cast<gfx::TextAnchor>(run.alignment),
+                               .anchor = run.alignment,
                                .color = ToGfx(run.color),
                                .wrap = run.wrap,
                                .lineSpacing = run.lineSpacing};

@@ -28,6 +28,9 @@ namespace {
 
 constexpr float kSkyZ = 90;
 constexpr float kCloudTile = 18;
+// A crack's pieces wider than this may carry moss, this many in a hundred of them.
+constexpr float kMossyTopWidth = 0.6f;
+constexpr unsigned kMossyCrackPercent = 30;
 
 struct Builder {
   Scene& scene;
@@ -224,7 +227,12 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
              rockmesh::Gradient(piece.Left(), piece.Bottom(), piece.Right(), rock.start.y - 3.2f, earth, earth), shadow);
     }
     const bool snowy = piece.Top() > rock.palette.snowLine;
-    if (snowy || piece.kind == PieceKind::Ground || (mossy && piece.kind != PieceKind::Hold)) {
+    // Moss takes to broad tops, and not to every one: a green rim on each flake of a chimney
+    // reads as a zip rather than as rock.
+    const bool broad = piece.Right() - piece.Left() > kMossyTopWidth;
+    const bool mossHere = mossy && piece.kind != PieceKind::Hold &&
+                          (piece.kind != PieceKind::Crack || (broad && (seed * 2654435761u >> 16) % 100 < kMossyCrackPercent));
+    if (snowy || piece.kind == PieceKind::Ground || mossHere) {
       Color c = snowy ? rock.palette.snow : rock.palette.moss;
       b.Draw(b.Child("Cover", o.transform(), {}, kRockLayer), rockmesh::TopCover(piece, c, snowy ? 0.2f : 0.07f),
              snowy ? snowCover : cover);

@@ -9,7 +9,8 @@
 // left). Then stdout holds only JSON lines, so the plain outcome line is left out.
 //
 // --autopilot lets the autopilot play, through the same pointer path a finger takes; the mouse,
-// touches and gamepads are ignored meanwhile. --seed seeds the run's random draws.
+// touches and gamepads are ignored meanwhile. --seed seeds the run's random draws and the
+// autopilot's own.
 #include <SDL.h>
 
 #include <cstdio>
@@ -131,7 +132,8 @@ int RunGame(Args& args) {
   engine.scenes().Register(scene, [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
   if (seedText) Random::Seed(static_cast<std::uint64_t>(*seed));
 
-  std::unique_ptr<Autopilot> pilot = autopilot ? std::make_unique<Autopilot>() : nullptr;
+  std::unique_ptr<Autopilot> pilot =
+      autopilot ? std::make_unique<Autopilot>(AutopilotTuning{}, static_cast<std::uint64_t>(*seed)) : nullptr;
   std::vector<StickEvent> due;
   bool reported = false, stickShown = !events;
   for (long long frame = 0; !engine.quitRequested() && (*frames == 0 || frame < *frames); ++frame) {

@@ -1,9 +1,10 @@
 // Whole climbs on the test climb: the stick fed through the pointer path makes the climber jump,
 // the same script and seed give the same lines, the run ends and scores as the game does, and the
-// autopilot's recorded run replays to the same lines.
+// autopilot's recorded run replays to the same lines, on the test climb and on the first rock.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "scenes/Autopilot.h"
 #include "scenes/ClimbSession.h"
 #include "scenes/ClimbSessionTestScene.h"
+#include "scenes/Scenes.h"
 #include "scenes/StickScript.h"
 
 namespace crux::testing {
@@ -187,6 +189,31 @@ TEST(Autopilot, WinsTheTestClimbAndItsRecordingReplaysToTheSameLines) {
     EXPECT_EQ(Lines(replayed), Lines(played));
     EXPECT_EQ(ClimbSummaryJson(replayed.summary), ClimbSummaryJson(played.summary));
   }
+}
+
+// The first rock of the game, whole: the autopilot reaches the cup at a fixed seed, catching
+// holds ever higher on the way, and its recording replays to the same log.
+TEST(Autopilot, WinsTheFirstRockAndItsRecordingReplaysToTheSameLog) {
+  Autopilot pilot({}, 1);
+  const ClimbSessionDef def{.rockID = 0, .seed = 1, .scenes = RegisterGameScenes, .timeLimit = 600};
+  ClimbSessionDef bot = def;
+  bot.driver = &pilot;
+  const ClimbSessionResult played = RunClimbSession(bot);
+  ASSERT_TRUE(played.ok) << played.error;
+  ASSERT_EQ(played.summary.outcome, "Win") << ClimbSummaryJson(played.summary);
+  // The cup stands the rock's height above the start; a hand reaches up to it from below.
+  EXPECT_GT(played.summary.bestHeight, 26.2f - 2.5f) << ClimbSummaryJson(played.summary);
+  float highestGrab = 0;
+  for (const ClimbEvent& e : played.events)
+    if (e.kind == ClimbEventKind::Grab) highestGrab = std::max(highestGrab, e.height);
+  EXPECT_GT(highestGrab, 20.0f) << "held on near the top";
+  EXPECT_LE(highestGrab, played.summary.bestHeight);
+
+  const StickScript recorded = Script(WriteStickScript(played.fed));
+  const ClimbSessionResult replayed = Replay(recorded, def);
+  ASSERT_TRUE(replayed.ok) << replayed.error;
+  EXPECT_EQ(Lines(replayed), Lines(played));
+  EXPECT_EQ(ClimbSummaryJson(replayed.summary), ClimbSummaryJson(played.summary));
 }
 
 TEST(Autopilot, ChoosesTheCupWithinReachAndAimsAwayFromIt) {

@@ -45,7 +45,7 @@ BENCHMARK(BM_ClimbSessionAutopilot)->Unit(benchmark::kMillisecond);
 void BM_ClimbSessionWholeRock(benchmark::State& state) {
   double simulated = 0;
   for (auto _ : state) {
-    Autopilot pilot;
+    Autopilot pilot({}, 1);
     ClimbSessionResult r = RunClimbSession({.rockID = static_cast<int>(state.range(0)),
                                             .seed = 1,
                                             .scenes = RegisterGameScenes,
@@ -56,7 +56,7 @@ void BM_ClimbSessionWholeRock(benchmark::State& state) {
   }
   state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ClimbSessionWholeRock)->ArgName("rock")->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ClimbSessionWholeRock)->ArgName("rock")->Arg(0)->Arg(6)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace crux

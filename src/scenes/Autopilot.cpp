@@ -52,41 +52,88 @@ float Grip(const HandCollision* h) {
 
 }  // namespace
 
-ClimbView ObserveClimb(Engine& engine) {
-  ClimbView v;
-  PlayerController* p = FirstActive<PlayerController>(engine);
-  Joystick* joy = FirstActive<Joystick>(engine);
-  if (const auto* screen = engine.GetSystem<ui::UISystem>()) {
-    v.screenWidth = screen->screenSize().x;
-    v.screenHeight = screen->screenSize().y;
-  }
-  if (!p || !joy || joy->customMovementRange <= 0) return v;
+namespace {
+
+void ReadClimber(const PlayerController& p, const Joystick& joy, ClimbView& v) {
   v.ready = true;
-  v.stickX = joy->m_StartPos.x;
-  v.stickY = joy->m_StartPos.y;
-  v.stickRange = static_cast<float>(joy->customMovementRange);
-  for (BodyCollision* b : engine.FindObjectsOfType<BodyCollision>(false))
-    v.parts[static_cast<std::size_t>(b->bodyPart)] = b->transform().position();
-  const HandCollision* l = p->leftHand.Get();
-  const HandCollision* r = p->rightHand.Get();
+  v.stickX = joy.m_StartPos.x;
+  v.stickY = joy.m_StartPos.y;
+  v.stickRange = static_cast<float>(joy.customMovementRange);
+  const HandCollision* l = p.leftHand.Get();
+  const HandCollision* r = p.rightHand.Get();
   v.leftHolds = l && l->taked;
   v.rightHolds = r && r->taked;
   v.leftReady = l && l->isActive;
   v.rightReady = r && r->isActive;
   v.leftGrip = Grip(l);
   v.rightGrip = Grip(r);
-  v.leftFootGrounded = p->lFootCollision && p->lFootCollision->grounded;
-  v.rightFootGrounded = p->rFootCollision && p->rFootCollision->grounded;
-  v.health = p->health;
-  v.maxhealth = p->maxhealth;
-  v.height = p->GetCurrentHeight();
-  v.maxHeight = p->GetMaxHeight();
-  v.playTime = p->GetPlayTime();
+  v.leftFootGrounded = p.lFootCollision && p.lFootCollision->grounded;
+  v.rightFootGrounded = p.rFootCollision && p.rFootCollision->grounded;
+  v.health = p.health;
+  v.maxhealth = p.maxhealth;
+  v.height = p.GetCurrentHeight();
+  v.maxHeight = p.GetMaxHeight();
+  v.playTime = p.GetPlayTime();
+}
+
+std::vector<std::vector<Vec3>> RockOutlines(Engine& engine) {
+  std::vector<std::vector<Vec3>> rock;
   for (Collider* c : engine.FindObjectsOfType<Collider>(false)) {
     if (c->gameObject().layer() != kRockLayer || c->isTrigger() || !c->isActiveAndEnabled()) continue;
-    if (auto outline = OutlineOf(*c); outline.size() >= 3) v.rock.push_back(std::move(outline));
+    if (auto outline = OutlineOf(*c); outline.size() >= 3) rock.push_back(std::move(outline));
   }
+  return rock;
+}
+
+void ReadScreen(Engine& engine, ClimbView& v) {
+  if (const auto* screen = engine.GetSystem<ui::UISystem>()) {
+    v.screenWidth = screen->screenSize().x;
+    v.screenHeight = screen->screenSize().y;
+  }
+}
+
+}  // namespace
+
+ClimbView ObserveClimb(Engine& engine) {
+  ClimbView v;
+  ReadScreen(engine, v);
+  PlayerController* p = FirstActive<PlayerController>(engine);
+  Joystick* joy = FirstActive<Joystick>(engine);
+  if (!p || !joy || joy->customMovementRange <= 0) return v;
+  ReadClimber(*p, *joy, v);
+  for (BodyCollision* b : engine.FindObjectsOfType<BodyCollision>(false))
+    v.parts[static_cast<std::size_t>(b->bodyPart)] = b->transform().position();
+  v.rock = RockOutlines(engine);
   if (CupController* cup = FirstActive<CupController>(engine); cup && !cup->taken())
+    v.cup = cup->transform().position();
+  return v;
+}
+
+bool ClimbSight::Find(Engine& engine) {
+  PlayerController* p = FirstActive<PlayerController>(engine);
+  Joystick* joy = FirstActive<Joystick>(engine);
+  if (!p || !joy) return false;
+  player_ = p;
+  joystick_ = joy;
+  cup_ = FirstActive<CupController>(engine);
+  parts_.clear();
+  for (BodyCollision* b : engine.FindObjectsOfType<BodyCollision>(false)) parts_.emplace_back(b);
+  rock_ = RockOutlines(engine);
+  return true;
+}
+
+ClimbView ClimbSight::Look(Engine& engine) {
+  ClimbView v;
+  ReadScreen(engine, v);
+  const bool alive = player_.Get() && joystick_.Get() && player_->isActiveAndEnabled() && joystick_->isActiveAndEnabled();
+  if (!alive && !Find(engine)) return v;
+  if (joystick_->customMovementRange <= 0) return v;
+  ReadClimber(*player_, *joystick_, v);
+  for (const Ref<BodyCollision>& b : parts_)
+    if (const BodyCollision* part = b.Get(); part && part->isActiveAndEnabled())
+      v.parts[static_cast<std::size_t>(part->bodyPart)] = part->transform().position();
+  v.rock = rock_;
+  if (const CupController* cup = cup_.Get(); cup && cup->isActiveAndEnabled() && !cup->taken())
     v.cup = cup->transform().position();
   return v;
 }
@@ -472,7 +519,7 @@ void Autopilot::Wriggle(const ClimbView& view) {
 }
 
 void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<StickEvent>& out) {
-  const ClimbView view = ObserveClimb(engine);
+  const ClimbView view = sight_.Look(engine);
   if (!view.ready) return;
   const float dt = engine.time().deltaTime() > 0 ? engine.time().deltaTime() : kSessionFrameTime;
   const float now = engine.time().time();

@@ -22,11 +22,16 @@
 
 #include "climber/BodyPart.h"
 #include "common/Vec3.h"
+#include "platform/Ref.h"
 #include "scenes/ClimbSession.h"
 
 namespace crux {
 
 class Engine;
+class PlayerController;
+class Joystick;
+class CupController;
+class BodyCollision;
 
 // What a player can see of the climb at one frame.
 struct ClimbView {
@@ -51,6 +56,22 @@ struct ClimbView {
 };
 
 ClimbView ObserveClimb(Engine& engine);
+
+// ObserveClimb for every frame of a run: what it finds in the scene once (the climber, the
+// stick, the body parts, the cup and the rock's outlines, which never move) is kept, so a frame's
+// look searches nothing. A new scene (a restart) is found again.
+class ClimbSight {
+ public:
+  ClimbView Look(Engine& engine);
+
+ private:
+  bool Find(Engine& engine);
+  Ref<PlayerController> player_;
+  Ref<Joystick> joystick_;
+  Ref<CupController> cup_;
+  std::vector<Ref<BodyCollision>> parts_;
+  std::vector<std::vector<Vec3>> rock_;
+};
 
 // The finger on the stick: turns intentions into the press, drag and release a finger makes.
 class StickFinger {
@@ -169,6 +190,7 @@ class Autopilot final : public StickDriver {
     Vec3 apex;
   };
   std::vector<Throw> throws_;  // the table, interpolated over a fine grid of stick positions
+  ClimbSight sight_;
   StickFinger finger_;
   Phase phase_ = Phase::Settling;
   int settled_ = 0;

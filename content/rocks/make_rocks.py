@@ -86,7 +86,7 @@ RECIPES = [
          palette=dict(rock=[0.52, 0.52, 0.56], rockDark=[0.28, 0.28, 0.31], crevice=[0.05, 0.05, 0.07],
                       face=[0.30, 0.30, 0.34], faceDark=[0.16, 0.16, 0.19], moss=[0.36, 0.50, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=21, grainScale=0.6, strata=0.6,
-                      faceWidth=5.9),
+                      faceWidth=5.9, blockShape=0.4),
          sky=dict(top=[0.28, 0.30, 0.56], horizon=[0.98, 0.62, 0.40]),
          background=[dict(kind="mountains", color=[0.40, 0.32, 0.46], z=70, follow=0.03, base=-2, amplitude=3.5, seed=13),
                      dict(kind="forest", color=[0.16, 0.18, 0.24], z=50, follow=0.08, base=-4, amplitude=1.0, seed=14),
@@ -229,8 +229,10 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
 
 
 def ground_piece(rng, pieces, decorations):
-    ground = [(-5.0, -8.0), (5.0, -8.0), (5.0, -2.5), (5.0, -0.8), (5.0, 0.3), (3.2, 0.15), (2.0, 0.04), (1.2, 0.0), (-1.2, 0.0),
-              (-2.1, 0.05), (-3.4, 0.2), (-5.0, 0.35), (-5.0, -0.8), (-5.0, -2.5)]
+    # The ground runs far past the face: a climber thrown off the side lands and can hop back
+    # instead of falling for ever out of sight.
+    ground = [(-40.0, -8.0), (40.0, -8.0), (40.0, 0.6), (5.0, 0.3), (3.2, 0.15), (2.0, 0.04), (1.2, 0.0), (-1.2, 0.0),
+              (-2.1, 0.05), (-3.4, 0.2), (-5.0, 0.35), (-40.0, 0.6)]
     pieces.append(piece("ground", ground))
     for x in (-2.6, -1.7, 1.6, 2.5):
         decorations.append(dict(kind="tuft", x=r2(x + rng.uniform(-0.2, 0.2)), y=0.03, scale=1.2))

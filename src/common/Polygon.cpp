@@ -1,6 +1,7 @@
 #include "common/Polygon.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace crux {
 namespace {
@@ -102,6 +103,58 @@ Prism ExtrudePrism(std::span<const Point2> outline, std::span<const int> cap, fl
     indices.insert(indices.end(), {i, j, i + n, j, j + n, i + n});
   }
   return prism;
+}
+
+namespace {
+
+// Counter-clockwise and without a reflex corner; straight runs are allowed.
+bool IsConvex(std::span<const Point2> points, const std::vector<int>& piece) {
+  const std::size_t n = piece.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Cross(points[piece[i]], points[piece[(i + 1) % n]], points[piece[(i + 2) % n]]) < -1e-9) return false;
+  return true;
+}
+
+// The two pieces joined along the edge a -> b of `p` (b -> a of `q`), when they share it.
+std::optional<std::vector<int>> Joined(const std::vector<int>& p, const std::vector<int>& q) {
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const int a = p[i], b = p[(i + 1) % p.size()];
+    for (std::size_t j = 0; j < q.size(); ++j) {
+      if (q[j] != b || q[(j + 1) % q.size()] != a) continue;
+      // Round p from b back to a, then round q from a to b, leaving out the shared ends.
+      std::vector<int> out;
+      for (std::size_t k = 0; k < p.size(); ++k) out.push_back(p[(i + 1 + k) % p.size()]);
+      for (std::size_t k = 2; k < q.size(); ++k) out.push_back(q[(j + k) % q.size()]);
+      return out;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> ConvexPieces(std::span<const Point2> points) {
+  const std::vector<int> tri = Triangulate(points);
+  std::vector<std::vector<int>> pieces;
+  for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+    std::vector<int> t{tri[i], tri[i + 1], tri[i + 2]};
+    if (Cross(points[t[0]], points[t[1]], points[t[2]]) < 0) std::swap(t[1], t[2]);
+    pieces.push_back(std::move(t));
+  }
+  const std::size_t n = points.size();
+  if (n < 3 || tri.size() != 3 * (n - 2)) return pieces;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < pieces.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < pieces.size() && !merged; ++j) {
+        auto joined = Joined(pieces[i], pieces[j]);
+        if (!joined || !IsConvex(points, *joined)) continue;
+        pieces[i] = std::move(*joined);
+        pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+      }
+  }
+  return pieces;
 }
 
 }  // namespace crux

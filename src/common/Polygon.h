@@ -36,6 +36,13 @@ double SignedArea(std::span<const Point2> points);
 // (NaN included).
 std::vector<int> Triangulate(std::span<const Point2> points);
 
+// The outline cut into convex pieces, each a list of indices counter-clockwise with x right and
+// y up: the triangulation with every diagonal taken out whose two sides make a convex piece
+// together (Hertel-Mehlhorn), so a convex outline is one piece and no piece is needlessly thin.
+// Collision against a sliver of a triangle finds its way out sideways; against its whole convex
+// piece it does not. An outline that does not triangulate whole keeps the triangles it gave.
+std::vector<std::vector<int>> ConvexPieces(std::span<const Point2> points);
+
 // The closed prism over an outline of n points, pushed out along z:
 // - 2n vertices: the outline at depth `front`, then the outline at depth `back`;
 // - 6n + 2t indices, for a cap triangulation `cap` of t indices, in three blocks: `cap` as given

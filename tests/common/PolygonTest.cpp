@@ -158,6 +158,44 @@ TEST(Triangulate, DegenerateOutlinesEndWithoutCrashOrStrayIndex) {
 }
 
 // Both the effects' meshes and the physics' triangle colliders are laid out this way.
+// The pieces cover the outline's area exactly, each convex and counter-clockwise; a convex
+// outline stays whole and a non-convex one needs no more pieces than it has reflex corners + 1.
+TEST(ConvexPieces, CoverTheOutlineWithFewConvexCounterClockwisePieces) {
+  for (const SimpleCase& c : SimpleOutlines()) {
+    for (const auto& points : {c.points, Reversed(c.points)}) {
+      SCOPED_TRACE(c.name);
+      const auto pieces = ConvexPieces(points);
+      double area = 0;
+      for (const auto& piece : pieces) {
+        ASSERT_GE(piece.size(), 3u);
+        std::vector<Point2> poly;
+        for (int i : piece) poly.push_back(points.at(static_cast<std::size_t>(i)));
+        EXPECT_GT(SignedArea(poly), 0) << "counter-clockwise";
+        for (std::size_t i = 0; i < poly.size(); ++i)
+          EXPECT_GE(TriangleArea(poly[i], poly[(i + 1) % poly.size()], poly[(i + 2) % poly.size()]), -1e-9) << "convex";
+        area += SignedArea(poly);
+      }
+      EXPECT_NEAR(area, std::abs(SignedArea(points)), 1e-6 * std::abs(SignedArea(points)) + 1e-9);
+      int reflex = 0;
+      const double turn = SignedArea(points) > 0 ? 1 : -1;
+      for (std::size_t i = 0; i < points.size(); ++i)
+        reflex += turn * TriangleArea(points[i], points[(i + 1) % points.size()], points[(i + 2) % points.size()]) < -1e-9;
+      if (reflex == 0) EXPECT_EQ(pieces.size(), 1u) << "a convex outline is one piece";
+      EXPECT_LE(pieces.size(), static_cast<std::size_t>(2 * reflex + 1));
+    }
+  }
+}
+
+TEST(ConvexPieces, AnOutlineThatCannotBeTriangulatedWholeKeepsItsTriangles) {
+  // A figure eight crosses itself: no finished triangulation, no merging, nothing out of range.
+  const std::vector<Point2> eight = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+  for (const auto& piece : ConvexPieces(eight)) {
+    EXPECT_EQ(piece.size(), 3u);
+    for (int i : piece) EXPECT_LT(static_cast<std::size_t>(i), eight.size());
+  }
+  EXPECT_TRUE(ConvexPieces(std::vector<Point2>{{0, 0}, {1, 1}}).empty());
+}
+
 TEST(ExtrudePrism, CapsThenTurnedBackCapThenTwoSideTrianglesPerEdge) {
   const std::vector<Point2> outline = {{0, 0}, {2, 0}, {0, 1}};
   const std::vector<int> cap = {2, 1, 0};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/Polygon.h"
 #include "engine/physics/Outline.h"
 #include "platform/Log.h"
 
@@ -62,21 +63,35 @@ class Builder {
       return Mesh(mesh.vertices, mesh.indices);
     }
     auto* compound = Own<btCompoundShape>(/*enableDynamicAabbTree=*/true, 0);
-    const std::vector<std::uint32_t> tri = TriangulateOutline(s.outline);
-    if (s.outline.size() >= 3 && tri.size() < (s.outline.size() - 2) * 3) {
+    const std::vector<std::vector<int>> pieces = ConvexPieces(s.outline);
+    std::size_t area = 0;
+    for (const auto& piece : pieces) area += piece.size() - 2;
+    if (s.outline.size() >= 3 && area < s.outline.size() - 2) {
       log::Warning("physics: outline of " + std::to_string(s.outline.size()) +
                    " points is not simple; its collider misses part of the area");
     }
-    for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+    for (const auto& piece : pieces) {
+      // Each hull about its own middle: the collision tests work around a shape's origin and
+      // lose their way on a hull far from it.
+      float cx = 0, cy = 0;
+      for (int index : piece) {
+        cx += s.outline[static_cast<std::size_t>(index)].x;
+        cy += s.outline[static_cast<std::size_t>(index)].y;
+      }
+      cx /= static_cast<float>(piece.size());
+      cy /= static_cast<float>(piece.size());
+      const float cz = (front + back) * 0.5f;
       auto* hull = Own<btConvexHullShape>();
-      for (int k = 0; k < 3; ++k) {
-        const Vec2 p = s.outline[tri[i + k]];
-        hull->addPoint(btVector3(p.x, p.y, front), false);
-        hull->addPoint(btVector3(p.x, p.y, back), false);
+      for (int index : piece) {
+        const Vec2 p = s.outline[static_cast<std::size_t>(index)];
+        hull->addPoint(btVector3(p.x - cx, p.y - cy, front - cz), false);
+        hull->addPoint(btVector3(p.x - cx, p.y - cy, back - cz), false);
       }
       hull->recalcLocalAabb();
       hull->setMargin(kHullMargin);
-      compound->addChildShape(btTransform::getIdentity(), hull);
+      btTransform at = btTransform::getIdentity();
+      at.setOrigin(btVector3(cx, cy, cz));
+      compound->addChildShape(at, hull);
     }
     return compound;
   }

@@ -226,12 +226,12 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
       b.Draw(b.Child("Shade", o.transform(), front, kRockLayer),
              rockmesh::Gradient(piece.Left(), piece.Bottom(), piece.Right(), rock.start.y - 3.2f, earth, earth), shadow);
     }
-    const bool snowy = piece.Top() > rock.palette.snowLine;
-    // Moss takes to broad tops, and not to every one: a green rim on each flake of a chimney
-    // reads as a zip rather than as rock.
+    // Moss and snow take to broad tops, and not to every one: a green or white rim on each flake
+    // of a chimney reads as a zip rather than as rock.
     const bool broad = piece.Right() - piece.Left() > kMossyTopWidth;
-    const bool mossHere = mossy && piece.kind != PieceKind::Hold &&
-                          (piece.kind != PieceKind::Crack || (broad && (seed * 2654435761u >> 16) % 100 < kMossyCrackPercent));
+    const bool someCrack = piece.kind != PieceKind::Crack || (broad && (seed * 2654435761u >> 16) % 100 < kMossyCrackPercent);
+    const bool snowy = piece.Top() > rock.palette.snowLine && (piece.kind != PieceKind::Crack || broad);
+    const bool mossHere = mossy && piece.kind != PieceKind::Hold && someCrack;
     if (snowy || piece.kind == PieceKind::Ground || mossHere) {
       Color c = snowy ? rock.palette.snow : rock.palette.moss;
       b.Draw(b.Child("Cover", o.transform(), {}, kRockLayer), rockmesh::TopCover(piece, c, snowy ? 0.2f : 0.07f),

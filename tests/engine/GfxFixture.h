@@ -22,6 +22,8 @@ class GfxTest : public ::testing::Test {
   }
   void SetUp() override {
     if (!graphics()) GTEST_SKIP() << "no OpenGL ES 3.0 context (SDL_VIDEODRIVER=offscreen needs EGL on Mesa)";
+    // Another test of the same program may have opened and closed a window of its own since.
+    window()->MakeCurrent();
   }
 
   static std::unique_ptr<engine::gfx::Window>& window() {

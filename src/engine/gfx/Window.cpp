@@ -98,6 +98,10 @@ std::vector<WindowEvent> Window::Pump(const std::function<void(const SDL_Event&)
 
 void Window::Present() { SDL_GL_SwapWindow(window_); }
 
+void Window::MakeCurrent() {
+  if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
 crux::gfx::TextureSize Window::DrawableSize() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);

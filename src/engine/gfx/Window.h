@@ -42,6 +42,9 @@ class Window {
   // toggles fullscreen here; everything else (input) goes to `other` when given.
   std::vector<WindowEvent> Pump(const std::function<void(const SDL_Event&)>& other = {});
   void Present();
+  // Draws go to this window's GL context from now on; needed again after another window (with
+  // a context of its own) was made or closed on this thread.
+  void MakeCurrent();
 
   crux::gfx::TextureSize DrawableSize() const;  // pixels
   crux::gfx::TextureSize WindowSize() const;    // window units

@@ -94,20 +94,7 @@ void ReadScreen(Engine& engine, ClimbView& v) {
 
 }  // namespace
 
-ClimbView ObserveClimb(Engine& engine) {
-  ClimbView v;
-  ReadScreen(engine, v);
-  PlayerController* p = FirstActive<PlayerController>(engine);
-  Joystick* joy = FirstActive<Joystick>(engine);
-  if (!p || !joy || joy->customMovementRange <= 0) return v;
-  ReadClimber(*p, *joy, v);
-  for (BodyCollision* b : engine.FindObjectsOfType<BodyCollision>(false))
-    v.parts[static_cast<std::size_t>(b->bodyPart)] = b->transform().position();
-  v.rock = RockOutlines(engine);
-  if (CupController* cup = FirstActive<CupController>(engine); cup && !cup->taken())
-    v.cup = cup->transform().position();
-  return v;
-}
+ClimbView ObserveClimb(Engine& engine) { return ClimbSight{}.Look(engine); }
 
 bool ClimbSight::Find(Engine& engine) {
   PlayerController* p = FirstActive<PlayerController>(engine);

@@ -31,10 +31,10 @@
 #include "engine/host/WindowHost.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
-#include "scenes/Autopilot.h"
-#include "scenes/ClimbScene.h"
-#include "scenes/ClimberLook.h"
-#include "scenes/RockFile.h"
+#include "session/Autopilot.h"
+#include "climb/ClimbScene.h"
+#include "look/ClimberLook.h"
+#include "rock/RockFile.h"
 #include "scenes/Scenes.h"
 
 namespace crux::app {

@@ -166,28 +166,32 @@ float StartFeetY(const RagdollDef& ragdoll) {
 }
 
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
-  ClimbScene out;
   const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
-  out.rockLoaded = BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
+  const bool rockLoaded =
+      BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
+  if (rockLoaded && !ragdoll) log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
+  GameObject* spawn = rockLoaded ? scene.Find("ClimberSpawn") : nullptr;
+  ClimbScene out = BuildClimb(scene, rockId, def, rockLoaded && ragdoll ? &*ragdoll : nullptr,
+                              {.position = spawn ? spawn->transform().position() : Vec3{}});
+  out.rockLoaded = rockLoaded;
+  return out;
+}
 
+ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                      const ClimberBodyDef& place) {
+  ClimbScene out;
   GameObject& records = scene.CreateObject("XML");
   out.xml = &records.AddComponent<XML>();
   out.loader = &FindOrMakeCarrier(scene, rockId, def.peopleID);
-  if (!out.rockLoaded) return out;
+  if (!ragdoll) return out;
 
-  if (!ragdoll) {
-    log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
-    return out;
-  }
   std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
   if (!looks) looks = FallbackClimberLooks();
   gfx::Graphics* graphics = GetGraphics(scene.engine());
   const ClimberSkins skins =
       BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
 
-  GameObject* spawn = scene.Find("ClimberSpawn");
-  const Vec3 at = spawn ? spawn->transform().position() : Vec3{};
-  const ClimberBody body = BuildClimberBody(scene, *ragdoll, {.position = at});
+  const ClimberBody body = BuildClimberBody(scene, *ragdoll, place);
   out.climber = body.root;
   ClimberRig& rig = out.rig;
   AddClimberBodyToRig(body, skins, rig);

@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace crux::log {
@@ -11,8 +12,17 @@ Sink& CurrentSink() {
   return sink;
 }
 
+Level& MinLevel() {
+  static Level level = [] {
+    const char* asked = std::getenv("CRUX_LOG");
+    return asked && std::string_view(asked) == "debug" ? Level::Debug : Level::Info;
+  }();
+  return level;
+}
+
 const char* LevelName(Level level) {
   switch (level) {
+    case Level::Debug: return "debug";
     case Level::Info: return "info";
     case Level::Warning: return "warning";
     case Level::Error: return "error";
@@ -22,7 +32,11 @@ const char* LevelName(Level level) {
 
 }  // namespace
 
+bool Enabled(Level level) { return level >= MinLevel(); }
+void SetMinLevel(Level level) { MinLevel() = level; }
+
 void Write(Level level, std::string_view message) {
+  if (!Enabled(level)) return;
   if (const Sink& sink = CurrentSink()) {
     sink(level, message);
     return;

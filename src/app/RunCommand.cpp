@@ -1,7 +1,8 @@
 // crux run: replays a stick script headless and prints the climb's events as JSON lines, then the
 // run's summary. Only those lines go to stdout; log lines go to stderr. Without --time-limit the
 // run lasts until the climb ends, or ten game seconds after the script's last event (at most a
-// minute past it); with it, until the climb ends or the limit, whatever the script holds. The script's format is described in scenes/StickScript.h.
+// minute past it); with it, until the climb ends or the limit, whatever the script holds. The
+// script's format is described in session/StickScript.h.
 
 #include <charconv>
 #include <cmath>
@@ -11,8 +12,8 @@
 #include "app/Commands.h"
 #include "common/QuotedInput.h"
 #include "platform/Files.h"
-#include "scenes/ClimbSession.h"
-#include "scenes/StickScript.h"
+#include "session/ClimbSession.h"
+#include "session/StickScript.h"
 
 namespace crux::app {
 

@@ -13,9 +13,9 @@
 #include "CommandOutput.h"
 #include "TempDataDir.h"
 #include "platform/Files.h"
-#include "scenes/ClimbSession.h"
-#include "scenes/ClimbSessionTestScene.h"
-#include "scenes/StickScript.h"
+#include "session/ClimbSession.h"
+#include "session/ClimbSessionTestScene.h"
+#include "session/StickScript.h"
 
 namespace crux::app {
 namespace {

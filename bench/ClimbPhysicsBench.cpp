@@ -21,8 +21,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "platform/Engine.h"
-#include "scenes/Autopilot.h"
-#include "scenes/ClimbSession.h"
+#include "session/Autopilot.h"
+#include "session/ClimbSession.h"
 #include "scenes/Scenes.h"
 
 namespace crux {

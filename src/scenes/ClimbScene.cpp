@@ -52,9 +52,12 @@ AudioSource& Source(GameObject& o, AudioMixerGroup group) {
 void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMixerGroup effects,
                AudioMixerGroup nature) {
   GameObject& voices = scene.CreateObject("Voices");
+  // The climber's sounds come from where it is on the screen.
+  if (rig.spineRB) voices.transform().SetParent(&rig.spineRB->transform(), false);
   rig.sound = &Source(voices, effects);
   rig.hitsound = &Source(voices, effects);
   rig.fallsound = &Source(voices, effects);
+  for (AudioSource* s : {rig.sound, rig.hitsound, rig.fallsound}) s->panByScreen = true;
   // The rig's clip arrays are named as the list names them.
   using Clips = std::vector<AudioClip> ClimberRig::*;
   static constexpr std::pair<const char*, Clips> kArrays[] = {
@@ -77,6 +80,7 @@ void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMi
   auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
   ambience.clip = sounds.Clip("nature");
   ambience.loop = true;
+  ambience.stereoWide = true;
   ambience.outputAudioMixerGroup = nature;
 }
 
@@ -168,7 +172,8 @@ float StartFeetY(const RagdollDef& ragdoll) {
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
   ClimbScene out;
   const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
-  out.rockLoaded = BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
+  out.rockLoaded =
+      BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
 
   GameObject& records = scene.CreateObject("XML");
   out.xml = &records.AddComponent<XML>();
@@ -226,6 +231,7 @@ ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
     auto& contact = o->AddComponent<WaterContact>();
     contact.player = out.player;
     contact.sound = &Source(*o, audio ? audio->FindGroup("effects") : AudioMixerGroup{});
+    contact.sound->panByScreen = true;
     contact.waterIn = sounds.Clip("waterIn");
     contact.waterOut = sounds.Clip("waterOut");
     contact.splash = &AddSplash(scene, *o);

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <optional>
 
-#include "scenes/rig/RagdollClimb.h"
+#include "support/RagdollClimb.h"
 #include "climber/RagdollDef.h"
 
 namespace crux {

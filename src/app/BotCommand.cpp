@@ -5,8 +5,8 @@
 
 #include "app/ClimbCommandOptions.h"
 #include "app/Commands.h"
-#include "scenes/Autopilot.h"
-#include "scenes/ClimbSession.h"
+#include "session/Autopilot.h"
+#include "session/ClimbSession.h"
 
 namespace crux::app {
 

@@ -1,5 +1,5 @@
 // crux [play] [--rock R] [--climber C]: straight into a climb in a window. The mouse (as one
-// finger) and touches work the stick; Escape or closing the window quits. The run's outcome is
+// finger) and touches work the stick; Escape is "Back", closing the window quits. The run's outcome is
 // printed when it ends, and the climb stays frozen on screen until the window is closed.
 //
 // --events prints the climb's events as `crux run` prints them, one JSON line each as it happens,
@@ -31,10 +31,10 @@
 #include "engine/host/WindowHost.h"
 #include "platform/Engine.h"
 #include "platform/SceneManager.h"
-#include "scenes/Autopilot.h"
-#include "scenes/ClimbScene.h"
-#include "scenes/ClimberLook.h"
-#include "scenes/RockFile.h"
+#include "session/Autopilot.h"
+#include "climb/ClimbScene.h"
+#include "look/ClimberLook.h"
+#include "rock/RockFile.h"
 #include "scenes/Scenes.h"
 
 namespace crux::app {
@@ -110,10 +110,6 @@ int RunGame(Args& args) {
     return 1;
   }
   Engine& engine = host->engine();
-  // Set before the interface chains its own handler in front of it.
-  host->onInput = [&engine](const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) engine.Quit();
-  };
   // While the autopilot plays, its finger is the only one: a pad is not even opened.
   engine::InstallGameSystems(*host, {.gamepads = !autopilot});
   if (autopilot) {

@@ -1,7 +1,7 @@
 // crux run: replays a stick script headless and prints the climb's events as JSON lines, then the
 // run's summary. Only those lines go to stdout; log lines go to stderr. Without --time-limit the
 // run lasts until the climb ends, or ten game seconds after the script's last event (at most a
-// minute past it). The script's format is described in scenes/StickScript.h.
+// minute past it). The script's format is described in session/StickScript.h.
 
 #include <cmath>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include "app/ClimbCommandOptions.h"
 #include "app/Commands.h"
 #include "platform/Files.h"
-#include "scenes/ClimbSession.h"
-#include "scenes/StickScript.h"
+#include "session/ClimbSession.h"
+#include "session/StickScript.h"
 
 namespace crux::app {
 

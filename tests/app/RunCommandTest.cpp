@@ -10,8 +10,8 @@
 #include "CommandOutput.h"
 #include "TempDataDir.h"
 #include "platform/Files.h"
-#include "scenes/ClimbSession.h"
-#include "scenes/ClimbSessionTestScene.h"
+#include "session/ClimbSession.h"
+#include "session/ClimbSessionTestScene.h"
 
 namespace crux::app {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "LogCapture.h"
 #include "climber/RagdollDef.h"
-#include "scenes/rig/RagdollWorld.h"
+#include "support/RagdollWorld.h"
 #include "locale/TextResource.h"
 
 namespace crux {

@@ -4,7 +4,7 @@
 
 #include "PhysicsTestUtil.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/TestRagdoll.h"
+#include "support/TestRagdoll.h"
 
 namespace crux::physics {
 namespace {

@@ -52,9 +52,12 @@ AudioSource& Source(GameObject& o, AudioMixerGroup group) {
 void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMixerGroup effects,
                AudioMixerGroup nature) {
   GameObject& voices = scene.CreateObject("Voices");
+  // The climber's sounds come from where it is on the screen.
+  if (rig.spineRB) voices.transform().SetParent(&rig.spineRB->transform(), false);
   rig.sound = &Source(voices, effects);
   rig.hitsound = &Source(voices, effects);
   rig.fallsound = &Source(voices, effects);
+  for (AudioSource* s : {rig.sound, rig.hitsound, rig.fallsound}) s->panByScreen = true;
   // The rig's clip arrays are named as the list names them.
   using Clips = std::vector<AudioClip> ClimberRig::*;
   static constexpr std::pair<const char*, Clips> kArrays[] = {
@@ -77,6 +80,7 @@ void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMi
   auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
   ambience.clip = sounds.Clip("nature");
   ambience.loop = true;
+  ambience.stereoWide = true;
   ambience.outputAudioMixerGroup = nature;
 }
 
@@ -230,6 +234,7 @@ ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const 
     auto& contact = o->AddComponent<WaterContact>();
     contact.player = out.player;
     contact.sound = &Source(*o, audio ? audio->FindGroup("effects") : AudioMixerGroup{});
+    contact.sound->panByScreen = true;
     contact.waterIn = sounds.Clip("waterIn");
     contact.waterOut = sounds.Clip("waterOut");
     contact.splash = &AddSplash(scene, *o);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/QuotedInput.h"
 #include "platform/Files.h"
 
 namespace crux::app {
@@ -40,6 +41,15 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
+int UsageError(const std::string& message, std::string_view command) {
+  for (const Command& c : AllCommands())
+    if (c.name == command) {
+      std::fprintf(stderr, "crux: %s\nusage: %s\n", message.c_str(), c.usage);
+      return 2;
+    }
+  return UsageError(message);
+}
+
 namespace {
 
 void PrintHelp() {
@@ -75,7 +85,7 @@ int RunCommandLine(const std::vector<std::string>& argv) {
     command = nullptr;
     for (const Command& c : AllCommands())
       if (*first == c.name) command = &c;
-    if (!command) return UsageError("unknown command '" + *first + "'");
+    if (!command) return UsageError("unknown command " + QuotedInput(*first));
   }
   return command->run(args);
 }

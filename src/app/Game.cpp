@@ -26,10 +26,12 @@
 #include "climber/ClimbEvents.h"
 #include "climber/HeadlessClimbUI.h"
 #include "common/NumberText.h"
+#include "common/QuotedInput.h"
 #include "common/Random.h"
 #include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/SceneManager.h"
 #include "session/Autopilot.h"
 #include "climb/ClimbScene.h"
@@ -101,7 +103,15 @@ int RunGame(Args& args) {
   auto lang = ChooseLanguage(langText);
   if (!lang) return UsageError("--lang needs one of EN, RU, DE, FR, IT, ES, PT, CN");
   auto seed = seedText ? ParseInteger(*seedText, 0, std::numeric_limits<long long>::max()) : 0;
-  if (!seed) return UsageError("--seed needs a whole number from 0, got '" + *seedText + "'");
+  if (!seed) return UsageError("--seed needs a whole number from 0, got " + QuotedInput(*seedText));
+  // A player's own run cannot be played again from its seed: the seed is the autopilot's.
+  if (seedText && !autopilot) return UsageError("--seed goes with --autopilot", "play");
+  std::string lockProblem;
+  auto lock = files::DataDirLock::Take(files::DataPath(), lockProblem);
+  if (!lock) {
+    std::fprintf(stderr, "crux: %s\n", lockProblem.c_str());
+    return 1;
+  }
 
   EventPrinter printer;  // outlives the engine, whose scenes may still report as they unload
   auto host = engine::WindowHost::Create();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ClimbTestKit.h"
 #include "common/DateTime.h"
 
@@ -96,6 +98,20 @@ TEST_F(HitsTest, CrackDrawAgainstTheChanceAndAlreadyCrackedBonesAreNotRolledAgai
   EXPECT_TRUE(player->shaking);
   EXPECT_EQ(audio->On(*rig.sound).size(), cracksBefore);
   EXPECT_EQ(xml->rocksxml.cracks, 1);
+}
+
+TEST_F(HitsTest, TheRecordStillSavesAfterACrackOnAFullCountOrAHitAtAClockOutOfRange) {
+  Build();
+  xml->rocksxml.cracks = std::numeric_limits<int>::max();
+  player->bonecrackChance = 1;
+  player->oldvelocity = 20;
+  const WallClock previous = SetWallClock([] { return DateTime{10000, 1, 1, 0, 0, 0}; });
+  player->TakeHit(BodyPart::RCalf);
+  SetWallClock(previous);
+  ASSERT_TRUE(rig.rFootCollision->cracked);
+  EXPECT_EQ(xml->rocksxml.cracks, std::numeric_limits<int>::max()) << "the count stops rather than wraps";
+  EXPECT_EQ(Climber().hitTime, "12/31/9999 23:59:59");
+  EXPECT_TRUE(xml->Save());
 }
 
 TEST_F(HitsTest, StrikesOnTheTrunkCostHealthAndCrackNothing) {

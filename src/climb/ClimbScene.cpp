@@ -52,9 +52,12 @@ AudioSource& Source(GameObject& o, AudioMixerGroup group) {
 void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMixerGroup effects,
                AudioMixerGroup nature) {
   GameObject& voices = scene.CreateObject("Voices");
+  // The climber's sounds come from where it is on the screen.
+  if (rig.spineRB) voices.transform().SetParent(&rig.spineRB->transform(), false);
   rig.sound = &Source(voices, effects);
   rig.hitsound = &Source(voices, effects);
   rig.fallsound = &Source(voices, effects);
+  for (AudioSource* s : {rig.sound, rig.hitsound, rig.fallsound}) s->panByScreen = true;
   // The rig's clip arrays are named as the list names them.
   using Clips = std::vector<AudioClip> ClimberRig::*;
   static constexpr std::pair<const char*, Clips> kArrays[] = {
@@ -77,6 +80,7 @@ void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMi
   auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
   ambience.clip = sounds.Clip("nature");
   ambience.loop = true;
+  ambience.stereoWide = true;
   ambience.outputAudioMixerGroup = nature;
 }
 
@@ -166,28 +170,32 @@ float StartFeetY(const RagdollDef& ragdoll) {
 }
 
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
-  ClimbScene out;
   const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
-  out.rockLoaded = BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
+  const bool rockLoaded =
+      BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
+  if (rockLoaded && !ragdoll) log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
+  GameObject* spawn = rockLoaded ? scene.Find("ClimberSpawn") : nullptr;
+  ClimbScene out = BuildClimb(scene, rockId, def, rockLoaded && ragdoll ? &*ragdoll : nullptr,
+                              {.position = spawn ? spawn->transform().position() : Vec3{}});
+  out.rockLoaded = rockLoaded;
+  return out;
+}
 
+ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                      const ClimberBodyDef& place) {
+  ClimbScene out;
   GameObject& records = scene.CreateObject("XML");
   out.xml = &records.AddComponent<XML>();
   out.loader = &FindOrMakeCarrier(scene, rockId, def.peopleID);
-  if (!out.rockLoaded) return out;
+  if (!ragdoll) return out;
 
-  if (!ragdoll) {
-    log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
-    return out;
-  }
   std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
   if (!looks) looks = FallbackClimberLooks();
   gfx::Graphics* graphics = GetGraphics(scene.engine());
   const ClimberSkins skins =
       BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
 
-  GameObject* spawn = scene.Find("ClimberSpawn");
-  const Vec3 at = spawn ? spawn->transform().position() : Vec3{};
-  const ClimberBody body = BuildClimberBody(scene, *ragdoll, {.position = at});
+  const ClimberBody body = BuildClimberBody(scene, *ragdoll, place);
   out.climber = body.root;
   ClimberRig& rig = out.rig;
   AddClimberBodyToRig(body, skins, rig);
@@ -226,6 +234,7 @@ ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
     auto& contact = o->AddComponent<WaterContact>();
     contact.player = out.player;
     contact.sound = &Source(*o, audio ? audio->FindGroup("effects") : AudioMixerGroup{});
+    contact.sound->panByScreen = true;
     contact.waterIn = sounds.Clip("waterIn");
     contact.waterOut = sounds.Clip("waterOut");
     contact.splash = &AddSplash(scene, *o);

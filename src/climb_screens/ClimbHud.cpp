@@ -5,13 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "climb_screens/StickReach.h"
 #include "climber/ClimberRig.h"
 #include "climber/Joystick.h"
 #include "climber/OneStick.h"
-#include "platform/GamepadStickTarget.h"
 #include "effects/MatchCanvas.h"
 #include "locale/DescriptionLoader.h"
 #include "platform/Engine.h"
+#include "platform/GamepadStickTarget.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
@@ -292,6 +293,16 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   auto& pad = area.AddComponent<GamepadStickTarget>();
   pad.knob = &ui::RectOf(knob);
   pad.movementRange = static_cast<float>(hud.joystick->MovementRange);
+  // The travel fits the thumb on the screen the game has now, and again after every resize.
+  auto& fit = knob.AddComponent<StickReach>();
+  fit.joystick = hud.joystick;
+  fit.knob = &ui::RectOf(knob);
+  fit.base = hud.stickBase;
+  fit.ring = &ui::RectOf(reach);
+  fit.gamepad = &pad;
+  fit.restHeight = kStickRestHeight;
+  fit.knobSize = kKnob;
+  fit.Fit();
 
   // Height and time.
   GameObject& top = b.Card(root, "TopBar", TopCentre({0, -kMargin}, kTopPanel), DarkStyle(40));

@@ -160,6 +160,9 @@ class PlayerController : public Behaviour<PlayerController> {
   // Stick and jump.
   void StickPressed();
   void StickReleased();
+  // A release that lets the knob go back to rest without a pull: the aim ends, nothing jumps and
+  // the hands keep holding (a tap must not drop the climber).
+  void StickCancelled();
   void DrawArrow();
   void MakeJump();
   void UnFreezeSpine();

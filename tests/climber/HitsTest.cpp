@@ -20,6 +20,7 @@ TEST_F(HitsTest, DamageAndCrackThresholds) {
     bool rolls;  // a crack is rolled (and the camera shakes)
   } cases[] = {
       {1.0f, 150, 150, false},  // exactly 1: nothing
+      {1.01f, 150, 149.495f, false},  // just over 1 already hurts
       {1.5f, 150, 149.25f, false}, {6.99f, 150, 146.505f, false},
       {7.0f, 150, 146.5f, true},   {10, 3, 0, true},  // clamped at 0, not negative
   };

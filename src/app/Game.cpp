@@ -132,7 +132,7 @@ int RunGame(Args& args) {
 
   const int rockId = static_cast<int>(*rock);
   const std::string scene = RockSceneName(rockId);
-  if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene '" + scene + "'");
+  if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene " + QuotedInput(scene));
   // Opened without the menu: the climb makes its own carrier with the chosen climber.
   const int peopleID = static_cast<int>(*climber);
   engine.scenes().Register(scene, [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });

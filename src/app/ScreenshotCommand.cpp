@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/Commands.h"
+#include "common/QuotedInput.h"
 #include "app/SceneSetup.h"
 #include "climber/PlayerController.h"
 #include "engine/gfx/Png.h"
@@ -92,7 +93,7 @@ int RunScreenshot(Args& args) {
   // A picture needs no sound: mix by game time, without a device; and a gamepad lying on the desk
   // must not move the stick in it.
   engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
-  if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene '" + sceneName + "'");
+  if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene " + QuotedInput(sceneName));
   // The picture's own size, whatever the window's: the screen is an off-screen target.
   auto& graphics = host->graphics();
   gfx::RenderTextureId screen = graphics.CreateRenderTexture({.width = size->width, .height = size->height});
@@ -117,7 +118,7 @@ int RunScreenshot(Args& args) {
   for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
   auto image = graphics.ReadPixels({screen});
   if (!image || !engine::gfx::SavePng(*file, *image)) {
-    std::fprintf(stderr, "crux: cannot write %s\n", file->c_str());
+    std::fprintf(stderr, "crux: cannot write %s\n", QuotedInput(*file, 4096).c_str());
     return 1;
   }
   std::printf("%s: %dx%d, scene %s, %lld frames, %s\n", file->c_str(), image->width, image->height, sceneName.c_str(),

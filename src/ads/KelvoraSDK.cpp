@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/Kept.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -46,12 +47,8 @@ class Relay {
 }  // namespace
 
 KelvoraSDK& KelvoraSDK::GetInstance(Engine& engine) {
-  Scene& kept = engine.scenes().persistentScene();
-  for (GameObject* object : kept.objects())
-    if (auto* sdk = object->GetComponent<KelvoraSDK>()) return *sdk;
   // Made straight among the kept objects: the wrapper outlives every scene.
-  GameObject& object = kept.CreateObject(kObjectName);
-  return object.AddComponent<KelvoraSDK>();
+  return KeptComponent<KelvoraSDK>(engine, kObjectName, [](GameObject&) {});
 }
 
 void KelvoraSDK::Awake() {

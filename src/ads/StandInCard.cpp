@@ -9,8 +9,8 @@
 #include "locale/Locale.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
-#include "scenes/HudArt.h"
-#include "scenes/SceneTextures.h"
+#include "look/HudArt.h"
+#include "look/SceneTextures.h"
 
 namespace crux {
 namespace {

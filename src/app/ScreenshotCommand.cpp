@@ -17,7 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "scenes/Scenes.h"
-#include "scenes/Showcase.h"
+#include "showcase/Showcase.h"
 
 namespace crux::app {
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdsOption.h"
 #include "app/Commands.h"
 #include "app/SceneSetup.h"
 #include "climber/ClimbEvents.h"
@@ -92,7 +93,9 @@ int RunGame(Args& args) {
   auto seedText = args.TakeOption("--seed");
   const bool events = args.TakeFlag("--events");
   const bool autopilot = args.TakeFlag("--autopilot");
+  const std::optional<bool> adverts = TakeAdsOption(args);
   if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
+  if (!adverts) return UsageError("--ads needs on or off");
   // Rock ids, as `run` and `bot` take them: rock R is the scene "Rock" R + 1.
   auto rock = rockText ? ParseInteger(*rockText, 0, kRockFileCount - 1) : 0;
   if (!rock) return UsageError("--rock needs a rock id from 0 to " + std::to_string(kRockFileCount - 1));
@@ -122,6 +125,7 @@ int RunGame(Args& args) {
   Engine& engine = host->engine();
   // While the autopilot plays, its finger is the only one: a pad is not even opened.
   engine::InstallGameSystems(*host, {.gamepads = !autopilot});
+  InstallAdverts(engine, *adverts);
   if (autopilot) {
     auto chained = std::move(host->onInput);
     host->onInput = [chained](const SDL_Event& event) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,10 @@ inline constexpr DateTime kMenuNow{2026, 12, 24, 12, 0, 0};
 
 class MenuRun {
  public:
-  // `prepare` writes the record before the menu loads it (the progress file of the data dir).
-  explicit MenuRun(const std::function<void(RocksXML&)>& prepare = {}) {
+  // `prepare` writes the record before the menu loads it (the progress file of the data dir),
+  // `preferences` the preference store.
+  explicit MenuRun(const std::function<void(RocksXML&)>& prepare = {}, const std::function<void()>& preferences = {}) {
+    if (preferences) preferences();
     Locale::ResetForTests();
     Input::ResetVirtualAxes();
     Input::ResetActions();

@@ -20,7 +20,7 @@
 #include "platform/Preferences.h"
 #include "scenes/ReviewPanels.h"
 #include "scenes/Scenes.h"
-#include "scenes/Showcase.h"
+#include "showcase/Showcase.h"
 
 namespace crux::app {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "scenes/ClimberLook.h"
-#include "scenes/RockFile.h"
+#include "look/ClimberLook.h"
+#include "rock/RockFile.h"
 
 namespace crux::menuart {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "menu/MenuScene.h"
 #include "platform/SceneManager.h"
-#include "scenes/ClimbScene.h"
-#include "scenes/RockScene.h"
+#include "climb/ClimbScene.h"
+#include "rock/RockScene.h"
 
 namespace crux {
 

@@ -24,7 +24,7 @@
 #include "app/Commands.h"
 #include "app/SceneSetup.h"
 #include "climber/ClimbEvents.h"
-#include "climber/HeadlessClimbUI.h"
+#include "climb_screens/UI.h"
 #include "common/NumberText.h"
 #include "common/Random.h"
 #include "engine/host/GameSystems.h"
@@ -149,9 +149,9 @@ int RunGame(Args& args) {
         stickShown = true;
       }
     if (reported) continue;
-    for (HeadlessClimbUI* ui : engine.FindObjectsOfType<HeadlessClimbUI>(false)) {
-      if (!ui->ended()) continue;
-      if (!events) EventPrinter::Print(FormatClimbResult(ui->results.back()));
+    for (UI* ui : engine.FindObjectsOfType<UI>(false)) {
+      if (ui->results.empty()) continue;
+      if (!events) EventPrinter::Print(FormatRunScore(ui->results.back()));
       reported = true;
     }
   }

@@ -5,7 +5,8 @@
 // only.
 //
 // Actions are named buttons the game asks about instead of keys: "Back" (Escape, the phone's back
-// key, a gamepad's Start) and "Confirm" (Enter, keypad Enter). The engine's input system
+// key, a gamepad's Start), "Confirm" (Enter, keypad Enter) and "Pause" (the window lost the focus,
+// the phone sent the game to the background: down for one frame, never held). The engine's input system
 // (engine/input/InputSystem.h) feeds them from the window's keys and gamepads at the start of each
 // frame, before any component runs, so every component sees the same answer for the whole frame.
 

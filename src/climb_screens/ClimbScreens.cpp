@@ -9,6 +9,7 @@
 #include "climb_screens/UIEvents.h"
 #include "climber/PlayerController.h"
 #include "locale/DescriptionLoader.h"
+#include "locale/Locale.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -38,6 +39,8 @@ constexpr Color kGold{1, 0.82f, 0.30f, 1};
 constexpr float kButtonHeight = 128;
 // Half the share camera's view, metres: the climber with a few holds around.
 constexpr float kShareViewHalf = 3.2f;
+// How far beside the share camera its caption is filmed, metres.
+constexpr float kCaptionAside = 10000;
 
 hudart::PanelStyle Style(Color top, Color bottom, float border, float sheen) {
   return {.radius = 36, .top = top, .bottom = bottom, .border = 3, .borderColor = {1, 1, 1, border}, .sheen = sheen};
@@ -87,8 +90,8 @@ class ScreensBuilder {
     if (hint) {
       Builder::Label(face, "Caption", {.anchorMin = {0, 0.45f}, .anchorMax = {1, 1}, .sizeDelta = {-40, -14}}, 46,
                      kValue, TextAnchor::MiddleCenter, code);
-      ui::Text& small = Builder::Label(face, "Hint", {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {-40, -12}},
-                                       26, {1, 1, 1, 0.85f}, TextAnchor::MiddleCenter, hint);
+      ui::Text& small = Builder::Label(face, "Hint", {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {-40, -10}},
+                                       30, {1, 1, 1, 0.9f}, TextAnchor::MiddleCenter, hint);
       Plain(small);
     } else {
       Builder::Label(face, "Caption", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, -20}}, 52, kValue,
@@ -150,15 +153,23 @@ GameObject& BuildShareCamera(Scene& scene, UI& screen, int size) {
     screen.shareTarget = graphics->CreateRenderTexture({.width = size, .height = size});
   camera.targetTexture = screen.shareTarget;
 
-  // The caption: a world-space canvas of `size` units across the whole view, in front of the
-  // climber, so the picture carries the rock, the height and the time wherever it goes.
-  GameObject& band = scene.CreateObject(
-      ObjectDef{.name = "ShareCaption", .parent = &o.transform(), .position = {0, 0, 4}});
+  // The caption: filmed by a second camera over the first one's picture, a canvas where a world
+  // unit is one of the picture's pixels, so its letters are laid out at the size they show.
+  // Both stand far beside the rock, where nothing else is, and follow the share camera.
+  GameObject& lens = scene.CreateObject(
+      ObjectDef{.name = "ShareCaptionCamera", .parent = &o.transform(), .position = {kCaptionAside, 0, 0}});
+  auto& captionCamera = lens.AddComponent<Camera>();
+  captionCamera.orthographic = true;
+  captionCamera.orthographicSize = float(size) * 0.5f;
+  captionCamera.nearClipPlane = 0.3f;
+  captionCamera.farClipPlane = 20;
+  captionCamera.clearFlags = gfx::ClearFlags::DepthOnly;
+  captionCamera.targetTexture = screen.shareTarget;
+  // Rendered by the picture, after the scene: not every frame.
+  captionCamera.SetEnabled(false);
+  GameObject& band = scene.CreateObject(ObjectDef{.name = "ShareCaption", .parent = &lens.transform(), .position = {0, 0, 10}});
   band.AddComponent<ui::Canvas>(ui::RenderMode::WorldSpace);
-  auto& rect = ui::RectOf(band);
-  rect.sizeDelta = {float(size), float(size)};
-  const float scale = 2 * kShareViewHalf / float(size);
-  rect.SetLocalScale({scale, scale});
+  ui::RectOf(band).sizeDelta = {float(size), float(size)};
   const float s = float(size) / 720.0f;
   GameObject& strip = ui::AddElement(
       band, "Strip", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .sizeDelta = {0, 150 * s}});
@@ -175,6 +186,13 @@ GameObject& BuildShareCamera(Scene& scene, UI& screen, int size) {
   GameObject& brand = ui::AddElement(band, "Brand",
                                      {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
                                       .anchoredPosition = {-20 * s, -16 * s}, .sizeDelta = {200 * s, 60 * s}});
+  ui::Text& challenge = Builder::Label(band, "ShareChallenge",
+                                       {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1},
+                                        .anchoredPosition = {22 * s, -20 * s}, .sizeDelta = {460 * s, 54 * s}},
+                                       int(34 * s), kValue, TextAnchor::MiddleLeft, "shareChallenge");
+  if (auto* loader = challenge.GetComponent<DescriptionLoader>()) loader->upper = false;
+  // The caption is active only while it is filmed, too briefly for its labels' first frame.
+  challenge.text = Locale::GetDescription("shareChallenge");
   auto& brandText = brand.AddComponent<ui::Text>();
   brandText.text = "CRUX";
   brandText.fontSize = int(48 * s);
@@ -246,14 +264,14 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
 
   // Pause.
   {
-    GameObject& face = sb.Panel("PausePanel", {780, 1060}, "pauseHeader", panel);
+    GameObject& face = sb.Panel("PausePanel", {780, 940}, "pauseHeader", panel);
     const Vec2 size{600, kButtonHeight};
-    Bind(sb.TextButton(face, "PauseResume", Row(190, size), "pauseResume", GoStyle()), screen, &UI::ClosePause);
-    Bind(sb.TextButton(face, "PauseSettings", Row(400, size), "pauseSettings", QuietStyle()), screen,
+    Bind(sb.TextButton(face, "PauseResume", Row(180, size), "pauseResume", GoStyle()), screen, &UI::ClosePause);
+    Bind(sb.TextButton(face, "PauseSettings", Row(340, size), "pauseSettings", QuietStyle()), screen,
          &UI::OpenSettings);
-    Bind(sb.TextButton(face, "PauseRestart", Row(560, {600, 160}), "pauseRestart", AdStyle(), "loseAskRestartHint"),
+    Bind(sb.TextButton(face, "PauseRestart", Row(500, {600, 170}), "pauseRestart", AdStyle(), "loseAskRestartHint"),
          screen, &UI::RestartByAds);
-    Bind(sb.TextButton(face, "PauseQuit", Row(790, size), "pauseQuit", WarnStyle()), screen, &UI::Quit);
+    Bind(sb.TextButton(face, "PauseQuit", Row(710, size), "pauseQuit", WarnStyle()), screen, &UI::Quit);
     screen.pausePanel = panel;
   }
 
@@ -302,7 +320,7 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
     GameObject& print = ui::AddElement(face, "Picture", Row(170, {600, 600}));
     print.GetComponent<ui::RectTransform>()->SetRotation(-2.5f);
     pictureCard = print.GetComponent<ui::RectTransform>();
-    GameObject& border = b.Card(print, "Print", RectSpec::Stretch(), {.radius = 10, .top = {1, 1, 1, 1},
+    GameObject& border = b.Card(print, "Print", {.sizeDelta = {600, 600}}, {.radius = 10, .top = {1, 1, 1, 1},
                                                                        .bottom = {0.93f, 0.93f, 0.91f, 1}, .border = 0, .sheen = 0});
     GameObject& photo = ui::AddElement(border, "SharedPic", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-36, -36}});
     ui::Image& pic = Builder::Draw(photo, {}, {1, 1, 1, 0});

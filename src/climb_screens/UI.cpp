@@ -296,6 +296,8 @@ void UI::OpenEnd(const std::string& status) {
 
   Rocks* rock = CurrentRock();
   const float rockHeight = rock ? rock->rockHeight : (p ? p->rockHeight : 0);
+  // The chart shows the record the run was up against, not the one it set.
+  const float recordBefore = rock ? rock->recordHeight : 0;
   RunScore score =
       ScoreRun(status, rock, rockHeight, p ? p->GetPlayTime() : 0, p ? p->GetMaxHeight() : 0, resumedHeight_);
   const char* header = HeaderCode(status);
@@ -314,7 +316,7 @@ void UI::OpenEnd(const std::string& status) {
   SetText(shareRock, Locale::GetDescription("rockName" + std::to_string(rockID)));
   SetText(shareHeight, Text(endHeight));
   SetText(shareTime, Text(endTimer));
-  if (RunProfile* chart = profile.Get()) chart->Draw(rock ? rock->recordHeight : 0, rockHeight);
+  if (RunProfile* chart = profile.Get()) chart->Draw(recordBefore, rockHeight);
 
   TakePicture();
   Show(endPanel, true);
@@ -427,6 +429,10 @@ void UI::SaveSharePic(Camera& rttCamera) {
   gfx::Graphics* graphics = GetGraphics(engine());
   if (!graphics || !rttCamera.targetTexture) return;
   if (!rttCamera.Render()) return;
+  // Cameras under it that are switched off (the caption) film over its picture, into the same
+  // target, once.
+  for (Camera* over : rttCamera.gameObject().GetComponentsInChildren<Camera>())
+    if (over != &rttCamera && !over->enabled() && over->targetTexture == rttCamera.targetTexture) over->Render();
   const std::optional<gfx::Image> image = graphics->ReadPixels({rttCamera.targetTexture});
   if (!image) return;
   const std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(*image);
@@ -494,6 +500,7 @@ bool UI::ShowReviewPanel(std::string_view panel) {
     p->maxHeight = height;
     p->curHeight = height;
     p->playTime = seconds;
+    if (RunProfile* chart = profile.Get()) chart->Imagine(height, seconds);
   };
   if (panel == "tutorial") {
     setUp_ = false;

@@ -55,7 +55,7 @@ ui::PointerInput::Phase PhaseOf(StickVerb verb) {
 
 }  // namespace
 
-SessionFiles::SessionFiles(const std::string& given) {
+SessionFiles::SessionFiles(const std::string& given) : previous_(files::DataDirOverride()) {
   if (given.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "crux-run-XXXXXX").string();
     if (::mkdtemp(pattern.data())) temp_ = pattern;
@@ -68,7 +68,7 @@ SessionFiles::SessionFiles(const std::string& given) {
 }
 
 SessionFiles::~SessionFiles() {
-  files::SetDataDirOverride({});
+  files::SetDataDirOverride(previous_);
   Preferences::Reload();
   if (!temp_.empty()) {
     std::error_code ec;

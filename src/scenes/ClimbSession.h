@@ -51,8 +51,8 @@ class StickDriver {
   virtual bool Finished() const { return false; }
 };
 
-// The files of one run: a temporary directory unless one is given; the override is cleared
-// afterwards either way, so nothing later in the process writes where the run did.
+// The files of one run: a temporary directory unless one is given; the override is put back as
+// it was afterwards either way, so nothing later in the process writes where the run did.
 class SessionFiles {
  public:
   explicit SessionFiles(const std::string& given = {});
@@ -62,7 +62,7 @@ class SessionFiles {
   bool ok() const { return !dir_.empty(); }
 
  private:
-  std::string dir_, temp_;
+  std::string previous_, dir_, temp_;
 };
 
 // Hands one finger event to the engine's interface as pointer 0, delivered with the next frame's

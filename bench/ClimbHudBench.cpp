@@ -10,7 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
-#include "scenes/ClimbHud.h"
+#include "climb_screens/ClimbHud.h"
 
 namespace crux {
 namespace {

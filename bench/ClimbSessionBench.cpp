@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../tests/scenes/ClimbSessionTestScene.h"
-#include "scenes/Autopilot.h"
-#include "scenes/ClimbSession.h"
+#include "../tests/session/ClimbSessionTestScene.h"
+#include "session/Autopilot.h"
+#include "session/ClimbSession.h"
 #include "scenes/Scenes.h"
 
 namespace crux {

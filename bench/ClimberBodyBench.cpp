@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "engine/gfx/GlGraphics.h"
-#include "engine/gfx/Procedural.h"
+#include "rock/Procedural.h"
 #include "engine/gfx/Window.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "scenes/ClimberBody.h"
-#include "scenes/ClimberLookMesh.h"
+#include "climb/ClimberBody.h"
+#include "look/ClimberLookMesh.h"
 
 namespace {
 

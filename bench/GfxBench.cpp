@@ -11,7 +11,7 @@
 #include "engine/gfx/NullGraphics.h"
 #include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
-#include "scenes/Showcase.h"
+#include "showcase/Showcase.h"
 
 namespace {
 

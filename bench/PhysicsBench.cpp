@@ -9,8 +9,8 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/TestRagdoll.h"
-#include "engine/physics/TestRagdollScene.h"
+#include "support/TestRagdoll.h"
+#include "support/TestRagdollScene.h"
 #include "platform/Engine.h"
 
 namespace crux::physics {

@@ -8,8 +8,8 @@
 #include "engine/host/WindowHost.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Engine.h"
-#include "scenes/RockScene.h"
-#include "scenes/RockWall.h"
+#include "rock/RockScene.h"
+#include "rock/RockWall.h"
 #include "scenes/Scenes.h"
 
 namespace crux {

@@ -5,15 +5,15 @@
 
 #include "app/ClimbCommandOptions.h"
 #include "app/Commands.h"
-#include "scenes/Autopilot.h"
-#include "scenes/ClimbSession.h"
+#include "session/Autopilot.h"
+#include "session/ClimbSession.h"
 
 namespace crux::app {
 
 int RunClimbBot(Args& args) {
   std::string problem;
   auto o = TakeClimbOptions(args, problem);
-  if (!o) return UsageError(problem);
+  if (!o) return UsageError(problem, "bot");
   Autopilot pilot({}, o->seed);
   ClimbSessionResult r = RunClimbSession({
       .rockID = o->rockID,

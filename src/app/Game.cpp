@@ -1,5 +1,5 @@
 // crux [play] [--rock R] [--climber C]: straight into a climb in a window. The mouse (as one
-// finger) and touches work the stick; Escape or closing the window quits. The run's outcome is
+// finger) and touches work the stick; Escape is "Back", closing the window quits. The run's outcome is
 // printed when it ends, and the climb stays frozen on screen until the window is closed.
 //
 // --events prints the climb's events as `crux run` prints them, one JSON line each as it happens,
@@ -26,15 +26,17 @@
 #include "climber/ClimbEvents.h"
 #include "climb_screens/UI.h"
 #include "common/NumberText.h"
+#include "common/QuotedInput.h"
 #include "common/Random.h"
 #include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/SceneManager.h"
-#include "scenes/Autopilot.h"
-#include "scenes/ClimbScene.h"
-#include "scenes/ClimberLook.h"
-#include "scenes/RockFile.h"
+#include "session/Autopilot.h"
+#include "climb/ClimbScene.h"
+#include "look/ClimberLook.h"
+#include "rock/RockFile.h"
 #include "scenes/Scenes.h"
 
 namespace crux::app {
@@ -101,7 +103,15 @@ int RunGame(Args& args) {
   auto lang = ChooseLanguage(langText);
   if (!lang) return UsageError("--lang needs one of EN, RU, DE, FR, IT, ES, PT, CN");
   auto seed = seedText ? ParseInteger(*seedText, 0, std::numeric_limits<long long>::max()) : 0;
-  if (!seed) return UsageError("--seed needs a whole number from 0, got '" + *seedText + "'");
+  if (!seed) return UsageError("--seed needs a whole number from 0, got " + QuotedInput(*seedText));
+  // A player's own run cannot be played again from its seed: the seed is the autopilot's.
+  if (seedText && !autopilot) return UsageError("--seed goes with --autopilot", "play");
+  std::string lockProblem;
+  auto lock = files::DataDirLock::Take(files::DataPath(), lockProblem);
+  if (!lock) {
+    std::fprintf(stderr, "crux: %s\n", lockProblem.c_str());
+    return 1;
+  }
 
   EventPrinter printer;  // outlives the engine, whose scenes may still report as they unload
   auto host = engine::WindowHost::Create();
@@ -110,10 +120,6 @@ int RunGame(Args& args) {
     return 1;
   }
   Engine& engine = host->engine();
-  // Set before the interface chains its own handler in front of it.
-  host->onInput = [&engine](const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) engine.Quit();
-  };
   // While the autopilot plays, its finger is the only one: a pad is not even opened.
   engine::InstallGameSystems(*host, {.gamepads = !autopilot});
   if (autopilot) {

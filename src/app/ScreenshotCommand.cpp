@@ -22,10 +22,10 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
-#include "scenes/ClimbSession.h"
+#include "session/ClimbSession.h"
 #include "scenes/ReviewPanels.h"
 #include "scenes/Scenes.h"
-#include "scenes/Showcase.h"
+#include "showcase/Showcase.h"
 
 namespace crux::app {
 

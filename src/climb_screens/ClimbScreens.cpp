@@ -16,10 +16,10 @@
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "scenes/ClimbHud.h"
-#include "scenes/ClimbSounds.h"
-#include "scenes/HudArt.h"
-#include "scenes/SceneTextures.h"
+#include "climb_screens/ClimbHud.h"
+#include "climb/ClimbSounds.h"
+#include "look/HudArt.h"
+#include "look/SceneTextures.h"
 
 namespace crux {
 namespace {

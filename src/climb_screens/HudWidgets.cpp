@@ -4,7 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
-#include "scenes/SceneTextures.h"
+#include "look/SceneTextures.h"
 
 namespace crux::hudui {
 

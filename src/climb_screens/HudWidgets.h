@@ -7,7 +7,7 @@
 
 #include "platform/Image.h"
 #include "platform/UI.h"
-#include "scenes/HudArt.h"
+#include "look/HudArt.h"
 
 namespace crux {
 

@@ -8,7 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
 #include "platform/UIGraphic.h"
-#include "scenes/HudArt.h"
+#include "look/HudArt.h"
 
 namespace crux {
 namespace {

@@ -26,9 +26,16 @@ PreferenceValues& Values() {
   if (loaded) return *loaded;
   const std::string path = Preferences::FilePath();
   loaded.emplace();
-  if (auto text = files::ReadText(path)) {
+  files::FileRead file = files::ReadFile(path);
+  if (!file.bytes && !file.missing) {
+    // A directory or a device in the way: moved aside, or the first save would fail forever.
+    std::string aside = files::KeepAside(path);
+    log::Warning("preferences " + path + " cannot be read (" + file.problem + "); starting with defaults" +
+                 (aside.empty() ? std::string() : ", it was moved aside as " + aside));
+  } else if (file.bytes) {
+    const std::string text(file.bytes->begin(), file.bytes->end());
     std::string error;
-    if (auto parsed = ParsePreferences(*text, &error)) {
+    if (auto parsed = ParsePreferences(text, &error)) {
       *loaded = std::move(*parsed);
     } else {
       std::string aside = files::KeepAside(path);

@@ -6,8 +6,8 @@
 #include "platform/Rendering.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
-#include "scenes/ClimbScene.h"
-#include "scenes/RockScene.h"
+#include "climb/ClimbScene.h"
+#include "rock/RockScene.h"
 
 namespace crux {
 

@@ -22,7 +22,7 @@
 #include "platform/Preferences.h"
 #include "platform/SceneManager.h"
 #include "progress/XML.h"
-#include "scenes/ClimbScene.h"
+#include "climb/ClimbScene.h"
 
 namespace crux::testing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "effects/Extruder.h"
+#include "support/Extruder.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Engine.h"

@@ -7,7 +7,7 @@
 #include "common/Polygon.h"
 #include "engine/physics/Outline.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/TestRagdoll.h"
+#include "support/TestRagdoll.h"
 
 namespace crux::physics {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "SceneTestKit.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/TestRagdollScene.h"
+#include "support/TestRagdollScene.h"
 #include "platform/Engine.h"
 #include "platform/Mesh.h"
 #include "platform/Physics.h"

@@ -85,6 +85,23 @@ TEST(Preferences, DamagedFileReadsAsEmptyIsKeptAsideAndLogsOneLine) {
   }
 }
 
+TEST(Preferences, ADirectoryInTheWayIsMovedAsideAndSavesWorkAgain) {
+  TempDataDir dir;
+  std::filesystem::create_directories(Preferences::FilePath() + "/inside");
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("Tutorial", 7), 7);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("is a directory"), std::string::npos) << log.lines[0];
+  Preferences::SetInt("Tutorial", 1);
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("Tutorial"), 1);
+  int kept = 0;
+  for (auto& entry : std::filesystem::directory_iterator(dir.path()))
+    kept += entry.is_directory() && std::filesystem::exists(entry.path() / "inside");
+  EXPECT_EQ(kept, 1);
+}
+
 TEST(PreferencesFormat, RoundTripsEveryType) {
   PreferenceValues values{{"a", 0.1f}, {"b", -3}, {"c", std::string("tx\"t\n")}};
   auto parsed = ParsePreferences(FormatPreferences(values));

@@ -4,6 +4,7 @@
 
 #include "engine/ui/CanvasTree.h"
 #include "platform/Engine.h"
+#include "platform/Screen.h"
 
 namespace crux::ui {
 
@@ -58,5 +59,18 @@ void UISystem::OnFrameBegin() {
 }
 
 void UISystem::OnSceneUnload(Scene&) { router_.Forget(); }
+
+}  // namespace crux::ui
+
+namespace crux::ui {
+
+Vec2 ScreenSize(const Engine& engine) {
+  if (const auto* screen = engine.GetSystem<UISystem>()) return screen->screenSize();
+  return {};
+}
+
+void QueuePointer(Engine& engine, const PointerInput& input) {
+  if (auto* screen = engine.GetSystem<UISystem>()) screen->QueuePointer(input);
+}
 
 }  // namespace crux::ui

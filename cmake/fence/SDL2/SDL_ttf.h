@@ -1,0 +1,1 @@
+#error "SDL2_ttf is the engine's: game folders reach the platform through src/platform"

@@ -1,0 +1,249 @@
+#include "climb/ClimbScene.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/Ads.h"
+#include "climb_screens/ClimbScreens.h"
+#include "climb_screens/UI.h"
+#include "climber/CupController.h"
+#include "climber/Loader.h"
+#include "climber/ParticleEmitter.h"
+#include "climber/ParticlesCollision.h"
+#include "climber/PlayerController.h"
+#include "climber/WaterContact.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Particles.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "progress/XML.h"
+#include "climb_screens/ClimbHud.h"
+#include "climb/ClimbSounds.h"
+#include "climb/ClimberBody.h"
+#include "look/ClimberLook.h"
+#include "look/ClimberLookMesh.h"
+#include "rock/RockScene.h"
+
+namespace crux {
+namespace {
+
+// The menu's carrier when it survived, else a new one for this climb, kept like the menu's.
+Loader& FindOrMakeCarrier(Scene& scene, int rockId, int peopleID) {
+  if (GameObject* carrier = scene.engine().FindWithTag(kLoaderTag))
+    if (Loader* loader = carrier->GetComponent<Loader>()) return *loader;
+  GameObject& carrier = scene.CreateObject(ObjectDef{.name = "Loader", .tag = kLoaderTag});
+  Loader& loader = carrier.AddComponent<Loader>();
+  // The menu's carrier holds the advert bridge; this one holds one too, adverts off.
+  carrier.AddComponent<Ads>();
+  loader.rockID = rockId;
+  loader.peopleID = peopleID;
+  scene.engine().DontDestroyOnLoad(carrier);
+  return loader;
+}
+
+AudioSource& Source(GameObject& o, AudioMixerGroup group) {
+  auto& s = o.AddComponent<AudioSource>();
+  s.playOnAwake = false;
+  s.outputAudioMixerGroup = group;
+  return s;
+}
+
+void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMixerGroup effects,
+               AudioMixerGroup nature) {
+  GameObject& voices = scene.CreateObject("Voices");
+  // The climber's sounds come from where it is on the screen.
+  if (rig.spineRB) voices.transform().SetParent(&rig.spineRB->transform(), false);
+  rig.sound = &Source(voices, effects);
+  rig.hitsound = &Source(voices, effects);
+  rig.fallsound = &Source(voices, effects);
+  for (AudioSource* s : {rig.sound, rig.hitsound, rig.fallsound}) s->panByScreen = true;
+  // The rig's clip arrays are named as the list names them.
+  using Clips = std::vector<AudioClip> ClimberRig::*;
+  static constexpr std::pair<const char*, Clips> kArrays[] = {
+      {"footsteps", &ClimberRig::footsteps},
+      {"jumps", &ClimberRig::jumps},
+      {"bodyfalls", &ClimberRig::bodyfalls},
+      {"fallvoices", &ClimberRig::fallvoices},
+      {"hitvoices", &ClimberRig::hitvoices},
+      {"bonescracks", &ClimberRig::bonescracks},
+      {"droppedstones", &ClimberRig::droppedstones},
+      {"jumpsW", &ClimberRig::jumpsW},
+      {"hitvoicesW", &ClimberRig::hitvoicesW},
+      {"fallvoicesW", &ClimberRig::fallvoicesW},
+      {"jumpsZ", &ClimberRig::jumpsZ},
+      {"hitvoicesZ", &ClimberRig::hitvoicesZ},
+      {"fallvoicesZ", &ClimberRig::fallvoicesZ},
+  };
+  for (const auto& [name, clips] : kArrays) rig.*clips = sounds.Clips(name);
+
+  auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
+  ambience.clip = sounds.Clip("nature");
+  ambience.loop = true;
+  ambience.stereoWide = true;
+  ambience.outputAudioMixerGroup = nature;
+}
+
+ParticleSystem& Particles(GameObject& o) {
+  auto& p = o.AddComponent<ParticleSystem>();
+  p.main.playOnAwake = false;
+  p.main.looping = false;
+  p.main.simulationSpace = ParticleSimulationSpace::World;
+  p.emission.rateOverTime = 0;
+  return p;
+}
+
+// Dust puffs in front of the rock, pebbles that bounce down it throwing chips, and the chips.
+void AddEffects(Scene& scene, ClimberRig& rig) {
+  GameObject& dustObject = scene.CreateObject(ObjectDef{.name = "Dust", .position = {0, 0, -5}});
+  ParticleSystem& dust = Particles(dustObject);
+  dust.main.startLifetime = {1.2f, 2.0f};
+  dust.main.startSpeed = {0.2f, 0.6f};
+  dust.main.startSize = {0.4f, 0.8f};
+  dust.main.startColor = {{0.80f, 0.72f, 0.60f, 0.55f}, {0.70f, 0.62f, 0.52f, 0.40f}};
+  dust.shape.shapeType = ParticleShape::Sphere;
+  dust.shape.radius = 0.2f;
+  dust.sizeOverLifetime = {.enabled = true, .start = 0.6f, .end = 1.6f};
+  dust.colorOverLifetime = {.enabled = true, .start = {1, 1, 1, 1}, .end = {1, 1, 1, 0}};
+  rig.dustEmitter = &dustObject.AddComponent<ParticleEmitter>();
+
+  GameObject& chipsObject = scene.CreateObject("Chips");
+  ParticleSystem& chips = Particles(chipsObject);
+  chips.main.gravityModifier = 1;
+  chips.main.startLifetime = {0.75f};
+  chips.shape.enabled = false;
+  auto& chipsEmitter = chipsObject.AddComponent<ParticleEmitter>();
+
+  GameObject& stonesObject = scene.CreateObject("Pebbles");
+  ParticleSystem& stones = Particles(stonesObject);
+  stones.main.startLifetime = {2.0f, 3.0f};
+  stones.main.startSpeed = {0.5f, 1.5f};
+  stones.main.startSize = {0.05f, 0.12f};
+  stones.main.startColor = {{0.55f, 0.50f, 0.45f, 1}, {0.40f, 0.36f, 0.32f, 1}};
+  stones.main.gravityModifier = 1;
+  stones.shape.shapeType = ParticleShape::Sphere;
+  stones.shape.radius = 0.1f;
+  stones.collision = {.enabled = true,
+                      .collidesWith = 1u << kRockLayer,
+                      .dampen = 0.3f,
+                      .bounce = 0.4f,
+                      .lifetimeLoss = 0.1f,
+                      .minKillSpeed = 0.2f,
+                      .sendCollisionMessages = true};
+  stones.rendering.sprite = ParticleSprite::Pebble;
+  auto& stonesEmitter = stonesObject.AddComponent<ParticleEmitter>();
+  rig.stonesEmitter = &stonesEmitter;
+  auto& strikes = stonesObject.AddComponent<ParticlesCollision>();
+  strikes.baseParticle = &stonesEmitter;
+  strikes.collisionParticle = &chipsEmitter;
+}
+
+// A splash at the top of the pool, thrown up when the climber lands in it.
+ParticleEmitter& AddSplash(Scene& scene, GameObject& water) {
+  float top = 0.5f;
+  if (auto* box = water.GetComponent<BoxCollider>()) top = box->size().y * 0.5f;
+  GameObject& o =
+      scene.CreateObject(ObjectDef{.name = "Splash", .parent = &water.transform(), .position = {0, top, -1}});
+  ParticleSystem& p = Particles(o);
+  p.main.duration = 0.5f;
+  p.main.startLifetime = {0.6f, 1.0f};
+  p.main.startSpeed = {2.5f, 4.5f};
+  p.main.startSize = {0.08f, 0.2f};
+  p.main.startColor = {{0.85f, 0.93f, 1, 0.9f}, {0.6f, 0.8f, 0.95f, 0.7f}};
+  p.main.gravityModifier = 1;
+  p.emission.bursts = {{.time = 0, .count = 30}};
+  p.shape.shapeType = ParticleShape::Cone;
+  p.shape.angle = 30;
+  p.shape.radius = 0.3f;
+  // A cone throws along its local forward; up is where a splash goes.
+  o.transform().SetLocalRotation(Quat::Euler(-90, 0, 0));
+  return o.AddComponent<ParticleEmitter>();
+}
+
+}  // namespace
+
+float StartFeetY(const RagdollDef& ragdoll) {
+  const std::vector<RagdollPose> pose = StartPose(ragdoll);
+  for (std::size_t i = 0; i < ragdoll.bodies.size() && i < pose.size(); ++i)
+    if (ragdoll.bodies[i].part == BodyPart::Spine) return -(pose[i].position.y + kHeightOffset);
+  return 0;
+}
+
+ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
+  const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
+  const bool rockLoaded =
+      BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
+  if (rockLoaded && !ragdoll) log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
+  GameObject* spawn = rockLoaded ? scene.Find("ClimberSpawn") : nullptr;
+  ClimbScene out = BuildClimb(scene, rockId, def, rockLoaded && ragdoll ? &*ragdoll : nullptr,
+                              {.position = spawn ? spawn->transform().position() : Vec3{}});
+  out.rockLoaded = rockLoaded;
+  return out;
+}
+
+ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                      const ClimberBodyDef& place) {
+  ClimbScene out;
+  GameObject& records = scene.CreateObject("XML");
+  out.xml = &records.AddComponent<XML>();
+  out.loader = &FindOrMakeCarrier(scene, rockId, def.peopleID);
+  if (!ragdoll) return out;
+
+  std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
+  if (!looks) looks = FallbackClimberLooks();
+  gfx::Graphics* graphics = GetGraphics(scene.engine());
+  const ClimberSkins skins =
+      BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
+
+  const ClimberBody body = BuildClimberBody(scene, *ragdoll, place);
+  out.climber = body.root;
+  ClimberRig& rig = out.rig;
+  AddClimberBodyToRig(body, skins, rig);
+  // Dressed now, so the first picture already shows the chosen climber; set-up dresses again
+  // from the carrier it finds.
+  if (body.skin) DressClimber(*body.skin, skins, out.loader->peopleID);
+
+  rig.xml = out.xml;
+  if (GameObject* camera = scene.Find("Main Camera")) rig.cameraTransform = &camera->transform();
+
+  AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
+  const ClimbSounds sounds = LoadClimbSounds();
+  AddSounds(scene, sounds, rig, audio ? audio->FindGroup("effects") : AudioMixerGroup{},
+            audio ? audio->FindGroup("nature") : AudioMixerGroup{});
+  AddEffects(scene, rig);
+  // Into the rock's canvas, so the climb screens' panels built over it later draw on top.
+  const ClimbHud hud = BuildClimbHud(scene, {.canvas = scene.Find("Canvas")});
+  hud.FillRig(rig);
+  out.touchArea = hud.touchArea;
+
+  // On the main camera object: the advert bridge hands a watched video's resume to it there.
+  const ClimbScreens screens = BuildClimbScreens(scene, {.camera = scene.Find("Main Camera"), .hud = &hud, .xml = out.xml});
+  out.ui = screens.ui;
+  rig.ui = out.ui;
+
+  out.player = &scene.CreateObject("PlayerController").AddComponent<PlayerController>();
+  WireClimber(*out.player, rig);
+  ConnectClimber(screens, *out.player);
+
+  if (GameObject* cup = scene.Find("Cup")) {
+    out.cup = &cup->AddComponent<CupController>();
+    out.cup->ui = out.ui;
+  }
+  for (GameObject* o : scene.rootObjects()) {
+    if (o->name() != "Water") continue;
+    auto& contact = o->AddComponent<WaterContact>();
+    contact.player = out.player;
+    contact.sound = &Source(*o, audio ? audio->FindGroup("effects") : AudioMixerGroup{});
+    contact.sound->panByScreen = true;
+    contact.waterIn = sounds.Clip("waterIn");
+    contact.waterOut = sounds.Clip("waterOut");
+    contact.splash = &AddSplash(scene, *o);
+  }
+  return out;
+}
+
+}  // namespace crux

@@ -1,0 +1,57 @@
+#include "climb/ClimbSounds.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace crux {
+
+std::vector<AudioClip> ClimbSounds::Clips(std::string_view name) const {
+  auto it = arrays.find(name);
+  return it == arrays.end() ? std::vector<AudioClip>{} : it->second;
+}
+
+AudioClip ClimbSounds::Clip(std::string_view name) const {
+  auto it = arrays.find(name);
+  return it == arrays.end() || it->second.empty() ? AudioClip{} : it->second.front();
+}
+
+ClimbSounds ParseClimbSounds(std::string_view text, std::string_view source, const std::string& folder) {
+  ClimbSounds sounds;
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_object()) {
+    log::Error(std::string(source) + ": not a JSON object of clip arrays; the climb plays silent");
+    return sounds;
+  }
+  for (const auto& [name, files] : doc.items()) {
+    if (!files.is_array()) {
+      log::Error(std::string(source) + ": \"" + name + "\" is not a list of files; left out");
+      continue;
+    }
+    std::vector<AudioClip>& clips = sounds.arrays[name];
+    for (const auto& file : files) {
+      // A name that is not a plain file in the folder would reach outside it, or name the folder.
+      const std::string entry = file.is_string() ? file.get<std::string>() : std::string();
+      if (entry.empty() || entry == "." || entry == ".." || entry.find('/') != std::string::npos) {
+        log::Error(std::string(source) + ": \"" + name + "\" holds an entry that is not a file name; left out");
+        continue;
+      }
+      clips.push_back(AudioClip::Load(folder + "/" + entry));
+    }
+  }
+  return sounds;
+}
+
+ClimbSounds LoadClimbSounds() {
+  const std::string folder = files::ContentPath() + "/sounds";
+  const std::string path = folder + "/sounds.json";
+  const std::optional<std::string> text = files::ReadText(path);
+  if (!text) {
+    log::Error(path + ": cannot be read; the climb plays silent");
+    return {};
+  }
+  return ParseClimbSounds(*text, path, folder);
+}
+
+}  // namespace crux

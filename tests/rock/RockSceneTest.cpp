@@ -1,0 +1,179 @@
+// The climb scenes as the climb's components find them: solid rock on the rock layer, the cup
+// and the water as triggers, the camera where the follow expects it, and the names they are
+// wired by.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "LogCapture.h"
+#include "TempDataDir.h"
+#include "effects/MatchScreen.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
+#include "platform/Physics.h"
+#include "platform/UICanvas.h"
+#include "rock/RockScene.h"
+#include "scenes/Scenes.h"
+
+namespace crux {
+namespace {
+
+struct Climb {
+  // The game's rock scenes hold a climber, who loads and saves a progress record.
+  testing::TempDataDir dir;
+  engine::HeadlessHost host;
+  Climb() {
+    // Read once: the tutorial would hold the climb still.
+    Preferences::SetInt("Tutorial", 1);
+    host.engine().AddSystem<engine::PhysicsSystem>();
+    RegisterGameScenes(host.engine().scenes());
+  }
+  Scene& Load(const std::string& name) {
+    host.engine().scenes().LoadScene(name);
+    host.RunFrame();
+    Scene* scene = host.engine().scenes().activeScene();
+    EXPECT_TRUE(scene && scene->name() == name);
+    return *scene;
+  }
+};
+
+TEST(RockScene, EverySceneHasSolidRockACupAtItsHeightAndTheCamera) {
+  for (int id = 0; id < kRockFileCount; ++id) {
+    SCOPED_TRACE("rock " + std::to_string(id));
+    RockLoad load = LoadRock(id);
+    ASSERT_TRUE(load) << load.error;
+    Climb climb;
+    Scene& scene = climb.Load(RockSceneName(id));
+
+    GameObject* rocks = scene.Find("Rocks");
+    ASSERT_TRUE(rocks);
+    auto colliders = rocks->GetComponentsInChildren<MeshCollider>();
+    EXPECT_EQ(colliders.size(), load.rock->pieces.size());
+    for (MeshCollider* c : colliders) {
+      EXPECT_EQ(c->gameObject().layer(), kRockLayer) << c->name();
+      EXPECT_FALSE(c->isTrigger());
+      EXPECT_FALSE(c->attachedRigidbody()) << "the rock does not move";
+      EXPECT_GE(c->outline().size(), 3u);
+    }
+
+    GameObject* spawn = scene.Find("ClimberSpawn");
+    GameObject* cup = scene.Find("Cup");
+    ASSERT_TRUE(spawn && cup);
+    auto* trigger = cup->GetComponent<BoxCollider>();
+    ASSERT_TRUE(trigger);
+    EXPECT_TRUE(trigger->isTrigger());
+    const float cupHeight = cup->transform().position().y + trigger->center().y - spawn->transform().position().y;
+    EXPECT_NEAR(cupHeight, load.rock->height, 0.5f);
+
+    GameObject* camera = climb.host.engine().mainCamera();
+    ASSERT_TRUE(camera);
+    EXPECT_FLOAT_EQ(camera->transform().position().x, 0);
+    EXPECT_FLOAT_EQ(camera->transform().position().z, -10);
+    ASSERT_TRUE(camera->GetComponent<Camera>());
+    EXPECT_TRUE(camera->GetComponent<Camera>()->orthographic);
+    ASSERT_TRUE(camera->GetComponent<MatchScreen>());
+    EXPECT_FLOAT_EQ(camera->GetComponent<MatchScreen>()->sceneWidth, 5.9f);
+
+    GameObject* canvas = scene.Find("Canvas");
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(canvas->GetComponent<ui::Canvas>());
+
+    std::size_t pools = 0;
+    for (GameObject* o : scene.objects()) {
+      if (o->name() != "Water") continue;
+      ++pools;
+      auto* box = o->GetComponent<BoxCollider>();
+      ASSERT_TRUE(box);
+      EXPECT_TRUE(box->isTrigger());
+    }
+    EXPECT_EQ(pools, load.rock->water.size());
+  }
+}
+
+// A stone dropped onto the first ledge of each rock stays on it: the colliders are solid.
+TEST(RockScene, AStoneComesToRestOnTheSummit) {
+  for (int id = 0; id < kRockFileCount; ++id) {
+    SCOPED_TRACE("rock " + std::to_string(id));
+    RockLoad load = LoadRock(id);
+    ASSERT_TRUE(load) << load.error;
+    // The summit: the one piece with open air over its top (the chimney's flakes stand on one
+    // another).
+    const RockPiece* first = nullptr;
+    for (const RockPiece& p : load.rock->pieces)
+      if (p.kind == PieceKind::Summit) first = &p;
+    ASSERT_TRUE(first);
+    // Over its highest flat edge, halfway between the cup's reach (its trigger is 0.9 m wide) and
+    // the edge's far end: a stone in the cup would win the climb and stop the clock.
+    float x = 0, top = -1e9f;
+    const float cupX = load.rock->cup.x;
+    const auto& pts = first->points;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      OutlinePoint a = pts[i], b = pts[(i + 1) % pts.size()];
+      if (std::abs(b.y - a.y) > 0.2f * std::abs(b.x - a.x) || std::abs(b.x - a.x) < 0.1f) continue;
+      if ((a.y + b.y) * 0.5f <= top) continue;
+      top = (a.y + b.y) * 0.5f;
+      const OutlinePoint far = std::abs(a.x - cupX) > std::abs(b.x - cupX) ? a : b;
+      const float reach = cupX + (far.x < cupX ? -0.55f : 0.55f);
+      x = (far.x + reach) * 0.5f;
+    }
+    ASSERT_GT(top, -1e9f) << "the summit has a flat top";
+    ASSERT_GT(std::abs(x - cupX), 0.65f) << "room on the summit beside the cup";
+    Climb climb;
+    Scene& scene = climb.Load(RockSceneName(id));
+    // The climb stands the rock where its start puts the climber's soles.
+    GameObject* spawn = scene.Find("ClimberSpawn");
+    ASSERT_TRUE(spawn);
+    top += spawn->transform().position().y - load.rock->start.y;
+    GameObject& ball =
+        scene.CreateObject(ObjectDef{.name = "Stone", .layer = kClimberLayer, .position = {x, top + 0.8f, 0}});
+    // A box, which does not roll off a ledge's gentle slope as a ball would.
+    ball.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+    auto& body = ball.AddComponent<Rigidbody>();
+    body.SetConstraints(kFreezePositionZ);
+    climb.host.RunFrames(120);
+    EXPECT_GT(ball.transform().position().y, top - 0.4f) << "fell through";
+    EXPECT_LT(ball.transform().position().y, top + 0.4f);
+    EXPECT_LT(Length(body.velocity()), 0.05f);
+  }
+}
+
+TEST(RockScene, TheRegistryHoldsTheMenuAndSevenRocks) {
+  Climb climb;
+  for (const char* name : {"MainMenu", "Rock1", "Rock2", "Rock3", "Rock4", "Rock5", "Rock6", "Rock7"})
+    EXPECT_TRUE(climb.host.engine().scenes().IsRegistered(name)) << name;
+  EXPECT_FALSE(climb.host.engine().scenes().IsRegistered("Rock0"));
+  EXPECT_FALSE(climb.host.engine().scenes().IsRegistered("Rock8"));
+  Scene& menu = climb.Load("MainMenu");
+  EXPECT_TRUE(menu.Find("Rocks"));
+  EXPECT_FALSE(menu.Find("Cup")) << "the backdrop is not a climb";
+}
+
+// A broken rock file leaves a scene with a camera and a log line; nothing crashes.
+TEST(RockScene, ABrokenRockFileStillGivesAScene) {
+  testing::TempDataDir dir;
+  const std::string content = dir / "content";
+  std::filesystem::create_directories(content + "/rocks");
+  std::ofstream(content + "/rocks/rock2.json") << "{\"id\": 2, \"height\": ";
+  ::setenv("CRUX_CONTENT_DIR", content.c_str(), 1);
+  testing::LogCapture log;
+  Climb climb;
+  bool built = true;
+  climb.host.engine().scenes().Register("Broken", [&](Scene& s) { built = BuildRockSceneFromFile(s, 2); });
+  Scene& scene = climb.Load("Broken");
+  ::unsetenv("CRUX_CONTENT_DIR");
+  EXPECT_FALSE(built);
+  EXPECT_TRUE(climb.host.engine().mainCamera());
+  EXPECT_TRUE(scene.Find("Canvas"));
+  EXPECT_FALSE(scene.Find("Cup"));
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines[0].find("rock2.json: not a JSON document"), std::string::npos) << log.lines[0];
+}
+
+}  // namespace
+}  // namespace crux

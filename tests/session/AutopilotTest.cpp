@@ -1,0 +1,124 @@
+// The autopilot's aim: the reach table read between its rows, and throws played out against the
+// rock, so a hold behind a roof is not aimed at straight through it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "session/Autopilot.h"
+#include "session/ClimbSession.h"
+#include "scenes/Scenes.h"
+
+namespace crux::testing {
+namespace {
+
+TEST(AutopilotAim, ReadsTheReachTableBetweenItsRowsAndMirrorsIt) {
+  const Autopilot pilot;
+  auto stick = [](float degrees, float deflection) {
+    const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+    return std::pair{std::sin(rad) * deflection, -std::cos(rad) * deflection};
+  };
+  struct Case {
+    float degrees, deflection, dx, dy;
+  } cases[] = {
+      {0, 1, -0.01f, 1.58f},          // a row as measured
+      {30, 0.75f, -1.05f, 0.54f},     // stick right throws left
+      {-30, 0.75f, 1.05f, 0.54f},     // and the mirror
+      {0, 0.875f, 0.0f, 1.23f},       // halfway between three quarters and a full pull
+      {15, 1, -0.895f, 1.25f},        // halfway between straight down and 30 degrees
+  };
+  for (const Case& c : cases) {
+    auto [h, v] = stick(c.degrees, c.deflection);
+    const Vec3 apex = pilot.Predict(h, v);
+    EXPECT_NEAR(apex.x, c.dx, 0.06f) << c.degrees << " " << c.deflection;
+    EXPECT_NEAR(apex.y, c.dy, 0.06f) << c.degrees << " " << c.deflection;
+  }
+}
+
+ClimbView Hanging(Vec3 hands) {
+  ClimbView view;
+  view.ready = true;
+  view.leftHolds = view.rightHolds = true;
+  view.parts[static_cast<std::size_t>(BodyPart::Spine)] = hands - Vec3{0, 0.8f, 0};
+  view.parts[static_cast<std::size_t>(BodyPart::LHand)] = hands - Vec3{0.2f, 0, 0};
+  view.parts[static_cast<std::size_t>(BodyPart::RHand)] = hands + Vec3{0.2f, 0, 0};
+  return view;
+}
+
+std::vector<Vec3> Box(float x0, float y0, float x1, float y1) { return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}; }
+
+TEST(AutopilotAim, ClimbsToTheHoldAboveAndGoesAroundARoof) {
+  // Hanging from a ledge top at y 0; the next ledge 1.2 m up and to the right.
+  ClimbView view = Hanging({0, 0, 0});
+  view.rock = {Box(-0.6f, -0.4f, 0.6f, 0), Box(0.5f, 0.8f, 1.8f, 1.2f)};
+  auto move = Autopilot().Choose(view);
+  ASSERT_TRUE(move);
+  EXPECT_GT(move->target.y, 0.7f) << "a throw that lands on or against the ledge above";
+  EXPECT_LT(move->h, -0.05f) << "to the right: the stick left of down";
+  EXPECT_LT(move->v, 0);
+
+  // A roof straight over the hands with its lip to the left: the throw goes out past the lip.
+  view.rock = {Box(-0.6f, -0.4f, 0.6f, 0), Box(-0.3f, 0.35f, 2.0f, 0.75f), Box(-1.9f, 0.9f, -0.9f, 1.3f)};
+  move = Autopilot().Choose(view);
+  ASSERT_TRUE(move);
+  EXPECT_GT(move->target.y, 0.3f);
+  EXPECT_GT(move->h, 0.05f) << "to the left, away from under the roof";
+}
+
+TEST(AutopilotChimney, FindsTheWallsOnBothSidesWithinReach) {
+  ClimbView view = Hanging({0, 1, 0});  // the spine at (0, 0.2)
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Vec3>> rock;
+    std::optional<std::pair<float, float>> walls;
+  } cases[] = {
+      {"a chimney 1.2 m wide", {Box(-2, -1, -0.6f, 3), Box(0.6f, -1, 2, 3)}, std::pair{-0.6f, 0.6f}},
+      {"off centre: the faces as they stand", {Box(-2, -1, -0.3f, 3), Box(0.9f, -1, 2, 3)}, std::pair{-0.3f, 0.9f}},
+      {"a flake nearer at the hands' height", {Box(-2, -1, -0.6f, 3), Box(-0.6f, 0.9f, -0.4f, 1.3f), Box(0.6f, -1, 2, 3)},
+       std::pair{-0.4f, 0.6f}},
+      {"one wall only", {Box(-2, -1, -0.6f, 3)}, std::nullopt},
+      {"the other wall out of reach", {Box(-2, -1, -0.6f, 3), Box(1.6f, -1, 2, 3)}, std::nullopt},
+      {"walls only far below", {Box(-2, -3, -0.6f, -1.5f), Box(0.6f, -3, 2, -1.5f)}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    view.rock = c.rock;
+    const auto walls = Autopilot().ChimneyAt(view);
+    ASSERT_EQ(walls.has_value(), c.walls.has_value()) << c.what;
+    if (!walls) continue;
+    EXPECT_NEAR(walls->left, c.walls->first, 0.051f) << c.what;
+    EXPECT_NEAR(walls->right, c.walls->second, 0.051f) << c.what;
+  }
+}
+
+// The first rock's chimney, its first stretch rather than the whole climb (the whole climb is
+// `scripts/bot-wins 0`): up past a third of it, never falling, and the jumps keep coming.
+TEST(AutopilotOnTheRock, BouncesUpTheFirstRocksChimney) {
+  Autopilot pilot({}, 1);
+  ClimbSessionResult r =
+      RunClimbSession({.rockID = 0, .seed = 1, .scenes = RegisterGameScenes, .driver = &pilot, .timeLimit = 20});
+  ASSERT_TRUE(r.ok) << r.error;
+  // The height counts from 0 with the climber standing at the start.
+  EXPECT_GT(r.summary.bestHeight, 7.0f) << ClimbSummaryJson(r.summary);
+  EXPECT_GT(r.summary.jumps, 10) << "it keeps trying: " << ClimbSummaryJson(r.summary);
+  EXPECT_EQ(r.summary.cracks, 0) << ClimbSummaryJson(r.summary);
+}
+
+TEST(AutopilotOnTheRock, TheSeedVariesTheRunAndRepeatsIt) {
+  auto run = [](std::uint64_t seed) {
+    Autopilot pilot({}, seed);
+    ClimbSessionResult r =
+        RunClimbSession({.rockID = 0, .seed = seed, .scenes = RegisterGameScenes, .driver = &pilot, .timeLimit = 6});
+    EXPECT_TRUE(r.ok) << r.error;
+    return r.fed.events;
+  };
+  const auto first = run(1);
+  EXPECT_EQ(run(1), first) << "the same seed, the same stick";
+  EXPECT_NE(run(2), first) << "another seed, another run";
+}
+
+}  // namespace
+}  // namespace crux::testing

@@ -1,0 +1,73 @@
+#include "support/Extruder.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "effects/ExtrudedMesh.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
+
+namespace crux {
+namespace {
+
+PolygonOutline2D* FindOutline(const GameObject& object, Component*& asComponent) {
+  for (Component* c : object.components()) {
+    if (auto* outline = dynamic_cast<PolygonOutline2D*>(c)) {
+      asComponent = c;
+      return outline;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const ColliderMesh> ToColliderMesh(const ExtrudedMesh& mesh) {
+  auto collider = std::make_shared<ColliderMesh>();
+  collider->vertices = mesh.vertices;
+  collider->indices.assign(mesh.indices.begin(), mesh.indices.end());
+  return collider;
+}
+
+}  // namespace
+
+void Extruder::Extrude() {
+  GameObject& self = gameObject();
+  const std::string name = self.name();
+  Component* outlineComponent = nullptr;
+  const PolygonOutline2D* outline = FindOutline(self, outlineComponent);
+  if (!outline) {
+    log::Warning("Extruder on \"" + name + "\": no 2D polygon collider to take the outline from; nothing built");
+    engine().Destroy(*this);
+    return;
+  }
+  const std::vector<OutlinePoint> poly = outline->outlinePoints();
+  const std::shared_ptr<const ColliderMesh> mesh = ToColliderMesh(CreateMesh(poly, frontDistance, backDistance));
+
+  if (isSpriteShape) {
+    // Top-level at the shape's place; the shape's rotation and scale are not taken.
+    GameObject& collider = self.scene().CreateObject(
+        ObjectDef{.name = name + "_mesh", .layer = kRockLayer, .position = self.transform().position()});
+    collider.AddComponent<MeshCollider>().SetSharedMesh(mesh);
+    collider.AddComponent<Rigidbody>().SetIsKinematic(true);
+  } else {
+    GameObject& child = self.scene().CreateObject(ObjectDef{.name = name + "_sprite", .parent = &self.transform()});
+    if (SpriteRenderer* picture = self.GetComponent<SpriteRenderer>()) {
+      auto& copy = child.AddComponent<SpriteRenderer>();
+      copy.sprite = picture->sprite;
+      copy.color = picture->color;
+      copy.flipX = picture->flipX;
+      copy.flipY = picture->flipY;
+      copy.sharedMaterial = picture->sharedMaterial;
+      copy.sortingOrder = picture->sortingOrder;
+      engine().Destroy(*picture);
+    }
+    engine().Destroy(*outlineComponent);
+    self.AddComponent<MeshCollider>().SetSharedMesh(mesh);
+  }
+  engine().Destroy(*this);
+}
+
+}  // namespace crux

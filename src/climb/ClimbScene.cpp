@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "ads/Ads.h"
+#include "climb_screens/ClimbScreens.h"
+#include "climb_screens/UI.h"
 #include "climber/CupController.h"
-#include "climber/HeadlessClimbUI.h"
 #include "climber/Loader.h"
 #include "climber/ParticleEmitter.h"
 #include "climber/ParticlesCollision.h"
@@ -36,6 +38,8 @@ Loader& FindOrMakeCarrier(Scene& scene, int rockId, int peopleID) {
     if (Loader* loader = carrier->GetComponent<Loader>()) return *loader;
   GameObject& carrier = scene.CreateObject(ObjectDef{.name = "Loader", .tag = kLoaderTag});
   Loader& loader = carrier.AddComponent<Loader>();
+  // The menu's carrier holds the advert bridge; this one holds one too, adverts off.
+  carrier.AddComponent<Ads>();
   loader.rockID = rockId;
   loader.peopleID = peopleID;
   scene.engine().DontDestroyOnLoad(carrier);
@@ -227,14 +231,14 @@ ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const 
   hud.FillRig(rig);
   out.touchArea = hud.touchArea;
 
-  GameObject& screens = scene.CreateObject("ClimbScreens");
-  out.ui = &screens.AddComponent<HeadlessClimbUI>();
+  // On the main camera object: the advert bridge hands a watched video's resume to it there.
+  const ClimbScreens screens = BuildClimbScreens(scene, {.camera = scene.Find("Main Camera"), .hud = &hud, .xml = out.xml});
+  out.ui = screens.ui;
   rig.ui = out.ui;
 
   out.player = &scene.CreateObject("PlayerController").AddComponent<PlayerController>();
   WireClimber(*out.player, rig);
-  out.ui->player = out.player;
-  out.ui->xml = out.xml;
+  ConnectClimber(screens, *out.player);
 
   if (GameObject* cup = scene.Find("Cup")) {
     out.cup = &cup->AddComponent<CupController>();

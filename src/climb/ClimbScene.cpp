@@ -1,5 +1,6 @@
 #include "climb/ClimbScene.h"
 
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -166,6 +167,8 @@ float StartFeetY(const RagdollDef& ragdoll) {
 }
 
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
+  // Decoding every clip took a tenth of the start; it goes on beside the rock's building.
+  std::future<ClimbSounds> soundsLoading = std::async(std::launch::async, LoadClimbSounds);
   ClimbScene out;
   const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
   out.rockLoaded = BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
@@ -199,7 +202,7 @@ ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
   if (GameObject* camera = scene.Find("Main Camera")) rig.cameraTransform = &camera->transform();
 
   AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
-  const ClimbSounds sounds = LoadClimbSounds();
+  const ClimbSounds sounds = soundsLoading.get();
   AddSounds(scene, sounds, rig, audio ? audio->FindGroup("effects") : AudioMixerGroup{},
             audio ? audio->FindGroup("nature") : AudioMixerGroup{});
   AddEffects(scene, rig);

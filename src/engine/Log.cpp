@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace crux::log {
@@ -9,6 +10,12 @@ namespace {
 Sink& CurrentSink() {
   static Sink sink;
   return sink;
+}
+
+// Loader threads write too (the climb's sounds decode beside the rock's building).
+std::recursive_mutex& Lock() {
+  static std::recursive_mutex lock;
+  return lock;
 }
 
 const char* LevelName(Level level) {
@@ -23,6 +30,7 @@ const char* LevelName(Level level) {
 }  // namespace
 
 void Write(Level level, std::string_view message) {
+  const std::lock_guard hold(Lock());
   if (const Sink& sink = CurrentSink()) {
     sink(level, message);
     return;
@@ -31,6 +39,7 @@ void Write(Level level, std::string_view message) {
 }
 
 Sink SetSink(Sink sink) {
+  const std::lock_guard hold(Lock());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;

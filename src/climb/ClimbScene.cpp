@@ -53,9 +53,12 @@ AudioSource& Source(GameObject& o, AudioMixerGroup group) {
 void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMixerGroup effects,
                AudioMixerGroup nature) {
   GameObject& voices = scene.CreateObject("Voices");
+  // The climber's sounds come from where it is on the screen.
+  if (rig.spineRB) voices.transform().SetParent(&rig.spineRB->transform(), false);
   rig.sound = &Source(voices, effects);
   rig.hitsound = &Source(voices, effects);
   rig.fallsound = &Source(voices, effects);
+  for (AudioSource* s : {rig.sound, rig.hitsound, rig.fallsound}) s->panByScreen = true;
   // The rig's clip arrays are named as the list names them.
   using Clips = std::vector<AudioClip> ClimberRig::*;
   static constexpr std::pair<const char*, Clips> kArrays[] = {
@@ -78,6 +81,7 @@ void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMi
   auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
   ambience.clip = sounds.Clip("nature");
   ambience.loop = true;
+  ambience.stereoWide = true;
   ambience.outputAudioMixerGroup = nature;
 }
 
@@ -90,8 +94,10 @@ ParticleSystem& Particles(GameObject& o) {
   return p;
 }
 
-// Dust puffs in front of the rock, pebbles that bounce down it throwing chips, and the chips.
-void AddEffects(Scene& scene, ClimberRig& rig) {
+}  // namespace
+
+RockDust BuildRockDust(Scene& scene) {
+  RockDust out;
   GameObject& dustObject = scene.CreateObject(ObjectDef{.name = "Dust", .position = {0, 0, -5}});
   ParticleSystem& dust = Particles(dustObject);
   dust.main.startLifetime = {1.2f, 2.0f};
@@ -102,7 +108,7 @@ void AddEffects(Scene& scene, ClimberRig& rig) {
   dust.shape.radius = 0.2f;
   dust.sizeOverLifetime = {.enabled = true, .start = 0.6f, .end = 1.6f};
   dust.colorOverLifetime = {.enabled = true, .start = {1, 1, 1, 1}, .end = {1, 1, 1, 0}};
-  rig.dustEmitter = &dustObject.AddComponent<ParticleEmitter>();
+  out.dust = &dustObject.AddComponent<ParticleEmitter>();
 
   GameObject& chipsObject = scene.CreateObject("Chips");
   ParticleSystem& chips = Particles(chipsObject);
@@ -129,10 +135,19 @@ void AddEffects(Scene& scene, ClimberRig& rig) {
                       .sendCollisionMessages = true};
   stones.rendering.sprite = ParticleSprite::Pebble;
   auto& stonesEmitter = stonesObject.AddComponent<ParticleEmitter>();
-  rig.stonesEmitter = &stonesEmitter;
+  out.stones = &stonesEmitter;
   auto& strikes = stonesObject.AddComponent<ParticlesCollision>();
   strikes.baseParticle = &stonesEmitter;
   strikes.collisionParticle = &chipsEmitter;
+  return out;
+}
+
+namespace {
+
+void AddEffects(Scene& scene, ClimberRig& rig) {
+  const RockDust effects = BuildRockDust(scene);
+  rig.dustEmitter = effects.dust;
+  rig.stonesEmitter = effects.stones;
 }
 
 // A splash at the top of the pool, thrown up when the climber lands in it.
@@ -166,31 +181,48 @@ float StartFeetY(const RagdollDef& ragdoll) {
   return 0;
 }
 
+namespace {
+ClimbScene BuildClimbWith(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                          const ClimberBodyDef& place, std::future<ClimbSounds>& soundsLoading);
+}  // namespace
+
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
   // Decoding every clip took a tenth of the start; it goes on beside the rock's building.
-  std::future<ClimbSounds> soundsLoading = std::async(std::launch::async, LoadClimbSounds);
-  ClimbScene out;
+  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadClimbSounds);
   const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
-  out.rockLoaded = BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
+  const bool rockLoaded =
+      BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
+  if (rockLoaded && !ragdoll) log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
+  GameObject* spawn = rockLoaded ? scene.Find("ClimberSpawn") : nullptr;
+  ClimbScene out = BuildClimbWith(scene, rockId, def, rockLoaded && ragdoll ? &*ragdoll : nullptr,
+                                  {.position = spawn ? spawn->transform().position() : Vec3{}}, sounds);
+  out.rockLoaded = rockLoaded;
+  return out;
+}
 
+ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                      const ClimberBodyDef& place) {
+  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadClimbSounds);
+  return BuildClimbWith(scene, rockId, def, ragdoll, place, sounds);
+}
+
+namespace {
+
+ClimbScene BuildClimbWith(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                          const ClimberBodyDef& place, std::future<ClimbSounds>& soundsLoading) {
+  ClimbScene out;
   GameObject& records = scene.CreateObject("XML");
   out.xml = &records.AddComponent<XML>();
   out.loader = &FindOrMakeCarrier(scene, rockId, def.peopleID);
-  if (!out.rockLoaded) return out;
+  if (!ragdoll) return out;
 
-  if (!ragdoll) {
-    log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
-    return out;
-  }
   std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
   if (!looks) looks = FallbackClimberLooks();
   gfx::Graphics* graphics = GetGraphics(scene.engine());
   const ClimberSkins skins =
       BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
 
-  GameObject* spawn = scene.Find("ClimberSpawn");
-  const Vec3 at = spawn ? spawn->transform().position() : Vec3{};
-  const ClimberBody body = BuildClimberBody(scene, *ragdoll, {.position = at});
+  const ClimberBody body = BuildClimberBody(scene, *ragdoll, place);
   out.climber = body.root;
   ClimberRig& rig = out.rig;
   AddClimberBodyToRig(body, skins, rig);
@@ -229,11 +261,14 @@ ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
     auto& contact = o->AddComponent<WaterContact>();
     contact.player = out.player;
     contact.sound = &Source(*o, audio ? audio->FindGroup("effects") : AudioMixerGroup{});
+    contact.sound->panByScreen = true;
     contact.waterIn = sounds.Clip("waterIn");
     contact.waterOut = sounds.Clip("waterOut");
     contact.splash = &AddSplash(scene, *o);
   }
   return out;
 }
+
+}  // namespace
 
 }  // namespace crux

@@ -8,6 +8,7 @@
 // as it says; a climb opened on its own (command line, tests) makes one, tagged "Loader" and kept
 // across loads, with this rock and `peopleID`.
 
+#include "climb/ClimberBody.h"
 #include "climber/ClimberRig.h"
 
 namespace crux {
@@ -42,6 +43,15 @@ struct ClimbScene {
 };
 
 struct RagdollDef;
+class ParticleEmitter;
+
+// Dust puffs in front of the rock, pebbles that bounce down it throwing chips, and the chips: the
+// climb's and the menu's ragdoll's effects.
+struct RockDust {
+  ParticleEmitter* dust = nullptr;
+  ParticleEmitter* stones = nullptr;
+};
+RockDust BuildRockDust(Scene& scene);
 // Where the climb puts the climber's soles: low enough that the height label, which counts from
 // the spine, reads 0.00m while it waits at the foot of the rock. The whole rock moves with it, so
 // the cup still stands the rock's height above the start.
@@ -50,5 +60,12 @@ float StartFeetY(const RagdollDef& ragdoll);
 // Builds the climb on rock `rockId` (0..6) into a scene being built. A rock whose file does not
 // load leaves an empty sky (the log says why) with no climber.
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def = {});
+
+// The climb's part of that scene, over whatever rock the scene has (found by name: the camera
+// "Main Camera", the "Canvas", the "Cup", "Water"): the progress record, the carrier and, given
+// a ragdoll, the climber placed as `place` says with its sounds, effects, HUD and screens. Tests
+// build the real climber on rocks of their own with it.
+ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                      const ClimberBodyDef& place);
 
 }  // namespace crux

@@ -12,10 +12,10 @@ Sink& CurrentSink() {
   return sink;
 }
 
-// Loader threads write too (the climb's sounds decode beside the rock's building).
-std::recursive_mutex& Lock() {
-  static std::recursive_mutex lock;
-  return lock;
+// The advert SDK's thread writes lines too. Recursive: a sink may itself log.
+std::recursive_mutex& SinkMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
 }
 
 const char* LevelName(Level level) {
@@ -30,7 +30,7 @@ const char* LevelName(Level level) {
 }  // namespace
 
 void Write(Level level, std::string_view message) {
-  const std::lock_guard hold(Lock());
+  std::lock_guard lock(SinkMutex());
   if (const Sink& sink = CurrentSink()) {
     sink(level, message);
     return;
@@ -39,7 +39,7 @@ void Write(Level level, std::string_view message) {
 }
 
 Sink SetSink(Sink sink) {
-  const std::lock_guard hold(Lock());
+  std::lock_guard lock(SinkMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;

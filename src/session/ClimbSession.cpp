@@ -136,6 +136,12 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
 
   SessionFiles dir(def.dataDir);
   if (!dir.ok()) return fail("cannot make a temporary data directory");
+  std::optional<files::DataDirLock> lock;
+  if (!def.dataDir.empty()) {
+    std::string problem;
+    lock = files::DataDirLock::Take(files::DataPath(), problem);
+    if (!lock) return fail(problem);
+  }
 
   // The rock's record as it stood before the run: a win pays the first-time bonus only when the
   // record was short of the top, and the climb screens raise the record as the run ends.
@@ -143,6 +149,8 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
   {
     XML record;
     record.Load();
+    // The run's record would be lost with it: say so before playing rather than after.
+    if (record.SaveFailed()) return fail("the progress cannot be saved in " + files::DataPath());
     if (static_cast<std::size_t>(def.rockID) < record.rocksxml.rocks.size()) {
       const Rocks& r = record.rocksxml.rocks[static_cast<std::size_t>(def.rockID)];
       rockHeight = r.rockHeight;

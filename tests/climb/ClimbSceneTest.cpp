@@ -199,7 +199,7 @@ TEST(ClimbScene, TheClimberStartsRestingOnTheGround) {
 TEST(ClimbScene, PressDragAndReleaseOnTheStickJumpsUp) {
   Climb c;
   const Vec3 start = c.Spine();
-  c.PullAndRelease(50);  // the knob's full reach at this screen size
+  c.PullAndRelease(static_cast<float>(c.built.rig.joystick->customMovementRange));  // the knob's full reach
   const auto jumps = c.events.Of(ClimbEventKind::Jump);
   ASSERT_EQ(jumps.size(), 1u);
   EXPECT_EQ(jumps[0].feet, 2);

@@ -76,11 +76,11 @@ TEST_F(CourseTest, OnlyThePelvisInTheWaterChangesTheLiftAndSplashes) {
   rig.force->SetForce({0, 7, 0});
   host.RunUntil([&] { return !splash->plays.empty(); }, 60);
   ASSERT_EQ(splash->plays.size(), 1u);
-  EXPECT_EQ(rig.force->force(), kWaterLift);
+  EXPECT_EQ(rig.force->force(), (Vec3{0, 120, 0}));
   EXPECT_EQ(splash->plays[0], (Vec3{4.1f, 1.3f, 0.5f})) << "moved along the surface to the pelvis";
   EXPECT_EQ(audio->On(*waterSound), std::vector<std::string>{"in"});
   host.RunUntil([&] { return splash->plays.size() == 2; }, 60);
-  EXPECT_EQ(rig.force->force(), kDryLift);
+  EXPECT_EQ(rig.force->force(), (Vec3{0, 50, 0})) << "whatever it was before the water";
   EXPECT_EQ(audio->On(*waterSound), (std::vector<std::string>{"in", "out"}));
   EXPECT_EQ(events.Count(ClimbEventKind::WaterIn), 1);
   EXPECT_EQ(events.Count(ClimbEventKind::WaterOut), 1);

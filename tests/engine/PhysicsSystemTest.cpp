@@ -331,7 +331,7 @@ std::vector<float> RagdollSceneRun() {
   World w;
   physics::TestRagdollObjects doll;
   w.Load([&](Scene& s) { doll = physics::BuildTestRagdollScene(s, {0, 2.5f, 0}); });
-  Rigidbody* spine = doll.parts[static_cast<int>(physics::RagdollPart::Spine)]->GetComponent<Rigidbody>();
+  Rigidbody* spine = doll.parts[static_cast<int>(BodyPart::Spine)]->GetComponent<Rigidbody>();
   for (int frame = 0; frame < 90; ++frame) {
     if (frame % 20 == 0) spine->AddForce({1, 3, 0.5f}, ForceMode::Impulse);
     w.host.RunFrame();

@@ -57,6 +57,11 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
 }
 
 Window::~Window() {
+  if (context_) {
+    MakeCurrent();
+    for (void* fence : fences_)
+      if (fence) glDeleteSync(static_cast<GLsync>(fence));
+  }
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -96,7 +101,17 @@ std::vector<WindowEvent> Window::Pump(const std::function<void(const SDL_Event&)
   return events;
 }
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::EndFrame(bool present) {
+  if (present) SDL_GL_SwapWindow(window_);
+  // The frame two back must be drawn before this one is queued behind it. A lost or hung
+  // device does not hang the game: after a second the wait gives up and the frame goes on.
+  if (GLsync oldest = static_cast<GLsync>(fences_[0])) {
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(oldest);
+  }
+  fences_[0] = fences_[1];
+  fences_[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 void Window::MakeCurrent() {
   if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));

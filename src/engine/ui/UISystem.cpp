@@ -36,6 +36,7 @@ void UISystem::Refresh() {
 
 void UISystem::Feed(const PointerInput& input) {
   const std::vector<Canvas*> canvases = Canvases();
+  if (input.phase == PointerInput::Phase::Down) focus_.PointerUsed();
   router_.Feed(input, canvases);
 }
 
@@ -45,6 +46,7 @@ void UISystem::BuildDrawList(UIDrawList& list) {
     tree::Refresh(*c);
     tree::Draw(*c, list);
   }
+  focus_.AddDraws(list);
 }
 
 void UISystem::AddScreenDraws(gfx::DrawList& list, gfx::TextureSize screen) {
@@ -65,6 +67,7 @@ void UISystem::OnFrameBegin() {
   std::vector<PointerInput> inputs;
   inputs.swap(queue_);
   for (const PointerInput& input : inputs) Feed(input);
+  focus_.Update(Canvases());
 }
 
 void UISystem::OnSceneUnload(Scene&) { router_.Forget(); }

@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 
 #include "engine/ui/CanvasDraws.h"
+#include "engine/ui/FocusNavigator.h"
 #include "platform/EngineSystem.h"
 #include "platform/Rendering.h"
 #include "platform/UICanvas.h"
@@ -46,6 +47,8 @@ class UISystem : public EngineSystem {
   // screen of another size than before refits every canvas first.
   void AddScreenDraws(gfx::DrawList& list, gfx::TextureSize screen);
   PointerRouter& router() { return router_; }
+  // Keyboard and gamepad focus, run after each frame's pointers.
+  FocusNavigator& focus() { return focus_; }
 
   // Also joins the renderer's overlays, when there is a renderer.
   void OnFrameBegin() override;
@@ -62,6 +65,7 @@ class UISystem : public EngineSystem {
   Vec2 screenSize_;
   std::vector<PointerInput> queue_;
   PointerRouter router_;
+  FocusNavigator focus_;
   ScreenPass pass_;
   UIDrawList commands_;
   mutable std::vector<Ref<Canvas>> allCanvases_;

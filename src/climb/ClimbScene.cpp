@@ -1,5 +1,6 @@
 #include "climb/ClimbScene.h"
 
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -184,20 +185,35 @@ float StartFeetY(const RagdollDef& ragdoll) {
   return 0;
 }
 
+namespace {
+ClimbScene BuildClimbWith(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                          const ClimberBodyDef& place, std::future<ClimbSounds>& soundsLoading);
+}  // namespace
+
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
+  // Decoding every clip took a tenth of the start; it goes on beside the rock's building.
+  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadClimbSounds);
   const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
   const bool rockLoaded =
       BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
   if (rockLoaded && !ragdoll) log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
   GameObject* spawn = rockLoaded ? scene.Find("ClimberSpawn") : nullptr;
-  ClimbScene out = BuildClimb(scene, rockId, def, rockLoaded && ragdoll ? &*ragdoll : nullptr,
-                              {.position = spawn ? spawn->transform().position() : Vec3{}});
+  ClimbScene out = BuildClimbWith(scene, rockId, def, rockLoaded && ragdoll ? &*ragdoll : nullptr,
+                                  {.position = spawn ? spawn->transform().position() : Vec3{}}, sounds);
   out.rockLoaded = rockLoaded;
   return out;
 }
 
 ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
                       const ClimberBodyDef& place) {
+  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadClimbSounds);
+  return BuildClimbWith(scene, rockId, def, ragdoll, place, sounds);
+}
+
+namespace {
+
+ClimbScene BuildClimbWith(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                          const ClimberBodyDef& place, std::future<ClimbSounds>& soundsLoading) {
   ClimbScene out;
   GameObject& records = scene.CreateObject("XML");
   out.xml = &records.AddComponent<XML>();
@@ -222,7 +238,7 @@ ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const 
   if (GameObject* camera = scene.Find("Main Camera")) rig.cameraTransform = &camera->transform();
 
   AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
-  const ClimbSounds sounds = LoadClimbSounds();
+  const ClimbSounds sounds = soundsLoading.get();
   AddSounds(scene, sounds, rig, audio ? audio->FindGroup("effects") : AudioMixerGroup{},
             audio ? audio->FindGroup("nature") : AudioMixerGroup{});
   AddEffects(scene, rig);
@@ -256,5 +272,7 @@ ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const 
   }
   return out;
 }
+
+}  // namespace
 
 }  // namespace crux

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/Ads.h"
 #include "climber/CupController.h"
 #include "climber/HeadlessClimbUI.h"
 #include "climber/Loader.h"
@@ -36,6 +37,7 @@ Loader& FindOrMakeCarrier(Scene& scene, int rockId, int peopleID) {
     if (Loader* loader = carrier->GetComponent<Loader>()) return *loader;
   GameObject& carrier = scene.CreateObject(ObjectDef{.name = "Loader", .tag = kLoaderTag});
   Loader& loader = carrier.AddComponent<Loader>();
+  carrier.AddComponent<Ads>();
   loader.rockID = rockId;
   loader.peopleID = peopleID;
   scene.engine().DontDestroyOnLoad(carrier);

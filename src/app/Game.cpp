@@ -1,8 +1,10 @@
-// crux [play] [--rock R] [--climber C]: straight into a climb in a window. The mouse (as one
-// finger) and touches work the stick; Escape is "Back", closing the window quits. The run's outcome is
-// printed when it ends, and the climb stays frozen on screen until the window is closed.
+// crux [play]: the game in a window, from the main menu. With --rock R or --climber C it goes
+// straight into that climb instead (development): the mouse (as one finger) and touches work the
+// stick; Escape is "Back", closing the window quits. The run's outcome is printed when it ends, and the
+// climb stays frozen on screen until the window is closed.
 //
-// --events prints the climb's events as `crux run` prints them, one JSON line each as it happens,
+// --events prints a line at every scene change ({"event":"scene",...,"name":"MainMenu"}) and the
+// climb's events as `crux run` prints them, one JSON line each as it happens,
 // after a first line that says where the stick is:
 //   {"event":"stick","frame":1,"time":0.033333335,"x":270.0,"y":155.0,"range":50.0,"screen":[540.0,960.0]}
 // (the knob at rest and its travel, in the screen pixels a stick script uses: y up from the lower
@@ -23,6 +25,7 @@
 
 #include "app/AdsOption.h"
 #include "app/Commands.h"
+#include "app/SceneEvents.h"
 #include "app/SceneSetup.h"
 #include "climber/ClimbEvents.h"
 #include "climber/HeadlessClimbUI.h"
@@ -33,6 +36,7 @@
 #include "engine/host/WindowHost.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Preferences.h"
 #include "platform/SceneManager.h"
 #include "session/Autopilot.h"
 #include "climb/ClimbScene.h"
@@ -116,6 +120,8 @@ int RunGame(Args& args) {
     return 1;
   }
 
+  // The menu unless a climb was asked for; the autopilot only climbs.
+  const bool direct = rockText || climberText || autopilot;
   EventPrinter printer;  // outlives the engine, whose scenes may still report as they unload
   auto host = engine::WindowHost::Create();
   if (!host) {
@@ -135,17 +141,23 @@ int RunGame(Args& args) {
   if (events) engine.AddSystem<ClimbLog>().Attach(printer);
 
   const int rockId = static_cast<int>(*rock);
-  const std::string scene = RockSceneName(rockId);
-  if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene '" + scene + "'");
-  // Opened without the menu: the climb makes its own carrier with the chosen climber.
-  const int peopleID = static_cast<int>(*climber);
-  engine.scenes().Register(scene, [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
+  const std::string scene = direct ? RockSceneName(rockId) : std::string(kMainMenuScene);
+  // The menu applies the stored language when it is created: the one asked for stands in for it.
+  if (langText) Preferences::SetString("Lang", std::string(LangCode(*lang)));
+  if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene " + QuotedInput(scene));
+  if (direct) {
+    // Opened without the menu: the climb makes its own carrier with the chosen climber.
+    const int peopleID = static_cast<int>(*climber);
+    engine.scenes().Register(scene,
+                             [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
+  }
   if (seedText) Random::Seed(static_cast<std::uint64_t>(*seed));
 
   std::unique_ptr<Autopilot> pilot =
       autopilot ? std::make_unique<Autopilot>(AutopilotTuning{}, static_cast<std::uint64_t>(*seed)) : nullptr;
   std::vector<StickEvent> due;
   bool reported = false, stickShown = !events;
+  std::string shownScene;
   for (long long frame = 0; !engine.quitRequested() && (*frames == 0 || frame < *frames); ++frame) {
     if (pilot) {
       due.clear();
@@ -153,6 +165,12 @@ int RunGame(Args& args) {
       for (const StickEvent& e : due) QueueStickEvent(engine, e);
     }
     host->RunFrame();
+    if (auto line = SceneChangeLine(engine, shownScene)) {
+      if (events) EventPrinter::Print(*line);
+      // Each climb says again where its stick is and how it ended.
+      stickShown = !events;
+      reported = false;
+    }
     if (!stickShown)
       if (auto line = StickLine(engine)) {
         EventPrinter::Print(*line);

@@ -72,7 +72,7 @@ int FinishClimb(const ClimbOptions& o, const ClimbSessionResult& r) {
   std::printf("%s\n", ClimbSummaryJson(r.summary).c_str());
   std::fflush(stdout);
   if (!o.record || files::WriteAtomic(*o.record, WriteStickScript(r.fed))) return 0;
-  std::fprintf(stderr, "crux: cannot write the recording to %s\n", o.record->c_str());
+  std::fprintf(stderr, "crux: cannot write the recording to %s\n", QuotedInput(*o.record, 4096).c_str());
   return 1;
 }
 

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/Commands.h"
+#include "common/QuotedInput.h"
 #include "app/SceneSetup.h"
 #include "climber/PlayerController.h"
 #include "engine/gfx/Png.h"
@@ -16,6 +19,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
+#include "scenes/ReviewPanels.h"
 #include "scenes/Scenes.h"
 #include "showcase/Showcase.h"
 
@@ -44,6 +48,20 @@ std::optional<float> ParseHeight(const std::string& text) {
   return v;
 }
 
+// Asks the running scene's screens for the panel; the problem, or nothing when one showed it.
+std::string ShowPanel(Engine& engine, const std::string& panel) {
+  std::vector<std::string> known;
+  for (Component* c : engine.FindObjectsOfType<Component>(false))
+    if (auto* screen = dynamic_cast<ReviewPanels*>(c)) {
+      if (screen->ShowReviewPanel(panel)) return {};
+      for (std::string& name : screen->ReviewPanelNames()) known.push_back(std::move(name));
+    }
+  if (known.empty()) return "--panel: this scene has no panels to show";
+  std::string list;
+  for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+  return "--panel needs one of " + list + ", got '" + panel + "'";
+}
+
 }  // namespace
 
 std::optional<Lang> ChooseLanguage(const std::optional<std::string>& asked) {
@@ -69,6 +87,7 @@ int RunScreenshot(Args& args) {
   auto sceneName = args.TakeOption("--scene").value_or(kShowcaseScene);
   auto langText = args.TakeOption("--lang");
   auto cameraYText = args.TakeOption("--camera-y");
+  auto panel = args.TakeOption("--panel");
   if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
   if (!file || file->empty()) return UsageError("--screenshot needs a file name");
   auto frames = framesText ? ParseInteger(*framesText, 1, 100000) : 30;
@@ -92,7 +111,9 @@ int RunScreenshot(Args& args) {
   // A picture needs no sound: mix by game time, without a device; and a gamepad lying on the desk
   // must not move the stick in it.
   engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
-  if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene '" + sceneName + "'");
+  // The menu applies the stored language when it is created: the one asked for stands in for it.
+  if (langText) Preferences::SetString("Lang", std::string(LangCode(*lang)));
+  if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene " + QuotedInput(sceneName));
   // The picture's own size, whatever the window's: the screen is an off-screen target.
   auto& graphics = host->graphics();
   gfx::RenderTextureId screen = graphics.CreateRenderTexture({.width = size->width, .height = size->height});
@@ -114,10 +135,15 @@ int RunScreenshot(Args& args) {
     // A climber would pull the camera back down to itself: the picture is of this height.
     for (PlayerController* player : host->engine().FindObjectsOfType<PlayerController>()) player->cameraTransform.Reset();
   }
+  if (panel) {
+    // Two frames, so every card and label has had its first frame; then the panel goes up.
+    for (int i = 0; i < 2; ++i) host->RunFrame(false);
+    if (std::string problem = ShowPanel(host->engine(), *panel); !problem.empty()) return UsageError(problem);
+  }
   for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
   auto image = graphics.ReadPixels({screen});
   if (!image || !engine::gfx::SavePng(*file, *image)) {
-    std::fprintf(stderr, "crux: cannot write %s\n", file->c_str());
+    std::fprintf(stderr, "crux: cannot write %s\n", QuotedInput(*file, 4096).c_str());
     return 1;
   }
   std::printf("%s: %dx%d, scene %s, %lld frames, %s\n", file->c_str(), image->width, image->height, sceneName.c_str(),

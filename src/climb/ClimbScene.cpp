@@ -95,8 +95,10 @@ ParticleSystem& Particles(GameObject& o) {
   return p;
 }
 
-// Dust puffs in front of the rock, pebbles that bounce down it throwing chips, and the chips.
-void AddEffects(Scene& scene, ClimberRig& rig) {
+}  // namespace
+
+RockDust BuildRockDust(Scene& scene) {
+  RockDust out;
   GameObject& dustObject = scene.CreateObject(ObjectDef{.name = "Dust", .position = {0, 0, -5}});
   ParticleSystem& dust = Particles(dustObject);
   dust.main.startLifetime = {1.2f, 2.0f};
@@ -107,7 +109,7 @@ void AddEffects(Scene& scene, ClimberRig& rig) {
   dust.shape.radius = 0.2f;
   dust.sizeOverLifetime = {.enabled = true, .start = 0.6f, .end = 1.6f};
   dust.colorOverLifetime = {.enabled = true, .start = {1, 1, 1, 1}, .end = {1, 1, 1, 0}};
-  rig.dustEmitter = &dustObject.AddComponent<ParticleEmitter>();
+  out.dust = &dustObject.AddComponent<ParticleEmitter>();
 
   GameObject& chipsObject = scene.CreateObject("Chips");
   ParticleSystem& chips = Particles(chipsObject);
@@ -134,10 +136,19 @@ void AddEffects(Scene& scene, ClimberRig& rig) {
                       .sendCollisionMessages = true};
   stones.rendering.sprite = ParticleSprite::Pebble;
   auto& stonesEmitter = stonesObject.AddComponent<ParticleEmitter>();
-  rig.stonesEmitter = &stonesEmitter;
+  out.stones = &stonesEmitter;
   auto& strikes = stonesObject.AddComponent<ParticlesCollision>();
   strikes.baseParticle = &stonesEmitter;
   strikes.collisionParticle = &chipsEmitter;
+  return out;
+}
+
+namespace {
+
+void AddEffects(Scene& scene, ClimberRig& rig) {
+  const RockDust effects = BuildRockDust(scene);
+  rig.dustEmitter = effects.dust;
+  rig.stonesEmitter = effects.stones;
 }
 
 // A splash at the top of the pool, thrown up when the climber lands in it.

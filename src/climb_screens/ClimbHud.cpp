@@ -66,15 +66,7 @@ class Builder {
   Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(scene.engine())), owner_(owner) {}
 
   // A picture for a widget, or none (plain colour) in runs without graphics.
-  ui::Sprite Picture(const std::function<gfx::Image()>& draw) {
-    if (!graphics_) return {};
-    const gfx::Image image = draw();
-    const gfx::TextureId id = graphics_->CreateTexture(
-        {.width = image.width, .height = image.height, .filter = gfx::TextureFilter::Mipmapped}, image.rgba);
-    if (!id) return {};
-    owner_.textures.push_back(id);
-    return {.texture = id, .pixelSize = {float(image.width), float(image.height)}};
-  }
+  ui::Sprite Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
 
   static ui::Image& Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches = false) {
     auto& image = object.AddComponent<ui::Image>();
@@ -105,23 +97,7 @@ class Builder {
   // A label; `code` makes it a localized caption in capitals.
   static ui::Text& Label(GameObject& parent, const char* name, const RectSpec& rect, int maxSize, Color color,
                          ui::TextAnchor alignment, const char* code = nullptr) {
-    GameObject& o = ui::AddElement(parent, name, rect);
-    auto& text = o.AddComponent<ui::Text>();
-    text.color = color;
-    text.alignment = alignment;
-    text.fontSize = maxSize;
-    text.resizeTextForBestFit = true;
-    text.resizeTextMinSize = 12;
-    text.resizeTextMaxSize = maxSize;
-    text.wrap = false;
-    text.raycastTarget = false;
-    if (code) {
-      auto& loader = o.AddComponent<DescriptionLoader>();
-      loader.currentText = &text;
-      loader.descriptionCode = code;
-      loader.upper = true;
-    }
-    return text;
+    return AddLabel(parent, name, rect, {.maxSize = maxSize, .color = color, .alignment = alignment, .code = code});
   }
 
   // A caption with a dark copy a little below and right of it: readable on a bright bar.

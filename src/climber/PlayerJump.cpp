@@ -97,20 +97,20 @@ void PlayerController::MakeJump() {
   DeactivateRightHand();
 
   if (!(leftHand && leftHand->cracked)) {
-    limbs::Drive(leftSpringHand.Get(), lefthandJoint, 120);
-    limbs::Drive(leftSpringForehand.Get(), leftforehandJoint, 120);
+    limbs::Drive(leftSpringHand.Get(), lefthandJoint, kJumpArmAngle);
+    limbs::Drive(leftSpringForehand.Get(), leftforehandJoint, kJumpArmAngle);
   }
   if (!(rightHand && rightHand->cracked)) {
-    limbs::Drive(rightSpringHand.Get(), righthandJoint, -120);
-    limbs::Drive(rightSpringForehand.Get(), rightforehandJoint, -120);
+    limbs::Drive(rightSpringHand.Get(), righthandJoint, -kJumpArmAngle);
+    limbs::Drive(rightSpringForehand.Get(), rightforehandJoint, -kJumpArmAngle);
   }
   if (!(rFootCollision && rFootCollision->cracked)) {
-    limbs::Drive(rightSpringUp.Get(), rightjointUp, 0);
-    limbs::Drive(rightSpringDown.Get(), rightjointDown, 45);
+    limbs::Drive(rightSpringUp.Get(), rightjointUp, kJumpHipAngle);
+    limbs::Drive(rightSpringDown.Get(), rightjointDown, kJumpKneeAngle);
   }
   if (!(lFootCollision && lFootCollision->cracked)) {
-    limbs::Drive(leftSpringUp.Get(), leftjointUp, 0);
-    limbs::Drive(leftSpringDown.Get(), leftjointDown, 45);
+    limbs::Drive(leftSpringUp.Get(), leftjointUp, kJumpHipAngle);
+    limbs::Drive(leftSpringDown.Get(), leftjointDown, kJumpKneeAngle);
   }
   JumpSound();
   readyToJump = false;

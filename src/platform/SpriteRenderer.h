@@ -18,6 +18,8 @@ class SpriteRenderer : public Renderer {
   // Needs the texture's size to place the quad; the render system passes it.
   void AddDraws(gfx::DrawList& list, const gfx::Material& fallback) override;
   void SetTextureSize(gfx::TextureSize size) { textureSize_ = size; }
+  // Empty until the render system has seen the texture.
+  gfx::TextureSize textureSize() const { return textureSize_; }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<SpriteRenderer>(*this); }
 
  private:

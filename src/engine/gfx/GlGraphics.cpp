@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/gfx/MipChain.h"
 #include "engine/gfx/Png.h"
 #include "engine/gfx/Window.h"
 #include "platform/Log.h"
@@ -183,7 +184,18 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
   GLint min = def.filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_LINEAR : mag;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  if (def.filter == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  if (def.filter == TextureFilter::Mipmapped) {
+    if (pixels.empty()) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+    } else {
+      MipLevel level{def.width, def.height, std::move(flipped)};
+      for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+        level = Halve(level.rgba, level.width, level.height);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+      }
+    }
+  }
   return textures_.Insert(t);
 }
 

@@ -23,10 +23,7 @@ Target* OnMainCamera(Engine& engine) {
 }  // namespace
 
 void Ads::Awake() {
-  if (Preferences::GetInt(kPreferenceKey, 1) == 0) {
-    log::Info("adverts off by preference");
-    return;
-  }
+  if (Preferences::GetInt(kPreferenceKey, 1) == 0) return;
   KelvoraSDK& sdk = KelvoraSDK::GetInstance(engine());
   sdk_ = &sdk;
   {

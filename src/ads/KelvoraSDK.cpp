@@ -52,11 +52,9 @@ KelvoraSDK& KelvoraSDK::GetInstance(Engine& engine) {
 }
 
 void KelvoraSDK::Awake() {
+  // No bridge (`--ads off`, headless runs): no SDK, and every call does nothing.
   bridge_ = engine().GetSystem<JavaBridge>();
-  if (!bridge_) {
-    log::Info("no Java bridge: adverts off");
-    return;
-  }
+  if (!bridge_) return;
   auto instanceOf = [this](const char* javaClass) {
     return bridge_->CallStatic(javaClass, "getInstance", JavaSignature(javaClass, {})).Object();
   };

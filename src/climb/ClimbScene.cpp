@@ -39,7 +39,7 @@ Loader& FindOrMakeCarrier(Scene& scene, int rockId, int peopleID) {
     if (Loader* loader = carrier->GetComponent<Loader>()) return *loader;
   GameObject& carrier = scene.CreateObject(ObjectDef{.name = "Loader", .tag = kLoaderTag});
   Loader& loader = carrier.AddComponent<Loader>();
-  // The menu's carrier holds the advert bridge; this one holds one too, adverts off.
+  // Opened on its own, the climb carries the advert bridge as the menu's carrier would.
   carrier.AddComponent<Ads>();
   loader.rockID = rockId;
   loader.peopleID = peopleID;

@@ -68,6 +68,13 @@ TEST_F(JniBridgeTest, CallsThatCannotWorkFailWithALogLine) {
       {"argument of the wrong type",
        [&] { return bridge->CallStatic("java.lang.Math", "abs", intToInt, {std::string("1")}); }, "argument 1"},
       {"no object", [&] { return bridge->Call({}, "hashCode", JavaSignature("int", {})); }, "no object"},
+      {"object of the wrong class",
+       [&] {
+         JavaRef list = bridge->NewObject("java.util.ArrayList", "()V");
+         JavaRef made = bridge->NewObject("java.lang.Thread", JavaSignature("void", {"java.lang.Runnable"}), {list});
+         return made ? JavaResult(JavaValue(made)) : JavaResult();
+       },
+       "does not fit Ljava/lang/Runnable;"},
       {"exception", [&] { return bridge->CallStatic("java.lang.Integer", "parseInt",
                                                     JavaSignature("int", {"java.lang.String"}), {std::string("x")}); },
        "java.lang.NumberFormatException"},

@@ -204,6 +204,20 @@ TEST_F(KelvoraJni, ARewardWhoseSceneWentFindsTheCurrentCameraOrNothing) {
   EXPECT_FALSE(game.engine().quitRequested());
 }
 
+TEST_F(KelvoraJni, AnAnswerAfterTheGameWentReachesNothing) {
+  script->Delay(100);
+  {
+    AdsGame gone;
+    gone.engine().AddSystem(MakeJniBridge());
+    gone.Start();
+    gone.ads().ShowMoreGames();
+  }
+  // The SDK answers into proxies whose C++ ends were cut off when the wrapper went.
+  ASSERT_TRUE(script->AwaitIdle());
+  EXPECT_EQ(log.Count("onInitialized"), 0);
+  EXPECT_NE(script->CallbackThreads().find("kelvora-sdk-callback"), std::string::npos) << "the answer did come";
+}
+
 TEST_F(KelvoraJni, ExitGoesThroughTheSdkWhenItHasAnExitFlow) {
   StartAndAnswer();
   script->SupportsExit(true);

@@ -212,8 +212,9 @@ constexpr std::string_view kStringType = "Ljava/lang/String;";
 
 bool IsObjectType(std::string_view type) { return type.front() == 'L' || type.front() == '['; }
 
-// Arguments as JNI values; strings become local references of the caller's frame.
-bool ToJni(JNIEnv* env, const ParsedSignature& parsed, const std::vector<JavaValue>& arguments,
+// Arguments as JNI values; strings become local references of the caller's frame. An object
+// that is not of its parameter's type is refused here: the JVM does not check it.
+bool ToJni(JNIEnv* env, const Vm& v, const ParsedSignature& parsed, const std::vector<JavaValue>& arguments,
            std::vector<jvalue>& out, std::string* problem) {
   if (parsed.arguments.size() != arguments.size()) {
     *problem = "takes " + std::to_string(parsed.arguments.size()) + " arguments, given " +
@@ -240,6 +241,13 @@ bool ToJni(JNIEnv* env, const ParsedSignature& parsed, const std::vector<JavaVal
       } else if (const JavaRef* r = std::get_if<JavaRef>(&a)) {
         j.l = Unwrap(*r);
         fits = j.l != nullptr || !*r;
+      }
+      if (fits && j.l) {
+        // "Lcom/x/Y;" names the class as FindClass wants it without its L and ;, arrays as they are.
+        const std::string name = type.front() == 'L' ? type.substr(1, type.size() - 2) : type;
+        std::string missing;
+        jclass wanted = FindClass(env, v, name, &missing);
+        fits = wanted && env->IsInstanceOf(j.l, wanted);
       }
     }
     if (!fits) {
@@ -468,9 +476,10 @@ JavaRef JniBridge::NewObject(std::string_view className, std::string_view signat
     problem = "bad constructor signature " + std::string(signature);
   } else if ((cls = FindClass(env, *vm, className, &problem))) {
     ctor = env->GetMethodID(cls, "<init>", std::string(signature).c_str());
-    if (std::string thrown = TakeException(env, *vm); !ctor) problem = "no constructor " + std::string(signature);
+    TakeException(env, *vm);
+    if (!ctor) problem = "no constructor " + std::string(signature);
   }
-  if (ctor && ToJni(env, parsed, arguments, values, &problem)) {
+  if (ctor && ToJni(env, *vm, parsed, arguments, values, &problem)) {
     jobject made = env->NewObjectA(cls, ctor, values.data());
     problem = TakeException(env, *vm);
     if (problem.empty() && made) return Wrap(env, *vm, made);
@@ -494,12 +503,13 @@ JavaResult Invoke(JNIEnv* env, const Vm& v, jclass cls, jobject object, std::str
   const std::string name(method), sig(signature);
   jmethodID id = object ? env->GetMethodID(cls, name.c_str(), sig.c_str())
                         : env->GetStaticMethodID(cls, name.c_str(), sig.c_str());
-  if (std::string thrown = TakeException(env, v); !id) {
+  TakeException(env, v);  // NoSuchMethodError: the line below says it plainly
+  if (!id) {
     log::Warning("Java call " + std::string(what) + " failed: no method " + sig);
     return {};
   }
   std::vector<jvalue> values;
-  if (!ToJni(env, parsed, arguments, values, &problem)) {
+  if (!ToJni(env, v, parsed, arguments, values, &problem)) {
     log::Warning("Java call " + std::string(what) + " failed: " + problem);
     return {};
   }

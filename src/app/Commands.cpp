@@ -11,10 +11,11 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"play",
        "crux [play] [--rock R] [--climber C] [--frames N] [--lang CODE] [--events] [--autopilot] [--seed S] "
-       "[--data-dir DIR]   start the game in the main menu, or with --rock or --climber straight on rock R (0 to 6, "
-       "the scenes Rock1 to Rock7; default 0) as climber C (0 to 9, default 0); --events prints each scene change, "
-       "the stick's place, then the climb's events as JSON lines as they happen; --autopilot plays a climb in the "
-       "window (the mouse is ignored); --seed seeds the run; Escape goes back; close the window to quit",
+        "[--ads on|off] [--data-dir DIR]   start the game in the main menu, or with --rock or --climber straight on "
+       "rock R (0 to 6, the scenes Rock1 to Rock7; default 0) as climber C (0 to 9, default 0); --events prints each "
+       "scene change, the stick's place, then the climb's events as JSON lines as they happen; --autopilot plays a "
+       "climb in the window (the mouse is ignored); --seed seeds the run; --ads off: no adverts, not even the "
+       "desktop's stand-in cards; Escape goes back; close the window to quit",
        RunGame},
       {"progress",
        "crux progress show [--data-dir DIR] | decrypt FILE   the record as the game loads it (coins as a "

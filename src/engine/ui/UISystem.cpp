@@ -9,9 +9,18 @@
 namespace crux::ui {
 
 std::vector<Canvas*> UISystem::Canvases() const {
+  // Every canvas of the scenes, gathered again only when their contents changed: looking through
+  // every object for canvases each frame cost more than the rest of the interface.
+  if (allCanvasesVersion_ != Scene::ContentsVersion()) {
+    allCanvasesVersion_ = Scene::ContentsVersion();
+    allCanvases_.clear();
+    for (Canvas* c : engine().FindObjectsOfType<Canvas>(/*includeInactive=*/true)) allCanvases_.emplace_back(*c);
+  }
   std::vector<Canvas*> out;
-  for (Canvas* c : engine().FindObjectsOfType<Canvas>(/*includeInactive=*/false))
-    if (c->isActiveAndEnabled() && RectOf(c->gameObject()).isCanvasRoot()) out.push_back(c);
+  for (const Ref<Canvas>& ref : allCanvases_) {
+    Canvas* c = ref.Get();
+    if (c && c->isActiveAndEnabled() && RectOf(c->gameObject()).isCanvasRoot()) out.push_back(c);
+  }
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }

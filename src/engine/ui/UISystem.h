@@ -8,7 +8,11 @@
 // lower left, y up; one id per finger, kMousePointerId for the mouse; SdlPointer.h does it for
 // SDL's events) and queues them here.
 
+#include <cstdint>
 #include <vector>
+
+#include "platform/Ref.h"
+#include "platform/Scene.h"
 
 #include "engine/ui/CanvasDraws.h"
 #include "engine/ui/FocusNavigator.h"
@@ -64,6 +68,8 @@ class UISystem : public EngineSystem {
   FocusNavigator focus_;
   ScreenPass pass_;
   UIDrawList commands_;
+  mutable std::vector<Ref<Canvas>> allCanvases_;
+  mutable std::uint64_t allCanvasesVersion_ = 0;
   CanvasDraws draws_;
 };
 

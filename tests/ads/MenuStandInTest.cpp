@@ -6,6 +6,7 @@
 
 #include "ads/AdvertStandIn.h"
 #include "ads/StandInCard.h"
+#include "engine/ui/UISystem.h"
 #include "menu/MenuKit.h"
 #include "menu/PeopleItem.h"
 
@@ -42,6 +43,28 @@ TEST(MenuStandIn, TheAwardPaysOnlyWhenTheCardIsWaitedOut) {
     }
     EXPECT_FALSE(run.Shown(StandInCard::kCloseButton));
   }
+}
+
+TEST(MenuStandIn, TheCardTakesThePointerAboveTheMenu) {
+  MenuRun run({}, {}, StandInAdverts);
+  run.Frames(160);
+  ASSERT_TRUE(run.Press("AwardButton"));
+  ASSERT_TRUE(run.Press("YesButton", run.Find("AwardAsk")));
+  run.Frames(1);
+  auto* ui = run.engine().GetSystem<ui::UISystem>();
+  auto tap = [&](const char* name) {
+    const ui::RectTransform& r = ui::RectOf(*run.Find(name));
+    const ui::Vec2 at = r.LocalToScreen(r.localRect().center());
+    ui->Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Down, .position = at});
+    ui->Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Up, .position = at});
+  };
+  // The menu's own award button lies under the card's backdrop: a tap there reaches nothing.
+  tap("AwardButton");
+  EXPECT_FALSE(run.Shown("AwardAsk"));
+  tap(StandInCard::kCloseButton);
+  EXPECT_FALSE(run.Shown(StandInCard::kCloseButton));
+  run.Frames(kVideoFrames);
+  EXPECT_EQ(run.record().coins.Value(), 100);
 }
 
 TEST(MenuStandIn, AClimberOnlyAVideoUnlocksIsUnlockedByWaitingOneOut) {

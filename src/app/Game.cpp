@@ -8,7 +8,9 @@
 // after a first line that says where the stick is:
 //   {"event":"stick","frame":1,"time":0.033333335,"x":270.0,"y":155.0,"range":50.0,"screen":[540.0,960.0]}
 // (the knob at rest and its travel, in the screen pixels a stick script uses: y up from the lower
-// left). Then stdout holds only JSON lines, so the plain outcome line is left out.
+// left). Then stdout holds only JSON lines, so the plain outcome line is left out. Whenever the
+// controls a player can press change (a panel opens or closes), a "controls" line names them with
+// their rectangles in window pixels (app/ControlLines.h).
 //
 // --autopilot lets the autopilot play, through the same pointer path a finger takes; the mouse,
 // touches and gamepads are ignored meanwhile. --seed seeds the run's random draws and the
@@ -26,9 +28,11 @@
 #include "app/AdsOption.h"
 #include "app/Commands.h"
 #include "app/SceneEvents.h"
+#include "app/ControlLines.h"
 #include "app/SceneSetup.h"
 #include "climber/ClimbEvents.h"
-#include "climber/HeadlessClimbUI.h"
+#include "climber/PlayerController.h"
+#include "climb_screens/UI.h"
 #include "common/NumberText.h"
 #include "common/QuotedInput.h"
 #include "common/Random.h"
@@ -153,11 +157,15 @@ int RunGame(Args& args) {
   }
   if (seedText) Random::Seed(static_cast<std::uint64_t>(*seed));
 
+  // The autopilot cannot tap the tutorial away: it climbs as someone who has read it.
+  std::optional<TutorialRead> tutorialRead;
+  if (autopilot) tutorialRead.emplace();
   std::unique_ptr<Autopilot> pilot =
       autopilot ? std::make_unique<Autopilot>(AutopilotTuning{}, static_cast<std::uint64_t>(*seed)) : nullptr;
   std::vector<StickEvent> due;
   bool reported = false, stickShown = !events;
   std::string shownScene;
+  ControlLines controlLines;
   for (long long frame = 0; !engine.quitRequested() && (*frames == 0 || frame < *frames); ++frame) {
     if (pilot) {
       due.clear();
@@ -176,10 +184,17 @@ int RunGame(Args& args) {
         EventPrinter::Print(*line);
         stickShown = true;
       }
+    // In a climb, after the stick's line, which comes first; the menu has no stick.
+    if (events && (stickShown || engine.FindObjectsOfType<PlayerController>(false).empty())) {
+      const auto window = host->window().WindowSize(), drawable = host->window().DrawableSize();
+      if (auto line = controlLines.Next(engine, {float(window.width), float(window.height)},
+                                        {float(drawable.width), float(drawable.height)}))
+        EventPrinter::Print(*line);
+    }
     if (reported) continue;
-    for (HeadlessClimbUI* ui : engine.FindObjectsOfType<HeadlessClimbUI>(false)) {
-      if (!ui->ended()) continue;
-      if (!events) EventPrinter::Print(FormatClimbResult(ui->results.back()));
+    for (UI* ui : engine.FindObjectsOfType<UI>(false)) {
+      if (ui->results.empty()) continue;
+      if (!events) EventPrinter::Print(FormatRunScore(ui->results.back()));
       reported = true;
     }
   }

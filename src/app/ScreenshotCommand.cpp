@@ -1,15 +1,20 @@
 // crux --screenshot FILE: the picture a player would see after N frames, rendered offscreen.
+// --panel NAME opens one of the running scene's panels (ReviewPanels) after its first frame, with
+// plausible values, in a data directory of its own unless --data-dir names one: a review picture
+// never touches the player's progress or share picture. Without --panel a climb is shown as someone who read the tutorial.
 #include <SDL.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Commands.h"
-#include "common/QuotedInput.h"
 #include "app/SceneSetup.h"
+#include "common/QuotedInput.h"
+#include "climb_screens/UI.h"
 #include "climber/PlayerController.h"
 #include "engine/gfx/Png.h"
 #include "engine/host/GameSystems.h"
@@ -18,7 +23,9 @@
 #include "locale/Locale.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Preferences.h"
+#include "session/ClimbSession.h"
 #include "scenes/ReviewPanels.h"
 #include "scenes/Scenes.h"
 #include "showcase/Showcase.h"
@@ -48,18 +55,12 @@ std::optional<float> ParseHeight(const std::string& text) {
   return v;
 }
 
-// Asks the running scene's screens for the panel; the problem, or nothing when one showed it.
-std::string ShowPanel(Engine& engine, const std::string& panel) {
-  std::vector<std::string> known;
+// The running scene's panels, from whichever of its components shows them.
+std::vector<ReviewPanels*> Reviewers(Engine& engine) {
+  std::vector<ReviewPanels*> out;
   for (Component* c : engine.FindObjectsOfType<Component>(false))
-    if (auto* screen = dynamic_cast<ReviewPanels*>(c)) {
-      if (screen->ShowReviewPanel(panel)) return {};
-      for (std::string& name : screen->ReviewPanelNames()) known.push_back(std::move(name));
-    }
-  if (known.empty()) return "--panel: this scene has no panels to show";
-  std::string list;
-  for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
-  return "--panel needs one of " + list + ", got '" + panel + "'";
+    if (auto* r = dynamic_cast<ReviewPanels*>(c)) out.push_back(r);
+  return out;
 }
 
 }  // namespace
@@ -98,6 +99,19 @@ int RunScreenshot(Args& args) {
   if (!lang) return UsageError("--lang needs one of EN, RU, DE, FR, IT, ES, PT, CN");
   auto cameraY = cameraYText ? ParseHeight(*cameraYText) : std::nullopt;
   if (cameraYText && !cameraY) return UsageError("--camera-y needs a height in metres from -100 to 1000");
+  if (panel && panel->empty()) return UsageError("--panel needs a panel name");
+
+  // Chosen after the language, which comes from the player's own preferences.
+  std::unique_ptr<SessionFiles> reviewFiles;
+  if (panel && files::DataDirOverride().empty()) {
+    reviewFiles = std::make_unique<SessionFiles>();
+    if (!reviewFiles->ok()) {
+      std::fprintf(stderr, "crux: cannot make a temporary data directory\n");
+      return 1;
+    }
+  }
+  std::optional<TutorialRead> tutorialRead;
+  if (!panel) tutorialRead.emplace();
 
   // Offscreen whatever the desktop has: the picture must not depend on a display.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -125,6 +139,25 @@ int RunScreenshot(Args& args) {
   host->SetFrameTime(1.0f / static_cast<float>(host->engine().time().targetFrameRate() > 0
                                                    ? host->engine().time().targetFrameRate()
                                                    : Time::kDefaultTargetFrameRate));
+  if (panel) {
+    // The scene's first frame, then the panel over it as the player would open it.
+    host->RunFrame(false);
+    bool shown = false;
+    std::vector<std::string> known;
+    for (ReviewPanels* r : Reviewers(host->engine())) {
+      if (r->ShowReviewPanel(*panel)) {
+        shown = true;
+        break;
+      }
+      for (const std::string& name : r->ReviewPanelNames()) known.push_back(name);
+    }
+    if (!shown) {
+      std::string list;
+      for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+      return UsageError("no panel " + QuotedInput(*panel) + " in scene " + QuotedInput(sceneName) +
+                        (list.empty() ? std::string(" (it has none)") : "; panels: " + list));
+    }
+  }
   if (cameraY) {
     // Activate the scene now, so its camera can be moved before the first picture.
     host->engine().scenes().ProcessFrameBoundary();
@@ -134,11 +167,6 @@ int RunScreenshot(Args& args) {
     }
     // A climber would pull the camera back down to itself: the picture is of this height.
     for (PlayerController* player : host->engine().FindObjectsOfType<PlayerController>()) player->cameraTransform.Reset();
-  }
-  if (panel) {
-    // Two frames, so every card and label has had its first frame; then the panel goes up.
-    for (int i = 0; i < 2; ++i) host->RunFrame(false);
-    if (std::string problem = ShowPanel(host->engine(), *panel); !problem.empty()) return UsageError(problem);
   }
   for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
   auto image = graphics.ReadPixels({screen});

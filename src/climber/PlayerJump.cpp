@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "climber/ClimbEvents.h"
 #include "climber/Joystick.h"
 #include "climber/PlayerController.h"
 #include "climber/PlayerLimbs.h"
+#include "common/Math.h"
 #include "platform/Coroutine.h"
 #include "platform/UIRectTransform.h"
 
@@ -23,7 +23,7 @@ void Show(const Ref<ui::RectTransform>& overlay, bool on) {
 float PlayerController::ArrowAngle(float h, float v) {
   if (h == 0 && v == 0) return 0;
   // From (0, -1) to (h, v): the cross product is h, the dot product -v.
-  const float degrees = std::atan2(h, -v) * 180.0f / std::numbers::pi_v<float>;
+  const float degrees = std::atan2(h, -v) * 180.0f / kPi;
   return degrees <= -180.0f ? 180.0f : degrees;
 }
 

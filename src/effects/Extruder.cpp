@@ -52,7 +52,11 @@ void Extruder::Extrude() {
       copy.flipX = picture->flipX;
       copy.flipY = picture->flipY;
       copy.sharedMaterial = picture->sharedMaterial;
+      // The engine draws every sprite whole and has no sprite masks: there is no draw mode or
+      // mask interaction to carry over.
+      copy.sortingLayer = picture->sortingLayer;
       copy.sortingOrder = picture->sortingOrder;
+      copy.spriteSortPoint = picture->spriteSortPoint;
       engine().Destroy(*picture);
     }
     engine().Destroy(*outline);

@@ -16,8 +16,10 @@
 #include "menu/MainMenu.h"
 #include "menu/MenuArt.h"
 #include "menu/PeopleItem.h"
+#include "menu/PortraitStudio.h"
 #include "menu/RockItem.h"
 #include "platform/Audio.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -661,6 +663,43 @@ void BuildRagdoll(Scene& scene, MainMenu& menu, int peopleID) {
   if (dust.stones) dust.stones->MoveTo({kRagdollAt.x, kRagdollAt.y + 3.5f, -0.3f});
 }
 
+// Far off to the side, on a layer only the studio's camera sees: a spare climber held still, and
+// the camera on its head and shoulders.
+constexpr int kStudioLayer = 21;
+constexpr Vec3 kStudioAt{200, 0, 0};
+
+void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, const std::vector<ClimberLook>& looks) {
+  gfx::Graphics* graphics = GetGraphics(scene.engine());
+  if (!graphics) return;
+  const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
+  if (!ragdoll) return;
+  const ClimberBody body = BuildClimberBody(scene, *ragdoll, {.position = kStudioAt, .holdPelvis = false, .name = "PortraitClimber"});
+  if (!body.skin || !body.root) return;
+  for (Rigidbody* rb : body.bodies)
+    if (rb) rb->SetIsKinematic(true);
+  body.root->SetLayer(kStudioLayer);
+  const GameObject* head = body.Part(BodyPart::Head);
+  const Vec3 face = head ? head->transform().position() : kStudioAt + Vec3{0, 1.6f, 0};
+  // The climber faces the rock, away from the game's camera: the studio's looks from the rock.
+  GameObject& o = scene.CreateObject(ObjectDef{.name = "PortraitCamera",
+                                               .layer = kStudioLayer,
+                                               .position = {face.x, face.y - 0.12f, face.z - kCameraZ},
+                                               .rotation = Quat::Euler(0, 180, 0)});
+  auto& camera = o.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = 0.32f;
+  camera.cullingMask = 1u << kStudioLayer;
+  camera.backgroundColor = {0.62f, 0.78f, 0.95f, 1};
+  // Films only when asked: never into the screen.
+  camera.SetEnabled(false);
+  auto& studio = scene.CreateObject("PortraitStudio").AddComponent<PortraitStudio>();
+  studio.skin = body.skin;
+  studio.camera = &camera;
+  studio.mm = &menu;
+  studio.owner = &textures;
+  studio.skins = BuildClimberSkins(*ragdoll, looks, graphics->FindShader("lit"));
+}
+
 }  // namespace
 
 MainMenu& BuildMainMenuScene(Scene& scene) {
@@ -702,6 +741,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   if (!looks) looks = FallbackClimberLooks();
   for (const ClimberLook& look : *looks)
     menu.peopleIcons.push_back(b.Picture([&look] { return menuart::Portrait(256, look); }));
+  BuildPortraitStudio(scene, menu, textures, *looks);
   for (int i = 0; i < kRockFileCount; ++i) {
     const RockLoad rock = LoadRock(i);
     menu.rocksIcons.push_back(rock ? b.Picture([&rock] { return menuart::RockPicture(320, 260, *rock.rock); })

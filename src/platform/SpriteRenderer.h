@@ -6,6 +6,9 @@
 
 namespace crux {
 
+// Which point of a sprite its distance from the camera is measured at, for see-through sorting.
+enum class SpriteSortPoint { Center, Pivot };
+
 class SpriteRenderer : public Renderer {
  public:
   gfx::Sprite sprite;
@@ -14,6 +17,7 @@ class SpriteRenderer : public Renderer {
   bool flipY = false;
   // None: the unlit see-through sprite material.
   gfx::MaterialRef sharedMaterial;
+  SpriteSortPoint spriteSortPoint = SpriteSortPoint::Center;
 
   // Needs the texture's size to place the quad; the render system passes it.
   void AddDraws(gfx::DrawList& list, const gfx::Material& fallback) override;

@@ -1,8 +1,8 @@
+#include "common/Math.h"
 #include "rock/Procedural.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace crux::procedural {
 
@@ -10,7 +10,6 @@ using namespace crux::gfx;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Lattice noise from an integer hash: the same rock for the same seed on every machine.
 float Hash(int x, int y, std::uint32_t seed) {

@@ -92,7 +92,9 @@ TEST(Extruder, PlainSpriteBecomesTheColliderWithItsPictureOnAChild) {
     picture.color = {0.5f, 0.6f, 0.7f, 0.8f};
     picture.flipX = true;
     picture.sharedMaterial = material;
+    picture.sortingLayer = 2;
     picture.sortingOrder = 3;
+    picture.spriteSortPoint = SpriteSortPoint::Pivot;
   });
   sprite->GetComponent<Extruder>()->Extrude();
 
@@ -118,7 +120,9 @@ TEST(Extruder, PlainSpriteBecomesTheColliderWithItsPictureOnAChild) {
   EXPECT_TRUE(picture->flipX);
   EXPECT_FALSE(picture->flipY);
   EXPECT_EQ(picture->sharedMaterial, material);
+  EXPECT_EQ(picture->sortingLayer, 2);
   EXPECT_EQ(picture->sortingOrder, 3);
+  EXPECT_EQ(picture->spriteSortPoint, SpriteSortPoint::Pivot);
   EXPECT_EQ(w.scene().Find("Boulder_mesh"), nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include "MenuKit.h"
 #include "climber/Loader.h"
 #include "climber/ParticleEmitter.h"
+#include "engine/host/WindowHost.h"
+#include "menu/PortraitStudio.h"
 #include "locale/Lang.h"
 #include "platform/Audio.h"
 #include "platform/Physics.h"
@@ -291,6 +293,35 @@ TEST(MenuRagdoll, AStrikeWhileTheVoiceSoundsRaisesDustButNoSound) {
   menu.hitsound->Stop();
   menu.TakeHit(false);
   EXPECT_TRUE(menu.sound->IsPlaying() || menu.hitsound->IsPlaying());
+}
+
+// With graphics, the first frame films every climber's own look for the cards, then the studio
+// (a spare ragdoll and a camera) is gone again.
+TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnce) {
+  testing::TempDataDir dir;
+  Locale::ResetForTests();
+  auto host = engine::WindowHost::Create({.width = 64, .height = 64, .resizable = false, .vsync = false});
+  if (!host) GTEST_SKIP() << "no OpenGL ES 3.0 context";
+  engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
+  RegisterGameScenes(host->engine().scenes());
+  host->engine().scenes().LoadScene(kMainMenuScene);
+  host->SetFrameTime(1.0f / 30);
+  host->RunFrame(false);
+  MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
+  ASSERT_EQ(menu.peopleIcons.size(), 10u);
+  for (std::size_t i = 0; i < menu.peopleIcons.size(); ++i) {
+    const auto size = host->graphics().GetTextureSize(menu.peopleIcons[i].texture);
+    ASSERT_TRUE(size) << i;
+    EXPECT_EQ(size->width, 256) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(menu.peopleIcons[i].texture, menu.peopleIcons[j].texture);
+  }
+  GameObject* studio = host->engine().Find("PortraitStudio");
+  ASSERT_TRUE(studio);
+  EXPECT_EQ(studio->GetComponent<PortraitStudio>()->taken(), 10);
+  EXPECT_EQ(host->engine().Find("PortraitCamera"), nullptr);
+  EXPECT_EQ(host->engine().Find("PortraitClimber"), nullptr);
+  host->engine().scenes().UnloadAll();
+  Locale::ResetForTests();
 }
 
 }  // namespace

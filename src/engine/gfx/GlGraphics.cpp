@@ -641,7 +641,7 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
 
   // Opaque draws in queue order, then see-through ones back to front so blending composes.
   struct Keyed {
-    int queue, order;
+    int queue, layer, order;
     float depth;
     std::size_t index;
   };
@@ -650,12 +650,13 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& it = list.items[i];
     if (!it.mesh || !it.material || it.mesh->vertices.empty()) continue;
-    Vec3 centre = it.objectToWorld.TransformPoint({});
+    Vec3 centre = it.objectToWorld.TransformPoint(it.sortPoint);
     float depth = view.worldToCamera.TransformPoint(centre).z;  // more negative is farther
-    keyed.push_back({it.material->renderQueue, it.sortingOrder, depth, i});
+    keyed.push_back({it.material->renderQueue, it.sortingLayer, it.sortingOrder, depth, i});
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     if (a.queue >= queue::kTransparent) return a.depth < b.depth;
     return false;

@@ -216,6 +216,7 @@ void InputSystem::QueueAction(std::string name, bool down) { actions_.emplace_ba
 void InputSystem::FocusLost() {
   actions_.clear();
   Input::ReleaseAllActions();
+  pauseWanted_ = true;
   for (Pad& p : pads_) p.pointer.Forget(true);
   for (Pad& p : pads_) p.stick = {};
 }
@@ -230,6 +231,12 @@ void InputSystem::OnFrameBegin() {
   Input::BeginActionFrame();
   for (const auto& [name, down] : actions_) down ? Input::PressAction(name) : Input::ReleaseAction(name);
   actions_.clear();
+  if (pauseWanted_) {
+    // Went down for this frame only: nothing holds a lost focus.
+    Input::PressAction("Pause");
+    Input::ReleaseAction("Pause");
+    pauseWanted_ = false;
+  }
 
   if (!pads_.empty()) {
     const GamepadStickTarget* target = nullptr;

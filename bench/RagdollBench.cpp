@@ -1,4 +1,5 @@
-// The ragdoll's cost per climb frame, and its reach table: each Reach case reports where the hands
+// The climber's cost per climb frame (the real climber on the real ragdoll, headless), and its
+// reach table: each Reach case reports where the hands
 // went after the jump as counters (apex rise, sideways offset at the apex, sideways reach while
 // no lower than 0.3 m below the start), so
 //   crux_bench --benchmark_filter=Reach
@@ -10,21 +11,14 @@
 #include <cmath>
 #include <optional>
 
-#include "support/RagdollClimb.h"
-#include "climber/RagdollDef.h"
+#include "support/TestClimb.h"
 
-namespace crux {
+namespace crux::testing {
 namespace {
-
-const RagdollDef& Def() {
-  static const std::optional<RagdollDef> def = LoadRagdollDef();
-  if (!def) std::abort();
-  return *def;
-}
 
 // A climber hanging by both hands and standing, one frame at a time.
 void BM_RagdollHangFrame(benchmark::State& state) {
-  ClimbSim sim(Def(), {});
+  TestClimb sim({.handsRating = 4});
   for (auto _ : state) {
     sim.Frame();
     benchmark::DoNotOptimize(sim.Position(BodyPart::Spine));
@@ -44,7 +38,7 @@ void BM_Reach(benchmark::State& state) {
                     .ledge = feet > 0,
                     .leftFootCracked = feet == 1};
   ReachResult r;
-  for (auto _ : state) r = MeasureReach(Def(), c);
+  for (auto _ : state) r = MeasureReach(c);
   state.counters["apexDy"] = 0.5f * (r.left.apexDy + r.right.apexDy);
   state.counters["apexDx"] = 0.5f * (r.left.apexDx + r.right.apexDx);
   state.counters["sideReach"] = 0.5f * (r.left.sideReach + r.right.sideReach);
@@ -71,7 +65,7 @@ void BM_Catch(benchmark::State& state) {
   int torn = 0, worstFrame = 0, catches = 0;
   for (auto _ : state) {
     for (int f = 1; f <= 30; ++f) {
-      const CatchResult r = MeasureCatch(Def(), {.jump = jump, .catchFrame = f, .left = left});
+      const CatchResult r = MeasureCatch({.jump = jump, .catchFrame = f, .left = left});
       if (!r.caught) continue;
       ++catches;
       if (r.maxGripForce > worst) {
@@ -91,4 +85,4 @@ void BM_Catch(benchmark::State& state) {
 BENCHMARK(BM_Catch)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace crux
+}  // namespace crux::testing

@@ -13,7 +13,7 @@ namespace crux::app {
 int RunClimbBot(Args& args) {
   std::string problem;
   auto o = TakeClimbOptions(args, problem);
-  if (!o) return UsageError(problem);
+  if (!o) return UsageError(problem, "bot");
   Autopilot pilot({}, o->seed);
   ClimbSessionResult r = RunClimbSession({
       .rockID = o->rockID,
@@ -22,7 +22,7 @@ int RunClimbBot(Args& args) {
       .dataDir = o->dataDir,
       .scenes = GameClimbScenes(),
       .driver = &pilot,
-      .timeLimit = o->timeLimit ? *o->timeLimit : 300,
+      .timeLimit = o->timeLimit ? *o->timeLimit : kDefaultTimeLimit,
   });
   return FinishClimb(*o, r);
 }

@@ -8,6 +8,7 @@
 #include "climber/ClimberRig.h"
 #include "climber/FootCollision.h"
 #include "climber/HandCollision.h"
+#include "common/Math.h"
 #include "common/Quat.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
@@ -18,7 +19,6 @@
 namespace crux {
 namespace {
 
-constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
 // From the world frame into a body's frame turned by `degrees` about z.
 Vec3 Unturn(Vec3 v, float degrees) {
@@ -88,11 +88,11 @@ ClimberBody BuildClimberBody(Scene& scene, const RagdollDef& def, const ClimberB
   ClimberBody out;
   out.groundKoeff = def.groundKoeff;
   // The root stays at the origin so that each part's local pose is its world pose, bit for bit
-  // the pose the raw-world build gives its bodies.
+  // the start pose of the definition.
   out.root = &scene.CreateObject(ObjectDef{.name = options.name, .layer = def.layer});
 
   // Bodies in the definition's order: the physics makes them in the order they register, and the
-  // same order gives the same run as the raw build.
+  // same order gives the same run every time.
   const std::vector<RagdollPose> poses = StartPose(def, options.position);
   for (std::size_t i = 0; i < def.bodies.size(); ++i) {
     const RagdollBody& b = def.bodies[i];

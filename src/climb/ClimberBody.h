@@ -2,9 +2,7 @@
 // The climber's ragdoll as scene objects: fifteen body parts named as the ragdoll content names
 // them ("Bip01 Pelvis", ...), each with its Rigidbody and collider on the climber layer, the
 // hinges between them, the movement constraints, the constant lift, and a skinned renderer whose
-// bones are the parts. The climb scene and the menu build their climbers with it; the raw-world
-// builder (tests/support/RagdollWorld.h) builds the same definition for tests and tools, and the two
-// behave alike.
+// bones are the parts. The climb scene, the menu and the tests build their climbers with it.
 
 #include <array>
 #include <string>

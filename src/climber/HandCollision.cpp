@@ -21,11 +21,15 @@ void HandCollision::Update() {
 }
 
 void HandCollision::OnCollisionEnter(const Collision& collision) {
+  if (collision.layer() == kRockLayer) Grab(collision.rigidbody);
+}
+
+bool HandCollision::Grab(Rigidbody* hold) {
   PlayerController* p = player.Get();
-  if (!isActive || !p || p->isFalling || cracked || collision.layer() != kRockLayer || taked) return;
+  if (!isActive || !p || p->isFalling || cracked || taked) return false;
   taked = true;
   SpringJoint& grip = gameObject().AddComponent<SpringJoint>();
-  grip.SetConnectedBody(collision.rigidbody);
+  grip.SetConnectedBody(hold);
   grip.SetMaxDistance(kGripMaxDistance);
   grip.SetSpring(kGripSpring);
   grip.SetBreakForce(kGripBreakForce);
@@ -35,6 +39,7 @@ void HandCollision::OnCollisionEnter(const Collision& collision) {
   p->ParticleChance(transform());
   timetodrop = timetodropMax;
   if (ui::Image* m = Meter()) m->SetFillAmount(1);
+  return true;
 }
 
 void HandCollision::OnJointBreak(float breakForce) {

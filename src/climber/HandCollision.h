@@ -25,11 +25,15 @@ class HandCollision : public Behaviour<HandCollision> {
   bool cracked = false;
   Ref<PlayerController> player;
   Ref<SpringJoint> joint;
-  float timetodropMax = 3;
-  float timetodrop = 3;
+  float timetodropMax = kGripSeconds;
+  float timetodrop = kGripSeconds;
 
   void VisitRefs(RefVisitor& v) override;
 
+  // Closes on the rock where the hand is now, held to `hold` (nullptr: the rock itself), if the
+  // hand is ready, free, whole and the climber not falling; false when it does not take hold.
+  // Touching the rock calls it; tests put a hold under a hand with it.
+  bool Grab(Rigidbody* hold);
   // Lets go and is no longer ready; safe when not holding.
   void Drop();
   void SetHandsRating(float newRating);

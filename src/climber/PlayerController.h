@@ -38,21 +38,7 @@ class Image;
 class RectTransform;
 }  // namespace ui
 
-// Tuning the rules fix.
-inline constexpr float kHeightOffset = 0.62f;
-inline constexpr float kCameraFollowRate = 4;
-inline constexpr float kCameraMaxHeight = 500;
-inline constexpr float kCameraDepth = -10;
-inline constexpr float kShakeAmplitude = 0.2f;
-inline constexpr float kShakeDecay = 0.01f;
-inline constexpr float kLimbRate = 5;
-inline constexpr float kArrowWidth = 25;
-inline constexpr float kArrowMinLength = 15;
-inline constexpr float kArrowMaxLength = 200;
-inline constexpr float kOverlayDepth = -6;
-inline constexpr float kDamagePerSpeed = 0.5f;
-inline constexpr float kHitMinSpeed = 1;
-inline constexpr float kCrackMinSpeed = 7;
+// The coins a climb's height can earn at most.
 inline constexpr int kMaxHeightCoins = 1000;
 
 // Indicator colours.
@@ -103,6 +89,7 @@ class PlayerController : public Behaviour<PlayerController> {
   std::vector<AudioClip> jumpsW, hitvoicesW, fallvoicesW;  // (scene)
   std::vector<AudioClip> jumpsZ, hitvoicesZ, fallvoicesZ;  // (scene)
   GuardedFloat playTime = 0;
+  GuardedFloat playTimeCarry = 0;  // what rounding took from playTime's sum, given back next frame
   GuardedFloat curHeight = 0;
   GuardedFloat maxHeight = 0;
   float rockHeight = 0;
@@ -134,6 +121,8 @@ class PlayerController : public Behaviour<PlayerController> {
   bool AirCheck() const;
   static std::string FormatSeconds(float elapsed);
   float GetPlayTime() const { return playTime; }
+  // Adds one frame's time to the run's clock; `carry` keeps what the float sum rounded away.
+  static void AddPlayTime(GuardedFloat& total, GuardedFloat& carry, float dt);
   float GetMaxHeight() const { return maxHeight; }
   float GetCurrentHeight() const { return curHeight; }
   void DoShake(float intencity);

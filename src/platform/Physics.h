@@ -266,6 +266,8 @@ class SpringJoint final : public Behaviour<SpringJoint> {
   void SetDamper(float damper);
   float breakForce() const { return breakForce_; }
   void SetBreakForce(float force);
+  // The pull of the last physics step on the object, newtons; zero before the first step.
+  Vec3 force() const;
 
   void VisitRefs(RefVisitor& v) override { v(connectedBody_); }
 

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <optional>
 
+#include "climber/ClimbRules.h"
 #include "climber/RagdollDef.h"
-#include "support/RagdollClimb.h"
+#include "support/TestClimb.h"
 
-namespace crux {
+// The climb's rules as the game plays them: the real climber on the real ragdoll, headless.
+namespace crux::testing {
 namespace {
 
 const RagdollDef& Def() {
@@ -19,7 +21,7 @@ const RagdollDef& Def() {
 constexpr float kMinFullPullApex = 1.2f;
 
 TEST(RagdollClimb, FullPullDownJumpsTheHandsToTheNextHold) {
-  const ReachResult full = MeasureReach(Def(), {.horizontal = 0, .vertical = -1});
+  const ReachResult full = MeasureReach({.horizontal = 0, .vertical = -1});
   ASSERT_TRUE(full.jumped);
   EXPECT_TRUE(full.handsLetGo);
   EXPECT_FLOAT_EQ(full.impulse.y, 1.8f * Def().groundKoeff);
@@ -28,63 +30,67 @@ TEST(RagdollClimb, FullPullDownJumpsTheHandsToTheNextHold) {
   EXPECT_LE(full.left.apexDy, 1.8f);
   EXPECT_NEAR(full.left.apexDx, 0, 0.15f);
 
-  const ReachResult half = MeasureReach(Def(), {.horizontal = 0, .vertical = -0.5f});
+  const ReachResult half = MeasureReach({.horizontal = 0, .vertical = -0.5f});
   ASSERT_TRUE(half.jumped);
   EXPECT_LT(half.left.apexDy, 0.6f * full.left.apexDy);
 }
 
 TEST(RagdollClimb, SidewaysPullThrowsTheOtherWay) {
-  const ReachResult right = MeasureReach(Def(), {.horizontal = 1, .vertical = 0});
+  const ReachResult right = MeasureReach({.horizontal = 1, .vertical = 0});
   ASSERT_TRUE(right.jumped);
   EXPECT_LT(right.impulse.x, 0);
   EXPECT_LT(right.left.sideReach + right.right.sideReach, -2 * 0.8f);
-  const ReachResult left = MeasureReach(Def(), {.horizontal = -1, .vertical = 0});
+  const ReachResult left = MeasureReach({.horizontal = -1, .vertical = 0});
   EXPECT_NEAR(left.left.sideReach, -right.right.sideReach, 0.05f);  // the rig is mirrored
 }
 
 // Pushing counts the feet that are not cracked, grounded or not: hanging by the hands alone jumps
 // as hard as standing, and a cracked foot halves the push.
 TEST(RagdollClimb, PushCountsWorkingFeet) {
-  const ReachResult hanging = MeasureReach(Def(), {.ledge = false});
+  const ReachResult hanging = MeasureReach({.ledge = false});
   ASSERT_TRUE(hanging.jumped);
   EXPECT_TRUE(hanging.handsLetGo);
   EXPECT_FLOAT_EQ(hanging.impulse.y, 1.8f * Def().groundKoeff);
-  const ReachResult oneFoot = MeasureReach(Def(), {.leftFootCracked = true});
+  const ReachResult oneFoot = MeasureReach({.leftFootCracked = true});
   ASSERT_TRUE(oneFoot.jumped);
   EXPECT_FLOAT_EQ(oneFoot.impulse.y, 0.9f * Def().groundKoeff);
 }
 
-// A hand that closes on a hold anywhere in its flight, while still within reach of it, keeps its
-// grip for its whole grip time: the grip stops the body's momentum, and the body is light enough
-// for that stop to stay under the break force. A sideways throw is caught by the leading hand, the
-// one the throw carries toward the next hold.
-TEST(RagdollClimb, HandCatchingInFlightKeepsItsGrip) {
-  struct Pull {
-    const char* what;
-    ReachCase jump;
-    bool left;
-  };
-  const Pull pulls[] = {{"full pull down", {.horizontal = 0, .vertical = -1}, true},
-                        {"full pull down, right hand", {.horizontal = 0, .vertical = -1}, false},
-                        {"half pull down", {.horizontal = 0, .vertical = -0.5f}, true},
-                        {"full pull right, thrown left", {.horizontal = 1, .vertical = 0}, true},
-                        {"full pull left, thrown right", {.horizontal = -1, .vertical = 0}, false}};
-  for (const Pull& p : pulls) {
-    int caught = 0;
-    for (int frame : {1, 2, 4, 8, 12, 16, 20, 25, 30}) {
-      const CatchResult r = MeasureCatch(Def(), {.jump = p.jump, .catchFrame = frame, .left = p.left});
-      if (!r.caught) continue;  // the hand has fallen out of reach by then
-      ++caught;
-      EXPECT_EQ(r.breaks, 0) << p.what << ", caught " << frame << " frames after the release";
-      EXPECT_FLOAT_EQ(r.heldSeconds, 3) << p.what << ", caught " << frame << " frames after the release";
-      EXPECT_LT(r.maxGripForce, kGripBreakForce) << p.what;
-    }
-    EXPECT_GE(caught, 3) << p.what;  // the hand is in reach for a while, not only at the release
+// A hand that closes on a hold anywhere in its flight, while still within reach of it and ready
+// (once the body stops speeding up), keeps its grip for its whole grip time: the grip stops the
+// body's momentum, and the body is light enough for that stop to stay under the break force. A
+// sideways throw is caught by the leading hand, the one the throw carries toward the next hold.
+struct Pull {
+  const char* what;
+  ReachCase jump;
+  bool left;
+};
+
+class RagdollClimbCatch : public ::testing::TestWithParam<Pull> {};
+
+TEST_P(RagdollClimbCatch, HandCatchingInFlightKeepsItsGrip) {
+  const Pull& p = GetParam();
+  int caught = 0;
+  for (int frame : {1, 2, 3, 4, 6, 8, 12, 16, 20, 25, 30}) {
+    const CatchResult r = MeasureCatch({.jump = p.jump, .catchFrame = frame, .left = p.left});
+    if (!r.caught) continue;  // not ready yet, or fallen out of reach by then
+    ++caught;
+    EXPECT_EQ(r.breaks, 0) << p.what << ", caught " << frame << " frames after the release";
+    EXPECT_FLOAT_EQ(r.heldSeconds, r.gripSeconds) << p.what << ", caught " << frame << " frames after the release";
+    EXPECT_LT(r.maxGripForce, kGripBreakForce) << p.what;
   }
+  EXPECT_GE(caught, 3) << p.what;  // the hand is in reach for a while, not only at the release
 }
 
+INSTANTIATE_TEST_SUITE_P(Pulls, RagdollClimbCatch,
+                         ::testing::Values(Pull{"full pull down", {.horizontal = 0, .vertical = -1}, true},
+                                           Pull{"full pull down, right hand", {.horizontal = 0, .vertical = -1}, false},
+                                           Pull{"half pull down", {.horizontal = 0, .vertical = -0.5f}, true},
+                                           Pull{"full pull right, thrown left", {.horizontal = 1, .vertical = 0}, true},
+                                           Pull{"full pull left, thrown right", {.horizontal = -1, .vertical = 0}, false}));
+
 TEST(RagdollClimb, TwoHandHangHoldsForTheLongestGrip) {
-  ClimbSim sim(Def(), {.ledge = false, .gripTime = 10});
+  TestClimb sim({.ledge = false, .handsRating = 4});
   const Vec3 start = sim.Position(BodyPart::LHand);
   sim.Seconds(3.75f);
   EXPECT_TRUE(sim.Holding(true));
@@ -98,7 +104,7 @@ TEST(RagdollClimb, TwoHandHangHoldsForTheLongestGrip) {
 }
 
 TEST(RagdollClimb, OneHandHangDoesNotTear) {
-  ClimbSim sim(Def(), {.ledge = false, .gripTime = 10});
+  TestClimb sim({.ledge = false, .handsRating = 4});
   sim.Seconds(1);
   sim.Drop(false);
   sim.Seconds(3);
@@ -107,7 +113,7 @@ TEST(RagdollClimb, OneHandHangDoesNotTear) {
 }
 
 TEST(RagdollClimb, StandsOnALedgeWithoutSliding) {
-  ClimbSim sim(Def(), {.gripLeft = false, .gripRight = false});
+  TestClimb sim({.gripLeft = false, .gripRight = false});
   const Vec3 start = sim.Position(BodyPart::Pelvis);
   sim.Seconds(5);
   EXPECT_TRUE(sim.Grounded(true));
@@ -121,7 +127,7 @@ TEST(RagdollClimb, StandsOnALedgeWithoutSliding) {
 constexpr float kRealFall = 4.0f;  // 7.8 m/s; 3 m strikes at 6.6
 TEST(RagdollClimb, DropHeightSetsTheStrikeSpeed) {
   const auto fastest = [](float drop) {
-    ClimbSim sim(Def(), {.ledgeDrop = drop, .gripLeft = false, .gripRight = false});
+    TestClimb sim({.ledgeDrop = drop, .gripLeft = false, .gripRight = false});
     sim.Seconds(3);
     float v = 0;
     for (const Strike& s : sim.Strikes()) v = std::max(v, s.speed);
@@ -132,27 +138,29 @@ TEST(RagdollClimb, DropHeightSetsTheStrikeSpeed) {
   EXPECT_LT(fastest(1), 7);
 }
 
-// Replays and the autopilot need the same inputs to give the same run.
+// Replays and the autopilot need the same inputs to give the same run, from the held start.
 TEST(RagdollClimb, SameRunTwiceIsBitIdentical) {
   const auto run = [] {
-    ClimbSim sim(Def(), {.holdPelvis = true});
+    TestClimb sim({.holdPelvis = true});
+    const Vec3 start = sim.Position(BodyPart::Spine);
     sim.Seconds(0.5f);
     sim.Press(0.4f, -0.9f);
     sim.Seconds(0.8f);
     sim.Release();
     sim.Seconds(1.5f);
-    std::array<Vec3, kBodyPartCount> out;
+    std::array<Vec3, kBodyPartCount + 1> out;
     for (int p = 0; p < kBodyPartCount; ++p) out[p] = sim.Position(static_cast<BodyPart>(p));
+    out[kBodyPartCount] = start;
     return out;
   };
   const auto a = run(), b = run();
   EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(a)), 0);
-  EXPECT_NE(a[static_cast<int>(BodyPart::Spine)], (Vec3{}));
+  EXPECT_GT(Length(a[static_cast<int>(BodyPart::Spine)] - a[kBodyPartCount]), 0.5f) << "it jumped";
 }
 
 // The limbs follow the stick within a few frames and settle without swinging past the target.
 TEST(RagdollClimb, LimbsAnswerTheStickWithoutOvershoot) {
-  ClimbSim sim(Def(), {.holdPelvis = true, .gripLeft = false, .gripRight = false});
+  TestClimb sim({.holdPelvis = true, .gripLeft = false, .gripRight = false});
   sim.Seconds(0.5f);
   sim.Press(1, 1);  // arms down from the hold to 80, right thigh out
   float overshoot = 0;
@@ -167,4 +175,4 @@ TEST(RagdollClimb, LimbsAnswerTheStickWithoutOvershoot) {
 }
 
 }  // namespace
-}  // namespace crux
+}  // namespace crux::testing

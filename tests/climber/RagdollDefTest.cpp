@@ -6,7 +6,11 @@
 
 #include "LogCapture.h"
 #include "climber/RagdollDef.h"
-#include "support/RagdollWorld.h"
+#include "climb/ClimberBody.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "locale/TextResource.h"
 
 namespace crux {
@@ -120,6 +124,10 @@ const Broken kBroken[] = {
     {"force on nothing", [](json& d) { d["constantForce"]["body"] = "Bip01 Tail"; }, "constantForce.body"},
     {"freeze axis typo", [](json& d) { d["freeze"] = {"positionW"}; }, "not an axis"},
     {"no jump strength", [](json& d) { d.erase("groundKoeff"); }, "no \"groundKoeff\""},
+    // Beyond int: nothing may keep only the low bits (4294967304 is 8 in 32 of them).
+    {"layer past int", [](json& d) { d["layer"] = 4294967304LL; }, "layer is 4294967304, out of range"},
+    {"layer past int64", [](json& d) { d["layer"] = 18446744073709551615ULL; }, "layer is 18446744073709551615"},
+    {"layer below int", [](json& d) { d["layer"] = -2147483649LL; }, "layer is -2147483649"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RagdollDefBroken, ::testing::ValuesIn(kBroken),
@@ -142,28 +150,34 @@ TEST(RagdollDef, TextThatIsNotJsonFailsCleanly) {
 TEST(RagdollDef, BuiltHingesReadTheirStartAngles) {
   const std::optional<RagdollDef> def = LoadRagdollDef();
   ASSERT_TRUE(def.has_value());
-  physics::PhysicsWorld world;
-  const RagdollRig rig = BuildRagdoll(world, *def, {.origin = {2, 3, 0}});
-  EXPECT_EQ(world.BodyCount(), 15u);
-  for (std::size_t i = 0; i < def->joints.size(); ++i) {
-    const RagdollJoint& j = def->joints[i];
+  engine::HeadlessHost host;
+  host.engine().AddSystem<engine::PhysicsSystem>();
+  ClimberBody body;
+  host.engine().scenes().Register("Ragdoll", [&](Scene& s) { body = BuildClimberBody(s, *def, {.position = {2, 3, 0}}); });
+  host.engine().scenes().LoadScene("Ragdoll");
+  host.RunFrame(0);  // alive, not a step on
+  EXPECT_EQ(host.engine().FindObjectsOfType<Rigidbody>().size(), 15u);
+  for (const RagdollJoint& j : def->joints) {
     if (j.kind != RagdollJoint::Kind::Hinge) continue;
-    EXPECT_NEAR(world.HingeAngle(rig.joints[i]), j.startAngle, 0.05f) << j.name;
+    HingeJoint* hinge = body.Joint(j.name);
+    ASSERT_NE(hinge, nullptr) << j.name;
+    EXPECT_NEAR(hinge->angle(), j.startAngle, 0.05f) << j.name;
   }
   for (int h = 0; h < kSpringHingeCount; ++h) {
     const RagdollJoint* j = def->Joint(SpringHingeName(static_cast<SpringHinge>(h)));
     ASSERT_NE(j, nullptr);
-    ASSERT_TRUE(world.IsValid(rig.springs[h]));
-    EXPECT_TRUE(world.HingeUseSpring(rig.springs[h]));
-    EXPECT_EQ(world.HingeSpring(rig.springs[h]).spring, j->spring.spring) << j->name;
+    HingeJoint* hinge = body.Spring(static_cast<SpringHinge>(h));
+    ASSERT_NE(hinge, nullptr);
+    EXPECT_TRUE(hinge->useSpring());
+    EXPECT_EQ(hinge->spring().spring, j->spring.spring) << j->name;
   }
   // The raised arms put the left hand up and out to the left of the shoulder.
-  const Vec3 hand = world.Position(rig.Part(BodyPart::LHand));
-  const Vec3 shoulder = world.Position(rig.Part(BodyPart::LUpperArm));
+  const Vec3 hand = body.Body(BodyPart::LHand)->position();
+  const Vec3 shoulder = body.Body(BodyPart::LUpperArm)->position();
   EXPECT_GT(hand.y, shoulder.y + 0.3f);
   EXPECT_LT(hand.x, shoulder.x);
-  EXPECT_EQ(world.GetFreeze(rig.Part(BodyPart::Pelvis)), 0x3f);
-  EXPECT_EQ(world.GetFreeze(rig.Part(BodyPart::Spine)), def->freeze);
+  EXPECT_EQ(body.Body(BodyPart::Pelvis)->constraints(), std::uint8_t{kFreezeAll});
+  EXPECT_EQ(body.Body(BodyPart::Spine)->constraints(), def->freeze);
 }
 
 }  // namespace

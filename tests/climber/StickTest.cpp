@@ -177,8 +177,12 @@ TEST_F(StickTest, JumpLetsGoTakesThePoseFreesThePelvisOnceAndCoolsDown) {
   Frames(60);
   EXPECT_FALSE(player->readyToJump);
   engine().time().SetTimeScale(1);
-  host.RunUntil([&] { return player->readyToJump; }, 60);
-  EXPECT_NEAR(engine().time().time(), 1.0f / 30 + 0.85f, 1.5f / 30);
+  // Millisecond frames see the end of the cool-down to within a frame.
+  host.SetFrameTime(0.001f);
+  host.RunUntil([&] { return player->readyToJump; }, 1500);
+  const double cooled = engine().time().timeAsDouble() - 1.0 / 30;  // the jump came after the first frame
+  EXPECT_GT(cooled, 0.848);
+  EXPECT_LT(cooled, 0.852);
   Stand();
   player->StickReleased();
   EXPECT_EQ(events.Count(ClimbEventKind::Jump), 2);

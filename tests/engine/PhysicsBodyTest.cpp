@@ -110,9 +110,9 @@ std::vector<float> RagdollRun() {
   const TestRagdoll doll = BuildTestRagdoll(world, {.pelvis = {0, 3, 0}});
   std::vector<float> state;
   for (int i = 0; i < 600; ++i) {
-    if (i % 97 == 0) world.AddImpulse(doll.Part(RagdollPart::Spine), {3, 8, 0.5f});
+    if (i % 97 == 0) world.AddImpulse(doll.Part(BodyPart::Spine), {3, 8, 0.5f});
     if (i % 151 == 0)
-      world.AddImpulseAtPoint(doll.Part(RagdollPart::LHand), {-2, 1, 1}, world.Position(doll.Part(RagdollPart::LHand)));
+      world.AddImpulseAtPoint(doll.Part(BodyPart::LHand), {-2, 1, 1}, world.Position(doll.Part(BodyPart::LHand)));
     if (i == 300) world.SetHingeSpring(doll.Hinge(RagdollHinge::RThigh), {400, 15, -60});
     world.Step();
   }
@@ -122,6 +122,36 @@ std::vector<float> RagdollRun() {
     state.insert(state.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
   }
   return state;
+}
+
+// Fixed pieces are left out of each other's pairs and their boxes out of the step; a box must
+// still land on one wherever it was made, moved or relayered, and among overlapping pieces.
+TEST(PhysicsBodyTest, FixedPiecesCatchAFallingBoxWhereverTheyWerePut) {
+  enum class Change { None, Moved, Relayered, Crowded };
+  for (const Change change : {Change::None, Change::Moved, Change::Relayered, Change::Crowded}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    PhysicsWorld world;
+    const BodyId ledge = world.CreateBody({.type = BodyType::Static,
+                                           .shapes = {{.shape = BoxShape{{0.5f, 0.1f, 0.5f}}}},
+                                           .position = {change == Change::Moved ? 9.0f : 3.0f, 0, 0},
+                                           .layer = kRockLayer});
+    if (change == Change::Crowded)
+      for (int i = 0; i < 8; ++i)
+        world.CreateBody({.type = BodyType::Static,
+                          .shapes = {{.shape = BoxShape{{0.3f, 0.3f, 0.3f}}}},
+                          .position = {2.6f + 0.1f * static_cast<float>(i), -0.35f, 0},
+                          .layer = kRockLayer});
+    Steps(world, 20);
+    if (change == Change::Moved) world.SetPose(ledge, {3, 0, 0}, {});
+    if (change == Change::Relayered) {
+      world.SetLayer(ledge, kGroundLayer);
+      Steps(world, 5);
+      world.SetLayer(ledge, kRockLayer);
+    }
+    const BodyId box = testing::Box(world, {3, 1, 0});
+    Steps(world, SecondsToSteps(1.5f));
+    EXPECT_NEAR(world.Position(box).y, 0.2f, 0.02f) << "rests on the ledge's top";
+  }
 }
 
 TEST(PhysicsBodyTest, SameRunTwiceGivesTheSameBits) {

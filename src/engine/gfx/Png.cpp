@@ -56,11 +56,10 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(png, size, 0, image.rgba.data(), 0, nullptr)) {
-    log::Warning(std::string("cannot encode PNG: ") + png.message);
-    return std::nullopt;
-  }
+  // Quick compression into a buffer big enough for any outcome, in one pass: asking for the size
+  // first compressed the picture twice, and the best compression took half a second a screenshot.
+  png.flags = PNG_IMAGE_FLAG_FAST;
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
   std::vector<std::uint8_t> out(size);
   if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
     log::Warning(std::string("cannot encode PNG: ") + png.message);

@@ -319,6 +319,10 @@ void SpringJoint::SetAnchor(Vec3 anchor) {
   anchor_ = anchor;
   if (auto [s, j] = LiveJoint(*this); s) s->JointChanged(*this);
 }
+Vec3 SpringJoint::force() const {
+  auto [s, j] = LiveJoint(*this);
+  return j ? s->world().SpringJointForce(j) : Vec3{};
+}
 void SpringJoint::Apply() {
   if (auto [s, j] = LiveJoint(*this); j) s->world().SetSpringJoint(j, maxDistance_, spring_, damper_, breakForce_);
 }

@@ -10,7 +10,7 @@ namespace crux::app {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"play",
-       "crux [play] [--rock R] [--climber C] [--frames N] [--lang CODE] [--events] [--autopilot] [--seed S] "
+       "crux [play] [--rock R] [--climber C] [--frames N] [--lang CODE] [--events] [--autopilot [--seed S]] "
         "[--ads on|off] [--data-dir DIR]   start the game in the main menu, or with --rock or --climber straight on "
        "rock R (0 to 6, the scenes Rock1 to Rock7; default 0) as climber C (0 to 9, default 0); --events prints each "
        "scene change, the stick's place, then the climb's events as JSON lines as they happen, and a controls line "

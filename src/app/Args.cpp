@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "common/QuotedInput.h"
+
 namespace crux::app {
 
 std::optional<std::string> Args::TakeOption(const std::string& name) {
@@ -56,7 +58,7 @@ std::optional<std::string> Args::TakeWord() {
 
 std::string Args::Problem() const {
   if (!error_.empty()) return error_;
-  if (!args_.empty()) return "unexpected argument '" + args_.front() + "'";
+  if (!args_.empty()) return "unexpected argument " + QuotedInput(args_.front());
   return {};
 }
 

@@ -13,7 +13,7 @@ namespace crux::app {
 int RunClimbBot(Args& args) {
   std::string problem;
   auto o = TakeClimbOptions(args, problem);
-  if (!o) return UsageError(problem);
+  if (!o) return UsageError(problem, "bot");
   Autopilot pilot({}, o->seed);
   ClimbSessionResult r = RunClimbSession({
       .rockID = o->rockID,

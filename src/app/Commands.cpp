@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/QuotedInput.h"
 #include "platform/Files.h"
 
 namespace crux::app {
@@ -9,18 +10,24 @@ namespace crux::app {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"play",
-       "crux [play] [--rock R] [--climber C] [--frames N] [--lang CODE] [--events] [--autopilot] [--seed S] "
-       "[--data-dir DIR]   start the game on rock R (0 to 6, the scenes Rock1 to Rock7; default 0) as climber C (0 "
-       "to 9, default 0); --events prints the stick's place, then the climb's events as JSON lines as they happen; "
-       "--autopilot plays in the window (the mouse is ignored); --seed seeds the run; close the window to quit",
+       "crux [play] [--rock R] [--climber C] [--frames N] [--lang CODE] [--events] [--autopilot [--seed S]] "
+        "[--ads on|off] [--data-dir DIR]   start the game in the main menu, or with --rock or --climber straight on "
+       "rock R (0 to 6, the scenes Rock1 to Rock7; default 0) as climber C (0 to 9, default 0); --events prints each "
+       "scene change, the stick's place, then the climb's events as JSON lines as they happen, and a controls line "
+       "(each pressable button and slider with its window rectangle) whenever they change; --autopilot plays a "
+       "climb in the window (the mouse is ignored); --seed seeds the run; --ads off: no adverts, not even the "
+       "desktop's stand-in cards; Escape goes back; close the window to quit",
        RunGame},
       {"progress",
        "crux progress show [--data-dir DIR] | decrypt FILE   the record as the game loads it (coins as a "
        "plain number) | a progress file's plain text",
        RunProgress},
       {"--screenshot",
-       "crux --screenshot FILE [--frames N] [--size WxH] [--scene NAME] [--camera-y Y] [--lang CODE]   render N "
-       "frames offscreen (default 30, 540x960; the camera at height Y) and write the last one as a PNG",
+       "crux --screenshot FILE [--frames N] [--size WxH] [--scene NAME] [--camera-y Y] [--panel NAME] [--lang CODE]   "
+       "render N frames offscreen (default 30, 540x960; the camera at height Y) and write the last one as a PNG; "
+       "--panel opens a panel of the scene first (MainMenu: people, rocks, settings, award, records, exit; climbs: "
+       "tutorial, pause, settings, lose, end-win, end-die, end-lose, loading), with plausible values and in a data "
+       "directory of its own",
        RunScreenshot},
       {"showcase", "crux showcase [--frames N] [--lang CODE]   the renderer's showcase scene in a window", RunShowcase},
       {"run",
@@ -38,6 +45,15 @@ const std::vector<Command>& AllCommands() {
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "crux: %s (crux --help lists the commands)\n", message.c_str());
   return 2;
+}
+
+int UsageError(const std::string& message, std::string_view command) {
+  for (const Command& c : AllCommands())
+    if (c.name == command) {
+      std::fprintf(stderr, "crux: %s\nusage: %s\n", message.c_str(), c.usage);
+      return 2;
+    }
+  return UsageError(message);
 }
 
 namespace {
@@ -75,7 +91,7 @@ int RunCommandLine(const std::vector<std::string>& argv) {
     command = nullptr;
     for (const Command& c : AllCommands())
       if (*first == c.name) command = &c;
-    if (!command) return UsageError("unknown command '" + *first + "'");
+    if (!command) return UsageError("unknown command " + QuotedInput(*first));
   }
   return command->run(args);
 }

@@ -3,6 +3,7 @@
 // in Commands.cpp.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Args.h"
@@ -24,6 +25,8 @@ int RunCommandLine(const std::vector<std::string>& argv);
 
 // Prints "crux: <message>" to stderr and returns 2: the one way commands refuse a command line.
 int UsageError(const std::string& message);
+// The same, followed by the named command's usage line: for combinations the command does not take.
+int UsageError(const std::string& message, std::string_view command);
 
 // The game in a window; the command used when none is named.
 int RunGame(Args& args);

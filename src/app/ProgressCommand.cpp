@@ -4,8 +4,10 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "common/QuotedInput.h"
 #include "platform/Files.h"
 #include "progress/ProgressCipher.h"
+#include "progress/ProgressFile.h"
 #include "progress/ProgressJson.h"
 #include "progress/XML.h"
 
@@ -15,9 +17,21 @@ namespace {
 // Loads exactly as a scene start does, so a missing file is created and a damaged one set aside.
 int Show(Args& args) {
   if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
+  std::string lockProblem;
+  auto lock = files::DataDirLock::Take(files::DataPath(), lockProblem);
+  if (!lock) {
+    std::fprintf(stderr, "crux: %s\n", lockProblem.c_str());
+    return 1;
+  }
   XML xml;
   xml.Load();
   std::printf("%s\n", RecordToJson(xml.rocksxml, JsonStyle::Display).c_str());
+  std::fflush(stdout);
+  // The record shown is only in memory: the next start would not find it.
+  if (xml.SaveFailed()) {
+    std::fprintf(stderr, "crux: the progress could not be saved in %s\n", QuotedInput(files::DataPath(), 4096).c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -25,18 +39,15 @@ int Decrypt(Args& args) {
   auto path = args.TakePositional();
   if (!path) return UsageError("progress decrypt needs a FILE");
   if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
-  if (!files::Exists(*path)) {
-    std::fprintf(stderr, "crux: %s: no such file\n", path->c_str());
+  const std::string shown = QuotedInput(*path, 4096);
+  files::FileRead file = files::ReadFile(*path, kMaxProgressFileBytes);
+  if (!file.bytes) {
+    std::fprintf(stderr, "crux: %s: %s\n", shown.c_str(), file.problem.c_str());
     return 1;
   }
-  auto bytes = files::ReadAll(*path);
-  if (!bytes) {
-    std::fprintf(stderr, "crux: %s: cannot be read\n", path->c_str());
-    return 1;
-  }
-  DecryptedProgress plain = DecryptProgress(*bytes);
+  DecryptedProgress plain = DecryptProgress(*file.bytes);
   if (!plain.ok) {
-    std::fprintf(stderr, "crux: %s: cannot decrypt: %s\n", path->c_str(), plain.error.c_str());
+    std::fprintf(stderr, "crux: %s: cannot decrypt: %s\n", shown.c_str(), plain.error.c_str());
     return 1;
   }
   std::fwrite(plain.text.data(), 1, plain.text.size(), stdout);
@@ -51,7 +62,7 @@ int RunProgress(Args& args) {
   if (!action) return UsageError("progress needs 'show' or 'decrypt FILE'");
   if (*action == "show") return Show(args);
   if (*action == "decrypt") return Decrypt(args);
-  return UsageError("unknown progress action '" + *action + "'");
+  return UsageError("unknown progress action " + QuotedInput(*action));
 }
 
 }  // namespace crux::app

@@ -1,14 +1,16 @@
 // crux run: replays a stick script headless and prints the climb's events as JSON lines, then the
 // run's summary. Only those lines go to stdout; log lines go to stderr. Without --time-limit the
 // run lasts until the climb ends, or ten game seconds after the script's last event (at most a
-// minute past it). The script's format is described in session/StickScript.h.
+// minute past it); with it, until the climb ends or the limit, whatever the script holds. The
+// script's format is described in session/StickScript.h.
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/ClimbCommandOptions.h"
 #include "app/Commands.h"
+#include "common/QuotedInput.h"
 #include "platform/Files.h"
 #include "platform/Time.h"
 #include "session/ClimbSession.h"
@@ -31,23 +33,26 @@ std::optional<ClimbOptions> TakeClimbOptions(Args& args, std::string& problem) {
   if (auto id = ParseInteger(*rock, 0, 6))
     o.rockID = static_cast<int>(*id);
   else
-    return fail("unknown rock id '" + *rock + "'; rocks are 0 to 6");
+    return fail("unknown rock id " + QuotedInput(*rock) + "; rocks are 0 to 6");
   if (!seed) return fail("--seed S is needed (a whole number from 0)");
   if (auto s = ParseInteger(*seed, 0, std::numeric_limits<long long>::max()))
     o.seed = static_cast<std::uint64_t>(*s);
   else
-    return fail("--seed needs a whole number from 0, got '" + *seed + "'");
+    return fail("--seed needs a whole number from 0, got " + QuotedInput(*seed));
   if (climber) {
     if (auto id = ParseInteger(*climber, 0, 9))
       o.peopleID = static_cast<int>(*id);
     else
-      return fail("unknown climber id '" + *climber + "'; climbers are 0 to 9");
+      return fail("unknown climber id " + QuotedInput(*climber) + "; climbers are 0 to 9");
   }
   if (limit) {
-    char* end = nullptr;
-    const double v = std::strtod(limit->c_str(), &end);
-    if (limit->empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > 86400)
-      return fail("--time-limit needs game seconds from 0 to 86400, got '" + *limit + "'");
+    // Decimal only: strtod would also take "0x10" as 16 and "inf".
+    double v = -1;
+    const char* first = limit->data();
+    const char* last = first + limit->size();
+    auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (limit->empty() || ec != std::errc() || end != last || !std::isfinite(v) || v < 0 || v > 86400)
+      return fail("--time-limit needs game seconds from 0 to 86400, got " + QuotedInput(*limit));
     o.timeLimit = static_cast<float>(v);
   }
   if (o.record && o.record->empty()) return fail("--record needs a file");
@@ -68,7 +73,7 @@ int FinishClimb(const ClimbOptions& o, const ClimbSessionResult& r) {
   std::printf("%s\n", ClimbSummaryJson(r.summary).c_str());
   std::fflush(stdout);
   if (!o.record || files::WriteAtomic(*o.record, WriteStickScript(r.fed))) return 0;
-  std::fprintf(stderr, "crux: cannot write the recording to %s\n", o.record->c_str());
+  std::fprintf(stderr, "crux: cannot write the recording to %s\n", QuotedInput(*o.record, 4096).c_str());
   return 1;
 }
 
@@ -76,13 +81,14 @@ int RunClimbReplay(Args& args) {
   auto inputs = args.TakeOption("--inputs");
   std::string problem;
   auto o = TakeClimbOptions(args, problem);
-  if (!o) return UsageError(problem);
-  if (!inputs || inputs->empty()) return UsageError("--inputs FILE is needed (a stick script)");
-  if (!files::Exists(*inputs)) return UsageError(*inputs + ": no such file");
-  auto text = files::ReadText(*inputs);
-  if (!text) return UsageError(*inputs + ": cannot be read");
-  StickScriptParse parsed = ParseStickScript(*text);
-  if (!parsed.script) return UsageError(*inputs + ": " + parsed.error.Text());
+  if (!o) return UsageError(problem, "run");
+  if (!inputs || inputs->empty()) return UsageError("--inputs FILE is needed (a stick script)", "run");
+  const std::string shown = QuotedInput(*inputs, 4096);
+  files::FileRead file = files::ReadFile(*inputs, kMaxStickScriptBytes);
+  if (!file.bytes) return UsageError(shown + ": " + file.problem);
+  StickScriptParse parsed =
+      ParseStickScript(std::string_view(reinterpret_cast<const char*>(file.bytes->data()), file.bytes->size()));
+  if (!parsed.script) return UsageError(shown + ": " + parsed.error.Text());
   const StickScript& script = *parsed.script;
 
   ScriptDriver driver(script);
@@ -98,6 +104,8 @@ int RunClimbReplay(Args& args) {
       .screenWidth = script.screenWidth,
       .screenHeight = script.screenHeight,
       .timeLimit = o->timeLimit ? *o->timeLimit : scriptSeconds + 60,
+      // A limit given is the run's length: the script running out does not end it sooner.
+      .settleSeconds = o->timeLimit ? *o->timeLimit : 10,
       .onEvent = [](const ClimbEvent& e) { std::printf("%s\n", ClimbEventJson(e).c_str()); },
   });
   return FinishClimb(*o, r);

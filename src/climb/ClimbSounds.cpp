@@ -31,13 +31,13 @@ ClimbSounds ParseClimbSounds(std::string_view text, std::string_view source, con
     }
     std::vector<AudioClip>& clips = sounds.arrays[name];
     for (const auto& file : files) {
-      // A name that is not a plain file in the folder would reach outside it.
-      if (!file.is_string() || file.get<std::string>().empty() ||
-          file.get<std::string>().find('/') != std::string::npos) {
+      // A name that is not a plain file in the folder would reach outside it, or name the folder.
+      const std::string entry = file.is_string() ? file.get<std::string>() : std::string();
+      if (entry.empty() || entry == "." || entry == ".." || entry.find('/') != std::string::npos) {
         log::Error(std::string(source) + ": \"" + name + "\" holds an entry that is not a file name; left out");
         continue;
       }
-      clips.push_back(AudioClip::Load(folder + "/" + file.get<std::string>()));
+      clips.push_back(AudioClip::Load(folder + "/" + entry));
     }
   }
   return sounds;

@@ -15,6 +15,10 @@ void Joystick::OnEnable() {
 
 void Joystick::Start() { TakeRestAndRange(); }
 
+void Joystick::Update() {
+  if (!held_) TakeRestAndRange();
+}
+
 void Joystick::OnDisable() {
   // By registration, so a stick that was replaced on screen cannot remove its successor's axes.
   if (m_UseX) Input::UnregisterVirtualAxis(m_HorizontalVirtualAxis);
@@ -23,6 +27,13 @@ void Joystick::OnDisable() {
 
 void Joystick::TakeRestAndRange() {
   m_StartPos = transform().position();
+  if (const ui::RectTransform* rect = GetComponent<ui::RectTransform>()) {
+    // Worked out from the layout now, not from a Transform the last frame wrote.
+    const ui::Vec2 screen = rect->screenPosition();
+    m_StartPos = {screen.x, screen.y, m_StartPos.z};
+    restAnchored_ = rect->anchoredPosition();
+    restAnchoredKnown_ = true;
+  }
   const float scale = parentCanvas ? parentCanvas->localScale().x : 1.0f;
   customMovementRange = RoundHalfEven(static_cast<double>(scale * static_cast<float>(MovementRange)));
 }
@@ -78,13 +89,27 @@ void Joystick::MoveKnob(const ui::PointerEvent& event) {
   UpdateVirtualAxes(knob);
 }
 
-void Joystick::DownFix(const ui::PointerEvent& event) { MoveKnob(event); }
+void Joystick::DownFix(const ui::PointerEvent& event) {
+  // The knob is at rest under a new press: measure from where the screen shows it now.
+  if (!held_) TakeRestAndRange();
+  held_ = true;
+  MoveKnob(event);
+}
+
 void Joystick::DragFix(const ui::PointerEvent& event) { MoveKnob(event); }
 
 void Joystick::UpFix(const ui::PointerEvent& /*event*/) {
-  transform().SetPosition(m_StartPos);
+  held_ = false;
+  ui::RectTransform* rect = GetComponent<ui::RectTransform>();
+  if (rect && restAnchoredKnown_) {
+    rect->SetAnchoredPosition(restAnchored_);
+  } else {
+    transform().SetPosition(m_StartPos);
+  }
   UpdateVirtualAxes(m_StartPos);
 }
+
+bool Joystick::InDeadZone(float h, float v) const { return std::hypot(h, v) < deadZone; }
 
 void Joystick::VisitRefs(RefVisitor& v) { v(parentCanvas); }
 

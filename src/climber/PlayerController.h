@@ -89,6 +89,7 @@ class PlayerController : public Behaviour<PlayerController> {
   std::vector<AudioClip> jumpsW, hitvoicesW, fallvoicesW;  // (scene)
   std::vector<AudioClip> jumpsZ, hitvoicesZ, fallvoicesZ;  // (scene)
   GuardedFloat playTime = 0;
+  GuardedFloat playTimeCarry = 0;  // what rounding took from playTime's sum, given back next frame
   GuardedFloat curHeight = 0;
   GuardedFloat maxHeight = 0;
   float rockHeight = 0;
@@ -120,6 +121,8 @@ class PlayerController : public Behaviour<PlayerController> {
   bool AirCheck() const;
   static std::string FormatSeconds(float elapsed);
   float GetPlayTime() const { return playTime; }
+  // Adds one frame's time to the run's clock; `carry` keeps what the float sum rounded away.
+  static void AddPlayTime(GuardedFloat& total, GuardedFloat& carry, float dt);
   float GetMaxHeight() const { return maxHeight; }
   float GetCurrentHeight() const { return curHeight; }
   void DoShake(float intencity);
@@ -143,6 +146,9 @@ class PlayerController : public Behaviour<PlayerController> {
   // Stick and jump.
   void StickPressed();
   void StickReleased();
+  // A release that lets the knob go back to rest without a pull: the aim ends, nothing jumps and
+  // the hands keep holding (a tap must not drop the climber).
+  void StickCancelled();
   void DrawArrow();
   void MakeJump();
   void UnFreezeSpine();

@@ -52,6 +52,15 @@ void PlayerController::JumpSound() {
 
 void PlayerController::DroppedStonesSound() { PlayRandom(sound.Get(), droppedstones, 0.5f); }
 
+void PlayerController::AddPlayTime(GuardedFloat& total, GuardedFloat& carry, float dt) {
+  // Compensated: a plain float sum of frame times drifts by minutes over a day of frames, and
+  // both words stay guarded.
+  const float step = dt - carry;
+  const float sum = total + step;
+  carry = (sum - total) - step;
+  total = sum;
+}
+
 void PlayerController::BoneCrackSound() { PlayRandom(sound.Get(), bonescracks); }
 
 void PlayerController::ReportFallStart(float vy) {
@@ -126,7 +135,7 @@ void PlayerController::Update() {
   if (meter) meter->text = FormatHeight(curHeight);
 
   // 6. Time.
-  playTime = playTime + dt;
+  AddPlayTime(playTime, playTimeCarry, dt);
   if (timer) timer->text = FormatSeconds(playTime);
 
   // 7. Shake: counted in frames, so it runs on while the game is paused.

@@ -85,7 +85,7 @@ void PlayerController::CrackHand(bool left) {
           left ? leftSpringForehand.Get() : rightSpringForehand.Get(), false);
   if (People* p = Climber()) {
     (left ? p->LHandBone : p->RHandBone) = true;
-    ++xml->rocksxml.cracks;
+    CountCrack(xml->rocksxml);
   }
   ReportClimbEvent(*this, {.kind = ClimbEventKind::Crack, .bone = left ? "LHandBone" : "RHandBone"});
 }
@@ -97,7 +97,7 @@ void PlayerController::CrackFoot(bool left) {
   SetBoth(left ? leftSpringUp.Get() : rightSpringUp.Get(), left ? leftSpringDown.Get() : rightSpringDown.Get(), false);
   if (People* p = Climber()) {
     (left ? p->LFootBone : p->RFootBone) = true;
-    ++xml->rocksxml.cracks;
+    CountCrack(xml->rocksxml);
   }
   ReportClimbEvent(*this, {.kind = ClimbEventKind::Crack, .bone = left ? "LFootBone" : "RFootBone"});
 }

@@ -63,6 +63,11 @@ void PlayerController::StickReleased() {
   MakeJump();
 }
 
+void PlayerController::StickCancelled() {
+  isControlled = false;
+  Show(jumpCanvas, false);
+}
+
 void PlayerController::UnFreezeSpine() {
   isFirstJump = false;
   if (pelvisRB) pelvisRB->SetConstraints(kConstraintsNone);

@@ -65,7 +65,8 @@ int Digits(std::string_view text, std::size_t pos, std::size_t count) {
 DateTime SystemNow() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  // Only a clock beyond the years a tm can count fails here: it is past any readable date.
+  if (!localtime_r(&now, &local)) return now < 0 ? kEarliestDateTime : kLatestDateTime;
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
           local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};  // a leap second is held at :59
 }
@@ -77,7 +78,12 @@ WallClock& CurrentClock() {
 
 }  // namespace
 
-std::string FormatDateTime(const DateTime& t) {
+DateTime ClampDateTime(const DateTime& moment) {
+  return std::clamp(moment, kEarliestDateTime, kLatestDateTime);
+}
+
+std::string FormatDateTime(const DateTime& moment) {
+  const DateTime t = ClampDateTime(moment);
   char text[32];
   std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
   return text;

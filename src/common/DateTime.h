@@ -32,6 +32,10 @@ struct DateTime {
 inline constexpr DateTime kEarliestDateTime{};
 inline constexpr DateTime kLatestDateTime{9999, 12, 31, 23, 59, 59};
 
+// The moment held within kEarliestDateTime..kLatestDateTime: a clock set far off (or a
+// system time past year 9999) still gives a moment every text can hold.
+DateTime ClampDateTime(const DateTime& moment);
+// Clamped first, so every text written reads back.
 std::string FormatDateTime(const DateTime& moment);
 // Exactly the 19 characters of the pattern with every field in range (no month 13, no 30
 // February, no hour 24, no trailing characters); nullopt otherwise.

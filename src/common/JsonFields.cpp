@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace crux {
 
@@ -35,7 +37,13 @@ void JsonFields::Int(const char* key, int& out) {
   const json* v = Field(key, false);
   if (!v) return;
   if (!v->is_number_integer()) return Problem("." + std::string(key) + " is not a whole number");
-  out = v->get<int>();
+  // get<int> would keep the low bits: 4294967304 would read as 8.
+  const bool fits = v->is_number_unsigned()
+                        ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                        : v->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                              v->get<std::int64_t>() <= std::numeric_limits<int>::max();
+  if (!fits) return Problem("." + std::string(key) + " is " + v->dump() + ", out of range for a whole number");
+  out = static_cast<int>(v->get<std::int64_t>());
 }
 
 void JsonFields::String(const char* key, std::string& out, bool required) {

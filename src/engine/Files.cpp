@@ -1,16 +1,19 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <random>
 
+#include "common/DateTime.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +46,30 @@ fs::path XdgBase(const char* variable, const char* fallback) {
 std::string OverrideOr(const char* variable, const char* fallback) {
   if (std::string dir = DataDirOverride(); !dir.empty()) return EnsureDirectory(dir);
   return EnsureDirectory(XdgBase(variable, fallback) / "crux");
+}
+
+// Distinct enough that clearing leftovers never touches a file of anyone else's.
+constexpr std::string_view kTemporaryMark = ".crux-tmp-";
+constexpr std::size_t kTemporarySuffix = 8;
+
+// A temporary of its own beside `path`: "<path>.crux-tmp-XXXXXXXX", created exclusively so that a
+// second writer, a stale file or a planted link at that name is never opened, only skipped.
+int CreateTemporary(const std::string& path, std::string& temp) {
+  thread_local std::mt19937_64 engine{std::random_device{}()};
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path;
+    temp += kTemporaryMark;
+    for (std::size_t i = 0; i < kTemporarySuffix; ++i) temp += kLetters[engine() % (sizeof kLetters - 1)];
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t at = name.rfind(kTemporaryMark);
+  return at != std::string::npos && at > 0 && name.size() == at + kTemporaryMark.size() + kTemporarySuffix;
 }
 
 bool SyncDirectory(const fs::path& dir) {
@@ -93,24 +120,63 @@ bool Delete(const std::string& path) {
   return !fs::exists(path, ec);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kMB = 1024 * 1024;
+  if (bytes >= kMB && bytes % kMB == 0) return std::to_string(bytes / kMB) + " MB";
+  return std::to_string(bytes) + " bytes";
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
-  auto bytes = ReadAll(path);
+FileRead ReadFile(const std::string& path, std::size_t maxBytes) {
+  // Non-blocking, so a pipe or a device planted at the path cannot hang the game at open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int err = errno;
+    return {.problem = err == ENOENT ? "no such file" : std::strerror(err), .missing = err == ENOENT};
+  }
+  auto fail = [fd](std::string why) {
+    ::close(fd);
+    return FileRead{.problem = std::move(why)};
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail("is a directory");
+  if (!S_ISREG(st.st_mode)) return fail("is not a regular file");
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return fail("is larger than " + SizeText(maxBytes));
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+  std::size_t used = 0;
+  // Read to the end rather than to the size fstat gave: the file may grow meanwhile, and some
+  // (under /proc) report 0. The limit holds either way.
+  for (;;) {
+    if (used == bytes.size()) {
+      if (used > maxBytes) return fail("is larger than " + SizeText(maxBytes));
+      bytes.resize(std::max<std::size_t>(used * 2, used + 4096));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (used > maxBytes) return {.problem = "is larger than " + SizeText(maxBytes)};
+  bytes.resize(used);
+  return {.bytes = std::move(bytes)};
+}
+
+std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path, std::size_t maxBytes) {
+  return ReadFile(path, maxBytes).bytes;
+}
+
+std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes) {
+  auto bytes = ReadAll(path, maxBytes);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
 
 bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes, WriteOptions options) {
   const fs::path target(path);
-  const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string temp;
+  const int fd = CreateTemporary(path, temp);
   if (fd < 0) {
     log::Error("cannot write " + temp + ": " + std::strerror(errno));
     return false;
@@ -154,11 +220,12 @@ bool WriteAtomic(const std::string& path, std::string_view text, WriteOptions op
 }
 
 std::string KeepAside(const std::string& path) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  // The game's own clock, so the stamp stays in the years a date text can hold whatever the
+  // system clock says.
+  const DateTime now = ClampDateTime(Now());
   char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour, now.minute,
+                now.second);
   std::string aside = path + ".damaged-" + stamp;
   // Never overwrite an earlier kept copy: two damaged files within one second get a suffix.
   for (int n = 1; Exists(aside); ++n) aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
@@ -167,6 +234,42 @@ std::string KeepAside(const std::string& path) {
     return {};
   }
   return aside;
+}
+
+std::optional<DataDirLock> DataDirLock::Take(const std::string& dir, std::string& problem) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = "cannot open the data directory " + dir + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    problem = err == EWOULDBLOCK ? "another copy of the game is using " + dir + "; close it first"
+                                 : "cannot lock the data directory " + dir + ": " + std::strerror(err);
+    return std::nullopt;
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entryError;
+    if (it->is_regular_file(entryError) && !it->is_symlink(entryError) &&
+        IsTemporaryName(it->path().filename().string()))
+      fs::remove(it->path(), entryError);
+  }
+  return DataDirLock(fd);
+}
+
+DataDirLock& DataDirLock::operator=(DataDirLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace crux::files

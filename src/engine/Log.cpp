@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace crux::log {
@@ -10,6 +11,12 @@ namespace {
 Sink& CurrentSink() {
   static Sink sink;
   return sink;
+}
+
+// The advert SDK's thread writes lines too. Recursive: a sink may itself log.
+std::recursive_mutex& SinkMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
 }
 
 Level& MinLevel() {
@@ -37,6 +44,7 @@ void SetMinLevel(Level level) { MinLevel() = level; }
 
 void Write(Level level, std::string_view message) {
   if (!Enabled(level)) return;
+  std::lock_guard lock(SinkMutex());
   if (const Sink& sink = CurrentSink()) {
     sink(level, message);
     return;
@@ -45,6 +53,7 @@ void Write(Level level, std::string_view message) {
 }
 
 Sink SetSink(Sink sink) {
+  std::lock_guard lock(SinkMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;

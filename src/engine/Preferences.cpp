@@ -26,9 +26,16 @@ PreferenceValues& Values() {
   if (loaded) return *loaded;
   const std::string path = Preferences::FilePath();
   loaded.emplace();
-  if (auto text = files::ReadText(path)) {
+  files::FileRead file = files::ReadFile(path);
+  if (!file.bytes && !file.missing) {
+    // A directory or a device in the way: moved aside, or the first save would fail forever.
+    std::string aside = files::KeepAside(path);
+    log::Warning("preferences " + path + " cannot be read (" + file.problem + "); starting with defaults" +
+                 (aside.empty() ? std::string() : ", it was moved aside as " + aside));
+  } else if (file.bytes) {
+    const std::string text(file.bytes->begin(), file.bytes->end());
     std::string error;
-    if (auto parsed = ParsePreferences(*text, &error)) {
+    if (auto parsed = ParsePreferences(text, &error)) {
       *loaded = std::move(*parsed);
     } else {
       std::string aside = files::KeepAside(path);
@@ -72,6 +79,9 @@ std::optional<PreferenceValues> ParsePreferences(std::string_view text, std::str
         return fail("entry \"" + key + "\" is not a finite number in the range of float");
       values[key] = static_cast<float>(v);
     } else if (type == "int" && value.is_number_integer()) {
+      // Past the largest signed 64-bit number, get<long long> would wrap to a negative one.
+      if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT32_MAX)
+        return fail("entry \"" + key + "\" is out of range");
       auto v = value.get<long long>();
       if (v < INT32_MIN || v > INT32_MAX) return fail("entry \"" + key + "\" is out of range");
       values[key] = static_cast<int>(v);

@@ -130,6 +130,12 @@ class AudioSource : public Behaviour<AudioSource> {
   float pitch = 1.0f;                     // playback speed (and pitch), > 0
   bool playOnAwake = true;                // `Play` when enabled
   AudioMixerGroup outputAudioMixerGroup;  // zero: straight to the output
+  float panStereo = 0.0f;                 // -1 left .. 1 right, for what this source plays
+  // One-shots are panned by where this source's object stands on the main camera's picture (on
+  // top of panStereo): a stone cracking at the left edge is heard on the left. Scene sources only.
+  bool panByScreen = false;
+  // A mono looping clip heard in stereo, each ear a different stretch of the loop (ambience).
+  bool stereoWide = false;
 
   AudioSource() = default;
   explicit AudioSource(AudioOutput& output) { Bind(&output); }
@@ -141,7 +147,10 @@ class AudioSource : public Behaviour<AudioSource> {
         volume(other.volume),
         pitch(other.pitch),
         playOnAwake(other.playOnAwake),
-        outputAudioMixerGroup(other.outputAudioMixerGroup) {}
+        outputAudioMixerGroup(other.outputAudioMixerGroup),
+        panStereo(other.panStereo),
+        panByScreen(other.panByScreen),
+        stereoWide(other.stereoWide) {}
   ~AudioSource() override { Bind(nullptr); }
 
   // Attaches to an output, or detaches with nullptr (which stops everything the source plays).

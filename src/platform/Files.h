@@ -5,7 +5,9 @@
 // the data directory or the config directory. `SetDataDirOverride` (the --data-dir option, or the
 // CRUX_DATA_DIR environment variable) puts all of them under one directory instead.
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,22 +41,59 @@ std::string ContentPath();
 bool Exists(const std::string& path);
 // Removes a file; true when it is gone afterwards.
 bool Delete(const std::string& path);
-std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path);
-std::optional<std::string> ReadText(const std::string& path);
+
+inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max();
+
+struct FileRead {
+  std::optional<std::vector<std::uint8_t>> bytes;  // the whole file, when it could be read
+  std::string problem;   // why not: "no such file", "is a directory", "is larger than 1 MB", ...
+  bool missing = false;  // nothing at all at the path (a fresh start, not damage)
+};
+
+// Reads a whole regular file of at most `maxBytes`. Never throws and never blocks on a pipe or
+// a device: anything that is not a readable regular file comes back with the reason.
+FileRead ReadFile(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
+// The same without the reason: nullopt on any failure.
+std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
+std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes = kNoSizeLimit);
+// "1 MB", "64 MB", "512 bytes": a size limit as messages quote it.
+std::string SizeText(std::size_t bytes);
 
 struct WriteOptions {
   // fsync the file and its directory, so the new content survives a power cut.
   bool sync = true;
 };
 
-// Writes the whole file crash-safely: into a temporary file beside it, flushed (and synced),
-// then renamed over the old one. Either the old or the new content is there afterwards, never a
-// mix. Returns false, with one log line, when any step fails; the old file is then untouched.
+// Writes the whole file crash-safely: into a temporary file of its own beside it (a fresh name,
+// created exclusively, so two writers never share one and a link planted there is never
+// followed), flushed (and synced), then renamed over the old one. Either the old or the new
+// content is there afterwards, never a mix. Returns false, with one log line, when any step
+// fails; the old file is then untouched.
 bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes, WriteOptions options = {});
 bool WriteAtomic(const std::string& path, std::string_view text, WriteOptions options = {});
 
 // Moves a damaged file aside as "<path>.damaged-<yyyyMMdd-HHmmss>" so its data can still be
 // recovered, and returns the new name (empty when the move failed).
+// A directory in the way moves aside the same way.
 std::string KeepAside(const std::string& path);
+
+// An advisory lock on a data directory, held while one copy of the game uses it: a second copy
+// on the same directory is turned away rather than racing the first for the same files. Taking
+// it also clears temporaries a killed copy left behind, which nobody else can be writing then.
+class DataDirLock {
+ public:
+  // nullopt, with `problem` set ("another copy of the game is using DIR"), when it is held
+  // elsewhere or the directory cannot be opened.
+  static std::optional<DataDirLock> Take(const std::string& dir, std::string& problem);
+  DataDirLock(DataDirLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  DataDirLock& operator=(DataDirLock&& other) noexcept;
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+  ~DataDirLock();
+
+ private:
+  explicit DataDirLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
 
 }  // namespace crux::files

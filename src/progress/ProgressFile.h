@@ -13,6 +13,9 @@
 
 namespace crux {
 
+// Far beyond any record the game writes (a few kilobytes): a larger file is refused unread.
+inline constexpr std::size_t kMaxProgressFileBytes = 1024 * 1024;
+
 std::vector<std::uint8_t> EncodeProgressFile(const RocksXML& record);
 
 struct ProgressRead {

@@ -2,6 +2,7 @@
 // The progress record: the whole persistent state of the game. Field names and their order are
 // the keys of the progress file and must not change.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ struct RocksXML {
   std::vector<People> people;  // 10 climbers once loaded
   std::vector<Rocks> rocks;    // 7 rocks once loaded
 };
+
+// One more broken bone on the record. The count stops at the largest int: a file that already
+// holds it (edited by hand) must not wrap to a negative count, which no save would then accept.
+inline void CountCrack(RocksXML& record) {
+  if (record.cracks < std::numeric_limits<int>::max()) ++record.cracks;
+}
 
 inline constexpr std::size_t kPeopleCount = 10;
 inline constexpr std::size_t kRocksCount = 7;

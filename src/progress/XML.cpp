@@ -69,7 +69,8 @@ void XML::Load() {
 
 bool XML::Save(files::WriteOptions options) {
   if (filePath.empty()) CheckPath();
-  return SaveProgressFile(filePath, rocksxml, options);
+  saveFailed = !SaveProgressFile(filePath, rocksxml, options);
+  return !saveFailed;
 }
 
 void XML::CheckPath() {
@@ -81,8 +82,8 @@ void XML::CheckPath() {
 }
 
 bool XML::ReadFile() {
-  auto bytes = files::ReadAll(filePath);
-  ProgressRead read = bytes ? ReadProgressFile(*bytes) : ProgressRead{.problem = "it cannot be read"};
+  files::FileRead file = files::ReadFile(filePath, kMaxProgressFileBytes);
+  ProgressRead read = file.bytes ? ReadProgressFile(*file.bytes) : ProgressRead{.problem = "it " + file.problem};
   if (read.record) {
     rocksxml = std::move(*read.record);
     return true;

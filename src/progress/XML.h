@@ -34,6 +34,8 @@ class XML : public Behaviour<XML> {
   bool Save() { return Save({}); }
   // The same with a choice of durability: {.sync = false} skips the fsyncs.
   bool Save(files::WriteOptions options);
+  // True when the latest Save wrote nothing: a command whose job was to write then fails.
+  bool SaveFailed() const { return saveFailed; }
 
  private:
   void CheckPath();
@@ -43,6 +45,7 @@ class XML : public Behaviour<XML> {
 
   std::string filePath;
   std::string xmlPath;
+  bool saveFailed = false;
 };
 
 }  // namespace crux

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/NumberText.h"
+#include "common/QuotedInput.h"
 
 namespace crux {
 namespace {
@@ -31,7 +32,7 @@ std::optional<float> Float(std::string_view word) {
   return value;
 }
 
-std::string Quote(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string Quote(std::string_view word) { return QuotedInput(word); }
 
 // What a finger can do next: the same rule for the parser and the recorder.
 const char* FingerProblem(StickVerb verb, bool down) {
@@ -64,6 +65,7 @@ StickScriptParse ParseStickScript(std::string_view text) {
   bool haveScreen = false;
   bool down = false;
   std::int64_t lastFrame = 1;
+  int inFrame = 0;  // events so far in lastFrame
   int number = 0;
   auto fail = [&](std::string message) { return StickScriptParse{std::nullopt, {number, std::move(message)}}; };
 
@@ -106,6 +108,7 @@ StickScriptParse ParseStickScript(std::string_view text) {
       if (frame < lastFrame)
         return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame) +
                     "; frames never go backwards");
+      inFrame = frame == lastFrame ? inFrame : 0;
       e.frame = lastFrame = frame;
     }
     if (w.size() < 2) return fail("expected press, drag or release after the frame");
@@ -129,6 +132,8 @@ StickScriptParse ParseStickScript(std::string_view text) {
     e.y = *y;
     if (const char* problem = FingerProblem(e.verb, down)) return fail(problem);
     down = e.verb != StickVerb::Release;
+    if (++inFrame > kMaxEventsPerFrame)
+      return fail("more than " + std::to_string(kMaxEventsPerFrame) + " events in frame " + std::to_string(e.frame));
     script.events.push_back(e);
   }
   if (!haveScreen) {

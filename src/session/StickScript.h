@@ -15,6 +15,7 @@
 // release needs a finger down, a press needs it up. X and Y are screen pixels from the lower left
 // corner, y up, within the screen. The script may end with the finger still down.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ struct StickEvent {
 
 // The largest frame a script may name: a day of play at 30 frames a second.
 inline constexpr std::int64_t kMaxScriptFrame = 30LL * 60 * 60 * 24;
+// A finger gives a press, a drag and a release at most in one frame; a few more are allowed for
+// hand-written scripts, but not the millions that would stall a run.
+inline constexpr int kMaxEventsPerFrame = 8;
+// A day of play at the most events a frame is far less; a larger file is refused unread.
+inline constexpr std::size_t kMaxStickScriptBytes = 64u * 1024 * 1024;
 
 struct StickScript {
   float screenWidth = 540, screenHeight = 960;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -12,6 +15,7 @@
 #include "platform/Files.h"
 #include "session/ClimbSession.h"
 #include "session/ClimbSessionTestScene.h"
+#include "session/StickScript.h"
 
 namespace crux::app {
 namespace {
@@ -32,6 +36,9 @@ class RunCommand : public ::testing::Test {
   void SetUp() override {
     saved_ = GameClimbScenes();
     GameClimbScenes() = crux::testing::TestClimbScenes();
+    // Every run without --data-dir climbs in a fresh directory of its own, as a first climb:
+    // `dir` only holds the scripts. (A run given a directory keeps its progress there.)
+    files::SetDataDirOverride({});
   }
   void TearDown() override { GameClimbScenes() = saved_; }
   std::string Write(const std::string& name, const std::string& text) {
@@ -116,8 +123,16 @@ TEST_F(RunCommand, BadCommandLinesAreRefusedWithExitTwoAndNothingRuns) {
       {{"run", "--rock", "0", "--seed", "-4", "--inputs", good}, "--seed needs a whole number"},
       {{"run", "--rock", "0", "--seed", "1", "--climber", "10", "--inputs", good}, "unknown climber id '10'"},
       {{"run", "--rock", "0", "--seed", "1"}, "--inputs FILE is needed"},
-      {{"run", "--rock", "0", "--seed", "1", "--inputs", dir / "none.txt"}, "none.txt: no such file"},
-      {{"run", "--rock", "0", "--seed", "1", "--inputs", bad}, "bad.txt: line 3: unknown verb 'poke'"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", dir / "none.txt"}, "none.txt': no such file"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", bad}, "bad.txt': line 3: unknown verb 'poke'"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", dir.path()}, "': is a directory"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", good, "--time-limit", "0x10"}, "got '0x10'"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", good, "--time-limit", "inf"}, "got 'inf'"},
+      {{"run", "--rock", "0", "--seed", "0x10", "--inputs", good}, "got '0x10'"},
+      {{"run", "--seed", "1"}, "usage: crux run --rock R --seed S --inputs FILE"},
+      {{"bot", "--seed", "1"}, "usage: crux bot --rock R --seed S"},
+      {{"--seed", "1"}, "--seed goes with --autopilot\nusage: crux [play]"},
+      {{"run", "--rock", "0", "--seed", "1", "--inputs", good, "--bogus\x1b[2J\n"}, "unexpected argument '--bogus\\x1b[2J\\n'"},
       {{"run", "--rock", "0", "--seed", "1", "--inputs", good, "--time-limit", "-1"}, "--time-limit needs"},
       {{"run", "--rock", "0", "--seed", "1", "--inputs", good, "--time-limit", "nan"}, "--time-limit needs"},
       {{"run", "--rock", "0", "--seed", "1", "--inputs", good, "--frames", "3"}, "--frames"},
@@ -143,6 +158,58 @@ TEST(RunCommandScenes, ABuildWithoutTheRockScenesSaysSo) {
   GameClimbScenes() = saved;
   EXPECT_EQ(o.code, 1);
   EXPECT_NE(o.err.find("no climb scene 'Rock1' in this build"), std::string::npos) << o.err;
+}
+
+TEST_F(RunCommand, ATimeLimitIsTheRunsLengthWhateverTheScriptHolds) {
+  const std::string script = Write("short.txt", "screen 540 960\n2 press 270 480\n3 release 270 480\n");
+  for (const char* limit : {"20", "20.5"}) {
+    Outcome o = Crux({"run", "--rock", "0", "--seed", "1", "--inputs", script, "--time-limit", limit});
+    ASSERT_EQ(o.code, 0) << o.err;
+    const auto summary = nlohmann::json::parse(LinesOf(o.out).back());
+    ASSERT_EQ(summary["outcome"], "Timeout");
+    EXPECT_NEAR(summary["play_time"].get<double>(), std::stod(limit), 2.0 / 30) << limit;
+  }
+}
+
+TEST_F(RunCommand, OverlongScriptsAreRefusedUnreadWithOneLine) {
+  std::string crowded = "screen 540 960\n";
+  for (int i = 0; i < kMaxEventsPerFrame + 1; ++i) crowded += i % 2 ? "5 release 1 1\n" : "5 press 1 1\n";
+  const std::string many = Write("many.txt", crowded);
+  const std::string huge = dir / "huge.txt";
+  {
+    // Sparse: a file past the size limit costs no disk, and is refused before a byte is read.
+    std::ofstream out(huge);
+    out << "screen 540 960\n";
+    out.seekp(static_cast<std::streamoff>(kMaxStickScriptBytes) + 1);
+    out << '\n';
+  }
+  const struct {
+    std::string file;
+    std::string says;
+  } cases[] = {{many, "line " + std::to_string(kMaxEventsPerFrame + 2) + ": more than 8 events in frame 5"},
+               {huge, "huge.txt': is larger than 64 MB"}};
+  for (const auto& c : cases) {
+    Outcome o = Crux({"run", "--rock", "0", "--seed", "1", "--inputs", c.file});
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  }
+}
+
+TEST_F(RunCommand, ADataDirectoryThatCannotBeWrittenOrIsInUseFailsTheRun) {
+  const std::string script = Write("s.txt", "screen 540 960\n");
+  const std::string plain = Write("plain", "a file, not a directory");
+  for (const std::string& where : {plain, std::string("/proc/1")}) {
+    Outcome o = Crux({"run", "--rock", "0", "--seed", "1", "--inputs", script, "--data-dir", where});
+    EXPECT_EQ(o.code, 1) << where;
+    EXPECT_EQ(o.out, "") << where;
+  }
+  std::string problem;
+  auto held = files::DataDirLock::Take(dir.path(), problem);
+  ASSERT_TRUE(held) << problem;
+  Outcome busy = Crux({"bot", "--rock", "0", "--seed", "1", "--time-limit", "1", "--data-dir", dir.path()});
+  EXPECT_EQ(busy.code, 1);
+  EXPECT_NE(busy.err.find("another copy of the game is using"), std::string::npos) << busy.err;
 }
 
 }  // namespace

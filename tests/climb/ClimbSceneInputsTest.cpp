@@ -37,6 +37,7 @@ TEST(ClimbSounds, ABrokenListIsLoggedAndLeavesOnlyWhatIsSound) {
       {R"({"jumps": "jump_1.wav"})", 0, "is not a list of files"},
       {R"({"jumps": ["jump_1.wav", 3, "../sounds/jump_2.wav", ""]})", 1, "not a file name"},
       {R"({"jumps": ["jump_1.wav", "missing.wav"]})", 2, "missing.wav"},
+      {R"({"jumps": ["jump_1.wav", "..", "."]})", 1, "not a file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

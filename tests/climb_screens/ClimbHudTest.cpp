@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/GamepadStickTarget.h"
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "effects/MatchCanvas.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/ui/UISystem.h"
+#include "platform/GamepadStickTarget.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
 #include "climb_screens/ClimbHud.h"
@@ -75,14 +74,14 @@ TEST(ClimbHud, FillsEveryIndicatorOfTheRigOnItsOwnCanvas) {
   EXPECT_EQ(rig.healthBar->type, ui::Image::Type::Filled);
   EXPECT_EQ(rig.healthBar->fillMethod, ui::Image::FillMethod::Horizontal);
 
-  EXPECT_EQ(rig.joystick->MovementRange, 100);
+  EXPECT_EQ(rig.joystick->MovementRange, 180) << "a sixth of the screen's short side";
   EXPECT_EQ(rig.joystick->parentCanvas.Get(), &ui::RectOf(*s.hud.root));
   EXPECT_EQ(rig.stick->joy.Get(), rig.joystick);
   // A gamepad finds the stick on its touch area and rests where the knob rests.
   const auto* pad = rig.stick->GetComponent<GamepadStickTarget>();
   ASSERT_NE(pad, nullptr);
   EXPECT_EQ(pad->knob.Get(), &ui::RectOf(rig.joystick->gameObject()));
-  EXPECT_EQ(pad->movementRange, 100);
+  EXPECT_EQ(pad->movementRange, 180);
 
   // The overlay is a world-space layer of its own, hidden until the climber aims.
   ASSERT_NE(rig.jumpCanvas->canvas(), nullptr);
@@ -184,20 +183,23 @@ class HudClimb : public ClimbScene {
 };
 
 TEST(ClimbHudStick, PressDragAndReleaseOnTheTouchAreaDriveTheAxes) {
+  // The knob travels a sixth of the screen's short side, whatever the screen.
   struct Case {
     Vec2 screen;
-    float pixelsPerUnit;
+    int range;
   };
-  for (const Case& c : {Case{{1080, 1920}, 1}, Case{{540, 960}, 0.5f}, Case{{1080, 2340}, 1}}) {
+  for (const Case& c : {Case{{1080, 1920}, 180}, Case{{540, 960}, 90}, Case{{1080, 2340}, 180}, Case{{1920, 1080}, 180},
+                        Case{{768, 1024}, 128}}) {
     SCOPED_TRACE(c.screen.y);
     HudClimb s(c.screen);
     Joystick& joy = *s.hud.joystick;
     ASSERT_EQ(s.player->joystick.Get(), &joy);
     ASSERT_EQ(s.hud.stick->player.Get(), s.player);
-    const int range = int(100 * c.pixelsPerUnit);
+    const int range = c.range;
     ASSERT_EQ(joy.customMovementRange, range);
     const Vec2 rest{joy.m_StartPos.x, joy.m_StartPos.y};
     EXPECT_TRUE(ScreenRectOf(*s.hud.touchArea).Contains(rest));
+    EXPECT_GT(rest.y - static_cast<float>(range), 0) << "a full pull down stays on the screen";
 
     // Half the reach to the right of the knob.
     s.Feed(ui::PointerInput::Phase::Down, rest + Vec2{range * 0.5f, 0});
@@ -216,6 +218,22 @@ TEST(ClimbHudStick, PressDragAndReleaseOnTheTouchAreaDriveTheAxes) {
     EXPECT_FALSE(s.player->isControlled);
     EXPECT_FALSE(s.hud.jumpCanvas->gameObject().activeSelf());
     EXPECT_NEAR(joy.transform().position().x, rest.x, 1e-3f) << "the knob is back";
+  }
+}
+
+TEST(ClimbHudStick, TheTravelAndTheRestFollowAResize) {
+  HudClimb s({540, 960});
+  Joystick& joy = *s.hud.joystick;
+  ASSERT_EQ(joy.customMovementRange, 90);
+  for (Vec2 screen : {Vec2{1920, 1080}, Vec2{720, 1280}}) {
+    SCOPED_TRACE(screen.x);
+    s.engine().GetSystem<ui::UISystem>()->SetScreenSize(screen);
+    s.host.RunFrames(2);
+    EXPECT_EQ(joy.customMovementRange, static_cast<int>(std::min(screen.x, screen.y) / 6));
+    const Vec2 knob = Centre(ui::RectOf(joy.gameObject()));
+    EXPECT_NEAR(joy.m_StartPos.x, knob.x, 0.5f) << "the rest is where the knob shows";
+    EXPECT_NEAR(joy.m_StartPos.y, knob.y, 0.5f);
+    EXPECT_NEAR(knob.x, screen.x / 2, 0.5f);
   }
 }
 

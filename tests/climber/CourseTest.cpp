@@ -40,14 +40,15 @@ TEST_F(CourseTest, TwoPartsTouchingTheCupInOneStepWinExactlyOnce) {
   EXPECT_TRUE(cup->taken());
   EXPECT_FALSE(cup->gameObject().activeSelf());
   EXPECT_EQ(engine().time().timeScale(), 0);
-  const ClimbResult& r = ui->results[0];
+  const RunScore& r = ui->results[0];
   EXPECT_EQ(r.status, "Win");
   EXPECT_TRUE(r.firstTime);
   EXPECT_FLOAT_EQ(r.height, xml->rocksxml.rocks[0].rockHeight);
   EXPECT_EQ(r.coins, PlayerController::CalculateCoins(true, true, r.height, 0));
-  EXPECT_EQ(FormatClimbResult(r).rfind("Win ", 0), 0u);
+  EXPECT_EQ(FormatRunScore(r).rfind("Win ", 0), 0u);
   EXPECT_EQ(events.Count(ClimbEventKind::Outcome), 1);
-  EXPECT_FLOAT_EQ(xml->rocksxml.rocks[0].recordHeight, 3) << "headless screens report, they do not pay out";
+  EXPECT_FLOAT_EQ(xml->rocksxml.rocks[0].recordHeight, xml->rocksxml.rocks[0].rockHeight)
+      << "the one win is paid and recorded";
 }
 
 TEST_F(CourseTest, OnlyThePelvisInTheWaterChangesTheLiftAndSplashes) {
@@ -76,11 +77,11 @@ TEST_F(CourseTest, OnlyThePelvisInTheWaterChangesTheLiftAndSplashes) {
   rig.force->SetForce({0, 7, 0});
   host.RunUntil([&] { return !splash->plays.empty(); }, 60);
   ASSERT_EQ(splash->plays.size(), 1u);
-  EXPECT_EQ(rig.force->force(), kWaterLift);
+  EXPECT_EQ(rig.force->force(), (Vec3{0, 120, 0}));
   EXPECT_EQ(splash->plays[0], (Vec3{4.1f, 1.3f, 0.5f})) << "moved along the surface to the pelvis";
   EXPECT_EQ(audio->On(*waterSound), std::vector<std::string>{"in"});
   host.RunUntil([&] { return splash->plays.size() == 2; }, 60);
-  EXPECT_EQ(rig.force->force(), kDryLift);
+  EXPECT_EQ(rig.force->force(), (Vec3{0, 50, 0})) << "whatever it was before the water";
   EXPECT_EQ(audio->On(*waterSound), (std::vector<std::string>{"in", "out"}));
   EXPECT_EQ(events.Count(ClimbEventKind::WaterIn), 1);
   EXPECT_EQ(events.Count(ClimbEventKind::WaterOut), 1);

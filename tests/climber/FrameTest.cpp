@@ -146,5 +146,16 @@ TEST_F(FrameTest, HandsGetReadyOnTheFirstFrameThatDoesNotSpeedUpOnceBetweenJumps
   EXPECT_TRUE(rig.leftHand->isActive);
 }
 
+TEST(PlayClock, AnHourOrADayOfFramesAddsUpToItself) {
+  for (const int seconds : {3600, 86400}) {
+    GuardedFloat total = 0, carry = 0;
+    const float dt = 1.0f / 30;
+    for (int frame = 0; frame < seconds * 30; ++frame) PlayerController::AddPlayTime(total, carry, dt);
+    // Within a float step of the exact sum; a plain float sum was 4.9 s off after an hour.
+    const double exact = static_cast<double>(dt) * seconds * 30;
+    EXPECT_NEAR(total, exact, exact * 2e-7) << seconds;
+  }
+}
+
 }  // namespace
 }  // namespace crux::testing

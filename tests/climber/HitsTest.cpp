@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ClimbTestKit.h"
 #include "common/DateTime.h"
 
@@ -18,6 +20,7 @@ TEST_F(HitsTest, DamageAndCrackThresholds) {
     bool rolls;  // a crack is rolled (and the camera shakes)
   } cases[] = {
       {1.0f, 150, 150, false},  // exactly 1: nothing
+      {1.01f, 150, 149.495f, false},  // just over 1 already hurts
       {1.5f, 150, 149.25f, false}, {6.99f, 150, 146.505f, false},
       {7.0f, 150, 146.5f, true},   {10, 3, 0, true},  // clamped at 0, not negative
   };
@@ -95,6 +98,20 @@ TEST_F(HitsTest, CrackDrawAgainstTheChanceAndAlreadyCrackedBonesAreNotRolledAgai
   EXPECT_TRUE(player->shaking);
   EXPECT_EQ(audio->On(*rig.sound).size(), cracksBefore);
   EXPECT_EQ(xml->rocksxml.cracks, 1);
+}
+
+TEST_F(HitsTest, TheRecordStillSavesAfterACrackOnAFullCountOrAHitAtAClockOutOfRange) {
+  Build();
+  xml->rocksxml.cracks = std::numeric_limits<int>::max();
+  player->bonecrackChance = 1;
+  player->oldvelocity = 20;
+  const WallClock previous = SetWallClock([] { return DateTime{10000, 1, 1, 0, 0, 0}; });
+  player->TakeHit(BodyPart::RCalf);
+  SetWallClock(previous);
+  ASSERT_TRUE(rig.rFootCollision->cracked);
+  EXPECT_EQ(xml->rocksxml.cracks, std::numeric_limits<int>::max()) << "the count stops rather than wraps";
+  EXPECT_EQ(Climber().hitTime, "12/31/9999 23:59:59");
+  EXPECT_TRUE(xml->Save());
 }
 
 TEST_F(HitsTest, StrikesOnTheTrunkCostHealthAndCrackNothing) {

@@ -124,6 +124,10 @@ const Broken kBroken[] = {
     {"force on nothing", [](json& d) { d["constantForce"]["body"] = "Bip01 Tail"; }, "constantForce.body"},
     {"freeze axis typo", [](json& d) { d["freeze"] = {"positionW"}; }, "not an axis"},
     {"no jump strength", [](json& d) { d.erase("groundKoeff"); }, "no \"groundKoeff\""},
+    // Beyond int: nothing may keep only the low bits (4294967304 is 8 in 32 of them).
+    {"layer past int", [](json& d) { d["layer"] = 4294967304LL; }, "layer is 4294967304, out of range"},
+    {"layer past int64", [](json& d) { d["layer"] = 18446744073709551615ULL; }, "layer is 18446744073709551615"},
+    {"layer below int", [](json& d) { d["layer"] = -2147483649LL; }, "layer is -2147483649"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RagdollDefBroken, ::testing::ValuesIn(kBroken),

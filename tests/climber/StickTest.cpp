@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ClimbTestKit.h"
 #include "engine/ui/UISystem.h"
@@ -175,8 +177,12 @@ TEST_F(StickTest, JumpLetsGoTakesThePoseFreesThePelvisOnceAndCoolsDown) {
   Frames(60);
   EXPECT_FALSE(player->readyToJump);
   engine().time().SetTimeScale(1);
-  host.RunUntil([&] { return player->readyToJump; }, 60);
-  EXPECT_NEAR(engine().time().time(), 1.0f / 30 + 0.85f, 1.5f / 30);
+  // Millisecond frames see the end of the cool-down to within a frame.
+  host.SetFrameTime(0.001f);
+  host.RunUntil([&] { return player->readyToJump; }, 1500);
+  const double cooled = engine().time().timeAsDouble() - 1.0 / 30;  // the jump came after the first frame
+  EXPECT_GT(cooled, 0.848);
+  EXPECT_LT(cooled, 0.852);
   Stand();
   player->StickReleased();
   EXPECT_EQ(events.Count(ClimbEventKind::Jump), 2);
@@ -264,45 +270,143 @@ TEST_F(StickTest, LegsFollowTheStickAndACrackedLegDoesNot) {
   EXPECT_NEAR(rig.leftSpringDown->spring().targetPosition, 90, 0.01f);
 }
 
-TEST_F(StickTest, AFingerOnTheTouchAreaAimsAndJumps) {
-  // A phone screen at half the canvas's designed size: the stick's 100 units are 50 pixels.
-  auto& screen = engine().AddSystem<ui::UISystem>(ui::Vec2{540, 960});
+// A phone screen at half the canvas's designed size, with the stick on a touch area in its middle:
+// the stick's 100 units are 50 pixels.
+class TouchStickTest : public StickTest {
+ protected:
+  ui::UISystem* screen = nullptr;
   Joystick* joy = nullptr;
-  Build({.extra = [&](Scene& s) {
-    GameObject& root = s.CreateObject("Canvas");
-    root.AddComponent<ui::Canvas>();
-    root.AddComponent<ui::CanvasScaler>();
-    GameObject& area = ui::AddElement(root, "TouchArea", {.sizeDelta = {600, 600}});
-    area.AddComponent<ui::Image>();
-    auto& touch = area.AddComponent<OneStick>();
-    GameObject& knob = ui::AddElement(area, "Knob", {.sizeDelta = {80, 80}});
-    rig.joystick->gameObject().SetActive(false);
-    joy = &knob.AddComponent<Joystick>();
-    joy->parentCanvas = &ui::RectOf(root);
-    touch.joy = joy;
-    touch.player = player;
-    player->joystick = joy;
-  }});
-  Frames(1);
+  GameObject* root = nullptr;
+
+  void BuildTouch() {
+    screen = &engine().AddSystem<ui::UISystem>(ui::Vec2{540, 960});
+    Build({.extra = [&](Scene& s) {
+      root = &s.CreateObject("Canvas");
+      root->AddComponent<ui::Canvas>();
+      root->AddComponent<ui::CanvasScaler>();
+      GameObject& area = ui::AddElement(*root, "TouchArea", {.sizeDelta = {600, 600}});
+      area.AddComponent<ui::Image>();
+      auto& touch = area.AddComponent<OneStick>();
+      GameObject& knob = ui::AddElement(area, "Knob", {.sizeDelta = {80, 80}});
+      rig.joystick->gameObject().SetActive(false);
+      joy = &knob.AddComponent<Joystick>();
+      joy->parentCanvas = &ui::RectOf(*root);
+      touch.joy = joy;
+      touch.player = player;
+      player->joystick = joy;
+    }});
+    Frames(1);
+  }
+  void Finger(ui::PointerInput::Phase phase, float x, float y) {
+    screen->Feed({.pointerId = 0, .phase = phase, .position = {x, y}});
+  }
+  void HoldBothHands() {
+    for (HandCollision* hand : {rig.leftHand, rig.rightHand}) {
+      hand->isActive = true;
+      hand->taked = true;
+    }
+  }
+};
+
+TEST_F(TouchStickTest, AFingerOnTheTouchAreaAimsAndJumps) {
+  BuildTouch();
   ASSERT_EQ(joy->customMovementRange, 50);
   ASSERT_NEAR(joy->m_StartPos.x, 270, 0.01f);
   Stand();
-  screen.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Down, .position = {295, 480}});
+  Finger(ui::PointerInput::Phase::Down, 295, 480);
   Frames(1);
   EXPECT_TRUE(player->isControlled);
   EXPECT_NEAR(player->horizontal, 0.5f, 1e-5f);
   EXPECT_FLOAT_EQ(rig.jumpArrow->sizeDelta.y, 100);
-  screen.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Move, .position = {270, 380}});
+  Finger(ui::PointerInput::Phase::Move, 270, 380);
   Frames(1);
   EXPECT_NEAR(player->vertical, -1, 1e-5f);
   EXPECT_NEAR(player->horizontal, 0, 1e-5f);
   Stand();
-  screen.Feed({.pointerId = 0, .phase = ui::PointerInput::Phase::Up, .position = {270, 380}});
+  Finger(ui::PointerInput::Phase::Up, 270, 380);
   Frames(1);
   EXPECT_FALSE(player->isControlled);
   ASSERT_EQ(events.Count(ClimbEventKind::Jump), 1);
   EXPECT_NEAR(events.Of(ClimbEventKind::Jump)[0].impulse.y, 1.8f, 1e-5f) << "the aim of the last held frame";
   EXPECT_EQ(joy->transform().position().y, joy->m_StartPos.y) << "the knob is back";
+}
+
+TEST_F(TouchStickTest, AReleaseWithNoPullCancelsTheAimAndTheHandsKeepHolding) {
+  // Each gesture ends with the climber's last read aim inside the dead zone.
+  struct Gesture {
+    const char* what;
+    std::vector<std::pair<float, float>> held;  // finger positions, one frame each, after the press
+  } gestures[] = {
+      {"a tap on the knob, down and up within a frame", {}},
+      {"a tap well off the knob, within a frame", {}},
+      {"a pull brought back to the knob", {{270, 430}, {270, 478}}},
+      {"a nudge smaller than the dead zone", {{274, 477}}},
+  };
+  BuildTouch();
+  int i = 0;
+  for (const Gesture& g : gestures) {
+    SCOPED_TRACE(g.what);
+    Stand();
+    HoldBothHands();
+    const float pressX = i++ == 1 ? 200.0f : 270.0f;
+    Finger(ui::PointerInput::Phase::Down, pressX, 480);
+    for (auto [x, y] : g.held) {
+      Finger(ui::PointerInput::Phase::Move, x, y);
+      Frames(1);
+    }
+    const float upX = g.held.empty() ? pressX : g.held.back().first;
+    const float upY = g.held.empty() ? 480 : g.held.back().second;
+    Finger(ui::PointerInput::Phase::Up, upX, upY);
+    Frames(1);
+    EXPECT_FALSE(player->isControlled);
+    EXPECT_FALSE(rig.jumpCanvas->gameObject().activeSelf());
+    EXPECT_EQ(events.Count(ClimbEventKind::Jump), 0);
+    EXPECT_TRUE(rig.leftHand->isActive && rig.rightHand->isActive) << "the hands still hold";
+    EXPECT_TRUE(player->readyToJump);
+    EXPECT_TRUE(player->isFirstJump);
+  }
+  // Just past the dead zone, the pull is a jump.
+  Stand();
+  Finger(ui::PointerInput::Phase::Down, 270, 480);
+  Finger(ui::PointerInput::Phase::Move, 270, 470);
+  Frames(1);
+  Finger(ui::PointerInput::Phase::Up, 270, 470);
+  Frames(1);
+  ASSERT_EQ(events.Count(ClimbEventKind::Jump), 1);
+  EXPECT_NEAR(events.Of(ClimbEventKind::Jump)[0].impulse.y, 0.36f, 1e-5f);
+}
+
+TEST_F(TouchStickTest, TheRestAndTheTravelFollowTheScreenThroughAResize) {
+  BuildTouch();
+  // Taller and wider, as after going fullscreen: the canvas scales by the height, the knob moves.
+  screen->SetScreenSize({720, 1280});
+  Frames(1);
+  ASSERT_EQ(joy->customMovementRange, 67) << "100 units at 1280 / 1920";
+  ASSERT_NEAR(joy->m_StartPos.x, 360, 0.01f);
+  ASSERT_NEAR(joy->m_StartPos.y, 640, 0.01f);
+  // A straight pull down from the knob where it now shows jumps straight up.
+  Stand();
+  Finger(ui::PointerInput::Phase::Down, 360, 640);
+  Finger(ui::PointerInput::Phase::Move, 360, 640 - 67);
+  Frames(1);
+  EXPECT_NEAR(player->horizontal, 0, 1e-5f);
+  EXPECT_NEAR(player->vertical, -1, 1e-5f);
+  // Resized again while the finger holds: the pull keeps its measure until the release.
+  screen->SetScreenSize({540, 960});
+  Frames(1);
+  EXPECT_NEAR(player->vertical, -1, 1e-5f);
+  Finger(ui::PointerInput::Phase::Up, 360, 640 - 67);
+  Frames(1);
+  ASSERT_EQ(events.Count(ClimbEventKind::Jump), 1);
+  const Vec3 impulse = events.Of(ClimbEventKind::Jump)[0].impulse;
+  EXPECT_NEAR(impulse.x, 0, 1e-5f);
+  EXPECT_NEAR(impulse.y, 1.8f, 1e-5f);
+  // And the knob goes home to where the new screen puts its rest.
+  Frames(1);
+  EXPECT_EQ(joy->customMovementRange, 50);
+  EXPECT_NEAR(joy->m_StartPos.x, 270, 0.01f);
+  EXPECT_NEAR(joy->transform().position().x, 270, 0.01f);
+  EXPECT_NEAR(joy->transform().position().y, 480, 0.01f);
 }
 
 }  // namespace

@@ -11,6 +11,20 @@ TEST(DateTime, FormatsWithLeadingZeros) {
   EXPECT_EQ(FormatDateTime(kEarliestDateTime), "01/01/0001 00:00:00");
 }
 
+TEST(DateTime, EveryWrittenTextIsOneTheReaderTakes) {
+  const struct {
+    DateTime moment;
+    const char* text;
+  } cases[] = {{{10000, 1, 1, 0, 0, 0}, "12/31/9999 23:59:59"},
+               {{-164, 8, 28, 1, 2, 3}, "01/01/0001 00:00:00"},
+               {{0, 12, 31, 23, 59, 59}, "01/01/0001 00:00:00"},
+               {{9999, 12, 31, 23, 59, 59}, "12/31/9999 23:59:59"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatDateTime(c.moment), c.text) << c.moment.year;
+    EXPECT_TRUE(ParseDateTime(FormatDateTime(c.moment))) << c.moment.year;
+  }
+}
+
 TEST(DateTime, ParsesWhatItFormats) {
   for (const DateTime& t :
        {DateTime{2020, 3, 2, 9, 5, 3}, DateTime{2024, 2, 29, 23, 59, 59}, kEarliestDateTime, kLatestDateTime}) {

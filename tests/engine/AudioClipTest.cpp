@@ -1,8 +1,10 @@
 // Clips from files: conversion to the mix format, and damaged files that must only ever give
 // silence and one log line.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,6 +132,59 @@ TEST(AudioClip, BrokenFileGivesOneLineAndASilentClip) {
     source.Play();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(crux::testing::Peak(crux::testing::Pull(engine, 256)), 0.0f);
+  }
+}
+
+// The largest single allocation SDL makes while it lives.
+class LargestSdlAllocation {
+ public:
+  LargestSdlAllocation() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    Slot() = this;
+    SDL_SetMemoryFunctions(
+        [](std::size_t n) { return Slot()->Note(n), Slot()->malloc_(n); },
+        [](std::size_t count, std::size_t n) { return Slot()->Note(count * n), Slot()->calloc_(count, n); },
+        [](void* p, std::size_t n) { return Slot()->Note(n), Slot()->realloc_(p, n); },
+        [](void* p) { Slot()->free_(p); });
+  }
+  ~LargestSdlAllocation() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  std::size_t largest = 0;
+
+ private:
+  static LargestSdlAllocation*& Slot() {
+    static LargestSdlAllocation* slot = nullptr;
+    return slot;
+  }
+  void Note(std::size_t n) { largest = std::max(largest, n); }
+  SDL_malloc_func malloc_ = nullptr;
+  SDL_calloc_func calloc_ = nullptr;
+  SDL_realloc_func realloc_ = nullptr;
+  SDL_free_func free_ = nullptr;
+};
+
+TEST(AudioClip, AWavNeverAllocatesMoreThanItsFileCanHold) {
+  const std::vector<std::uint8_t> wav = MakeWav(Sine(22050, 1, 0.1, 441.0, 0.5f), 22050, 1);
+  auto claiming = [&](std::size_t chunkAt, std::uint32_t length) {
+    std::vector<std::uint8_t> bytes = wav;
+    for (int i = 0; i < 4; ++i) bytes[chunkAt + 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"data chunk claiming 4 GB", claiming(36, 0xFFFFFFF0u)},
+      {"data chunk one byte past the end", claiming(36, static_cast<std::uint32_t>(wav.size() - 44 + 1))},
+      {"fmt chunk claiming 2 GB", claiming(12, 0x7FFFFFF0u)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    LargestSdlAllocation sdl;
+    EXPECT_TRUE(AudioClip::Decode(c.what, c.bytes).Empty());
+    EXPECT_LE(sdl.largest, 16 * c.bytes.size());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("is damaged"), std::string::npos) << log.lines[0];
   }
 }
 

@@ -3,19 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "AudioTestSupport.h"
 #include "LogCapture.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipData.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
 
 namespace crux::engine::audio {
 namespace {
+
+using crux::testing::Pull;
 
 struct Kind {
   std::string array;  // a key of content/sounds/sounds.json
@@ -85,6 +91,47 @@ TEST(AudioContent, NatureLoopIsSeamless) {
     meanStep /= static_cast<double>(frames - 1);
     EXPECT_LT(std::fabs(s[c] - s[channels * (frames - 1) + c]), 6 * meanStep + 1e-4) << "channel " << c;
   }
+}
+
+// A bad fall with every sound it makes at full volume over the wind: at each of six strikes a few
+// milliseconds apart a body thud, a bone crack, a pain cry and falling stones, the scream over
+// them all. The mix comes out with headroom to spare and no wave cut flat.
+TEST(AudioContent, ABusyFallNeverFlattens) {
+  AudioSystem system(AudioSystemDef{.backend = Backend::Manual});
+  AudioSource wind(system), voice(system);
+  std::vector<std::unique_ptr<AudioSource>> strikes;
+  wind.clip = AudioClip::Load(SoundPath(ArrayFiles("nature").at(0)));
+  wind.loop = true;
+  wind.stereoWide = true;
+  wind.Play();
+  voice.PlayOneShot(AudioClip::Load(SoundPath(ArrayFiles("fallvoices").at(0))));
+  std::vector<float> mix;
+  for (int strike = 0; strike < 6; ++strike) {
+    for (const char* array : {"bodyfalls", "bonescracks", "hitvoices", "droppedstones"}) {
+      const std::vector<std::string> names = ArrayFiles(array);
+      ASSERT_FALSE(names.empty()) << array;
+      strikes.push_back(std::make_unique<AudioSource>(system));
+      strikes.back()->panStereo = static_cast<float>(strike % 3 - 1) * 0.5f;
+      strikes.back()->PlayOneShot(AudioClip::Load(SoundPath(names[static_cast<std::size_t>(strike) % names.size()])));
+    }
+    const std::vector<float> gap = Pull(system, kMixRate / 25);  // 40 ms to the next strike
+    mix.insert(mix.end(), gap.begin(), gap.end());
+  }
+  const std::vector<float> tail = Pull(system, kMixRate * 2);
+  mix.insert(mix.end(), tail.begin(), tail.end());
+
+  float peak = 0;
+  std::size_t flat = 0;
+  for (std::size_t i = 0; i < mix.size(); ++i) {
+    peak = std::max(peak, std::fabs(mix[i]));
+    if (i >= 2 && std::fabs(mix[i]) > 0.5f && mix[i] == mix[i - 2]) ++flat;
+  }
+  const double peakDb = 20.0 * std::log10(static_cast<double>(peak));
+  RecordProperty("peakDbfs", std::to_string(peakDb));
+  std::printf("busy fall: peak %.4f (%.2f dBFS), %zu repeated loud samples\n", peak, peakDb, flat);
+  EXPECT_LT(peak, 0.95f) << "room left under full scale";
+  EXPECT_GT(peak, 0.1f) << "and still loud";
+  EXPECT_EQ(flat, 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -21,9 +22,14 @@ using crux::testing::Pull;
 
 AudioSystemDef Manual(MixerLimits limits = {}) { return {.backend = Backend::Manual, .limits = limits}; }
 
-// Every frame of `mix` from `from` on (both channels) equals `level`.
+// The output stage turns the whole mix down by this, for headroom; below its limiter's threshold
+// that is all it does.
+constexpr float kHeadroom = LimiterDef{}.headroom;
+
+// Every frame of `mix` from `from` on (both channels) equals `level` as mixed, before the headroom.
 void ExpectLevel(const std::vector<float>& mix, float level, std::size_t fromFrame = 0) {
-  for (std::size_t i = 2 * fromFrame; i < mix.size(); ++i) ASSERT_NEAR(mix[i], level, 1e-5f) << "sample " << i;
+  for (std::size_t i = 2 * fromFrame; i < mix.size(); ++i)
+    ASSERT_NEAR(mix[i], level * kHeadroom, 1e-5f) << "sample " << i;
 }
 
 TEST(AudioDecibels, SliderToMixerLevel) {
@@ -58,7 +64,7 @@ TEST(AudioMixer, OneShotPlaysUntilItsLengthHasBeenMixed) {
   ExpectLevel(mix, 0.125f);
   EXPECT_TRUE(source.IsPlaying());
   mix = Pull(engine, 2);
-  EXPECT_NEAR(mix[0], 0.125f, 1e-6f);
+  EXPECT_NEAR(mix[0], 0.125f * kHeadroom, 1e-6f);
   EXPECT_EQ(mix[2], 0.0f);
   EXPECT_FALSE(source.IsPlaying());
 }
@@ -129,7 +135,7 @@ TEST(AudioMixer, LevelChangesGlideInsteadOfJumping) {
   effects.SetFloat("Vol", -80.0f);
   const std::vector<float> mix = Pull(engine, 1024);
   for (std::size_t i = 2; i < mix.size(); i += 2) EXPECT_LE(mix[i], mix[i - 2] + 1e-7f);
-  EXPECT_GT(mix[0], 0.49f);
+  EXPECT_GT(mix[0], 0.49f * kHeadroom);
   EXPECT_EQ(mix[mix.size() - 1], 0.0f);
 }
 
@@ -167,7 +173,7 @@ TEST(AudioMixer, LoopingClipRepeatsSeamlesslyUntilStopped) {
   source.loop = true;
   source.Play();
   const std::vector<float> mix = Pull(engine, 48000);
-  for (std::size_t i = 0; i < 48000; ++i) ASSERT_EQ(mix[2 * i], ramp[i % 1000]) << "frame " << i;
+  for (std::size_t i = 0; i < 48000; ++i) ASSERT_EQ(mix[2 * i], ramp[i % 1000] * kHeadroom) << "frame " << i;
   EXPECT_TRUE(source.IsPlaying());
 
   source.Stop();
@@ -239,7 +245,7 @@ TEST(AudioMixer, OffSpeedLoopsWrapAtAnyLength) {
       const auto k = static_cast<std::size_t>(at);
       const double t = at - static_cast<double>(k);
       const double expected = ramp[k] + (ramp[(k + 1) % ramp.size()] - ramp[k]) * t;
-      ASSERT_NEAR(mix[2 * i], expected, 1e-4) << "frame " << i;
+      ASSERT_NEAR(mix[2 * i], expected * kHeadroom, 1e-4) << "frame " << i;
     }
     EXPECT_TRUE(source.IsPlaying());
   }
@@ -332,15 +338,68 @@ TEST(AudioMixer, CommandsBeyondTheQueueWaitTheirTurn) {
   EXPECT_FALSE(source.IsPlaying());
 }
 
-TEST(AudioMixer, FullScaleIsTheCeiling) {
+// The longest run of consecutive equal samples on one channel at or above `level`: a clamp cuts
+// a loud wave's tops into such runs.
+std::size_t LongestFlatRun(const std::vector<float>& mix, float level) {
+  std::size_t longest = 0;
+  for (std::size_t c = 0; c < 2; ++c) {
+    std::size_t run = 0;
+    for (std::size_t i = c + 2; i < mix.size(); i += 2) {
+      run = std::fabs(mix[i]) >= level && mix[i] == mix[i - 2] ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  return longest;
+}
+
+TEST(AudioMixer, APileOfLoudSoundsIsTurnedDownNeverCutFlat) {
   AudioSystem engine(Manual());
   AudioSource source(engine);
-  for (int i = 0; i < 4; ++i) source.PlayOneShot(ConstantClip(64, 0.5f));
-  for (int i = 0; i < 4; ++i) source.PlayOneShot(ConstantClip(64, -0.5f));
-  ExpectLevel(Pull(engine, 64), 0.0f);
-  source.PlayOneShot(ConstantClip(64, 0.9f));
-  source.PlayOneShot(ConstantClip(64, 0.9f));
-  ExpectLevel(Pull(engine, 64), 1.0f);
+  // Eight loud tones at once, and eight full-scale levels of one sign: far past full scale.
+  for (int k = 0; k < 8; ++k) {
+    source.PlayOneShot(AudioClip::FromSamples(
+        "tone", crux::testing::kRate, 1, crux::testing::Sine(crux::testing::kRate, 1, 0.5, 110.0 * (k + 1), 0.9f)));
+  }
+  const std::vector<float> tones = Pull(engine, crux::testing::kRate / 2);
+  EXPECT_LT(crux::testing::Peak(tones), 1.0f);
+  EXPECT_EQ(LongestFlatRun(tones, 0.5f), 0u) << "every wave keeps its own shape";
+  for (int k = 0; k < 8; ++k) source.PlayOneShot(ConstantClip(4800, 0.9f));
+  const std::vector<float> flat = Pull(engine, 4800);
+  EXPECT_LT(crux::testing::Peak(flat), 1.0f);
+  EXPECT_NEAR(flat.back(), LimiterDef{}.threshold, 0.01f) << "held at the limiter's threshold";
+  // Two loud sounds fit in the headroom untouched; the limiter lets go after a loud burst.
+  Pull(engine, 2 * crux::testing::kRate);
+  source.PlayOneShot(ConstantClip(4800, 0.75f));
+  source.PlayOneShot(ConstantClip(4800, 0.75f));
+  ExpectLevel(Pull(engine, 4800), 1.5f);
+}
+
+TEST(AudioMixer, PanFadesTheFarSideAndAWideLoopDiffersBetweenTheEars) {
+  AudioSystem engine(Manual());
+  struct Case {
+    float pan, left, right;
+  } cases[] = {{0, 0.4f, 0.4f}, {0.5f, 0.2f, 0.4f}, {-1, 0.4f, 0}, {3, 0, 0.4f}};
+  for (const Case& c : cases) {
+    AudioSource source(engine);
+    source.panStereo = c.pan;
+    source.PlayOneShot(ConstantClip(64, 0.4f));
+    const std::vector<float> mix = Pull(engine, 64);
+    EXPECT_NEAR(mix[0], c.left * kHeadroom, 1e-6f) << c.pan;
+    EXPECT_NEAR(mix[1], c.right * kHeadroom, 1e-6f) << c.pan;
+  }
+  // A mono loop, wide: the right ear hears the loop half a length on from the left.
+  AudioSource ambience(engine);
+  std::vector<float> ramp(1000);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 2000.0f;
+  ambience.clip = AudioClip::FromSamples("ramp", crux::testing::kRate, 1, ramp);
+  ambience.loop = true;
+  ambience.stereoWide = true;
+  ambience.Play();
+  const std::vector<float> mix = Pull(engine, 3000);
+  for (std::size_t i = 0; i < 3000; ++i) {
+    ASSERT_EQ(mix[2 * i], ramp[i % 1000] * kHeadroom) << "frame " << i;
+    ASSERT_EQ(mix[2 * i + 1], ramp[(i + 500) % 1000] * kHeadroom) << "frame " << i;
+  }
 }
 
 TEST(AudioMixer, HeadlessFramesAdvanceSoundsByGameTime) {

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/host/HeadlessHost.h"
 #include "platform/Audio.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 
@@ -22,7 +23,8 @@ struct AudioHost {
   AudioSystem& audio = host.engine().AddSystem<AudioSystem>(AudioSystemDef{.backend = Backend::Manual});
 
   AudioHost() { host.SetFrameTime(1.0f / 30.0f); }
-  float Level() { return crux::testing::Peak(crux::testing::Pull(audio, 64)); }
+  // The level as mixed, before the output stage's headroom.
+  float Level() { return crux::testing::Peak(crux::testing::Pull(audio, 64)) / engine::audio::LimiterDef{}.headroom; }
 };
 
 TEST(AudioScene, SourcePlaysOnAwakeAndStopsWithItsScene) {
@@ -118,6 +120,40 @@ TEST(AudioScene, MixersOfTheSystemScaleTheirSources) {
   ASSERT_TRUE(effects.SetFloat("Vol", LinearToDecibels(0.5f)));
   h.host.RunFrame();
   EXPECT_NEAR(h.Level(), 0.125f, 1e-5f);  // slider 0.5: a quarter of the amplitude
+}
+
+TEST(AudioScene, OneShotsArePannedByWhereTheirSourceIsOnThePicture) {
+  // An orthographic camera 5 units high on a 9:16 picture: its edges are 2.8125 to each side.
+  struct Case {
+    float x;
+    float left, right;
+  } cases[] = {{0, 0.4f, 0.4f}, {2.8125f, 0.4f * 0.3f, 0.4f}, {-1.40625f, 0.4f, 0.4f * 0.65f}, {-9, 0.4f, 0.12f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    AudioHost h;
+    AudioSource* source = nullptr;
+    AudioSource* fixed = nullptr;
+    LoadTestScene(h.host, [&](Scene& scene) {
+      GameObject& eye = scene.CreateObject(ObjectDef{.name = "Main Camera", .position = {0, 0, -10}});
+      eye.SetTag("MainCamera");
+      eye.AddComponent<Camera>().orthographicSize = 5;
+      GameObject& at = scene.CreateObject(ObjectDef{.name = "Voices", .position = {c.x, 3, 0}});
+      source = &at.AddComponent<AudioSource>();
+      source->playOnAwake = false;
+      source->panByScreen = true;
+      fixed = &at.AddComponent<AudioSource>();
+      fixed->playOnAwake = false;
+    });
+    h.host.RunFrame();
+    source->PlayOneShot(ConstantClip(64, 0.4f));
+    std::vector<float> mix = crux::testing::Pull(h.audio, 64);
+    const float headroom = LimiterDef{}.headroom;
+    EXPECT_NEAR(mix[0], c.left * headroom, 1e-5f);
+    EXPECT_NEAR(mix[1], c.right * headroom, 1e-5f);
+    fixed->PlayOneShot(ConstantClip(64, 0.4f));
+    mix = crux::testing::Pull(h.audio, 64);
+    EXPECT_EQ(mix[0], mix[1]) << "a source that does not follow the picture stays in the middle";
+  }
 }
 
 }  // namespace

@@ -124,6 +124,36 @@ std::vector<float> RagdollRun() {
   return state;
 }
 
+// Fixed pieces are left out of each other's pairs and their boxes out of the step; a box must
+// still land on one wherever it was made, moved or relayered, and among overlapping pieces.
+TEST(PhysicsBodyTest, FixedPiecesCatchAFallingBoxWhereverTheyWerePut) {
+  enum class Change { None, Moved, Relayered, Crowded };
+  for (const Change change : {Change::None, Change::Moved, Change::Relayered, Change::Crowded}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    PhysicsWorld world;
+    const BodyId ledge = world.CreateBody({.type = BodyType::Static,
+                                           .shapes = {{.shape = BoxShape{{0.5f, 0.1f, 0.5f}}}},
+                                           .position = {change == Change::Moved ? 9.0f : 3.0f, 0, 0},
+                                           .layer = kRockLayer});
+    if (change == Change::Crowded)
+      for (int i = 0; i < 8; ++i)
+        world.CreateBody({.type = BodyType::Static,
+                          .shapes = {{.shape = BoxShape{{0.3f, 0.3f, 0.3f}}}},
+                          .position = {2.6f + 0.1f * static_cast<float>(i), -0.35f, 0},
+                          .layer = kRockLayer});
+    Steps(world, 20);
+    if (change == Change::Moved) world.SetPose(ledge, {3, 0, 0}, {});
+    if (change == Change::Relayered) {
+      world.SetLayer(ledge, kGroundLayer);
+      Steps(world, 5);
+      world.SetLayer(ledge, kRockLayer);
+    }
+    const BodyId box = testing::Box(world, {3, 1, 0});
+    Steps(world, SecondsToSteps(1.5f));
+    EXPECT_NEAR(world.Position(box).y, 0.2f, 0.02f) << "rests on the ledge's top";
+  }
+}
+
 TEST(PhysicsBodyTest, SameRunTwiceGivesTheSameBits) {
   const std::vector<float> first = RagdollRun();
   const std::vector<float> second = RagdollRun();

@@ -58,7 +58,7 @@ TEST(Preferences, DeleteAllEmptiesTheStoreAndTheFileAfterSave) {
 
 TEST(Preferences, DamagedFileReadsAsEmptyIsKeptAsideAndLogsOneLine) {
   const char* damaged[] = {"{\"Lang\": {\"string\": \"EN\"", "[1,2]", "{\"Lang\": \"EN\"}",
-                           "{\"SFXVol\": {\"float\": \"loud\"}}", "{\"Tutorial\": {\"int\": 99999999999}}", "\xff\xfe",
+                           "{\"SFXVol\": {\"float\": \"loud\"}}", "{\"Tutorial\": {\"int\": 99999999999}}", "{\"Tutorial\": {\"int\": 18446744073709551615}}", "\xff\xfe",
                            // beyond float range: would read as infinity and be written back as null
                            "{\"SFXVol\": {\"float\": 3.3e39}}"};
   for (const char* text : damaged) {
@@ -83,6 +83,23 @@ TEST(Preferences, DamagedFileReadsAsEmptyIsKeptAsideAndLogsOneLine) {
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetString("Lang"), "IT");
   }
+}
+
+TEST(Preferences, ADirectoryInTheWayIsMovedAsideAndSavesWorkAgain) {
+  TempDataDir dir;
+  std::filesystem::create_directories(Preferences::FilePath() + "/inside");
+  LogCapture log;
+  EXPECT_EQ(Preferences::GetInt("Tutorial", 7), 7);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("is a directory"), std::string::npos) << log.lines[0];
+  Preferences::SetInt("Tutorial", 1);
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("Tutorial"), 1);
+  int kept = 0;
+  for (auto& entry : std::filesystem::directory_iterator(dir.path()))
+    kept += entry.is_directory() && std::filesystem::exists(entry.path() / "inside");
+  EXPECT_EQ(kept, 1);
 }
 
 TEST(PreferencesFormat, RoundTripsEveryType) {

@@ -19,6 +19,24 @@ using Json = nlohmann::ordered_json;
 using testing::LogCapture;
 using testing::ProgressDir;
 
+// The design's tables of a new player, written out here rather than read from the game's own
+// table, so that a slip in either shows.
+struct CatalogueClimber {
+  int unlockCost;
+  float health;
+  int healthRating, handsRating, bonesRating;
+};
+constexpr CatalogueClimber kNewPlayerClimbers[10] = {
+    {0, 150, 2, 2, 2},   {100, 150, 3, 1, 2}, {150, 200, 3, 2, 1}, {150, 200, 1, 2, 3}, {200, 250, 4, 1, 1},
+    {200, 250, 3, 0, 3}, {250, 200, 3, 3, 0}, {250, 200, 0, 3, 3}, {300, 100, 1, 1, 4}, {300, 100, 2, 1, 3},
+};
+struct CatalogueRock {
+  int unlockCost;
+  float rockHeight;
+};
+constexpr CatalogueRock kNewPlayerRocks[7] = {{0, 26.2f},   {100, 36.8f}, {150, 42.7f}, {200, 49.6f},
+                                              {250, 56.8f}, {300, 65.3f}, {400, 77.7f}};
+
 // The default catalogue as a new player gets it at kTestNow.
 void ExpectDefaultCatalogue(const RocksXML& r) {
   EXPECT_EQ(r.coins, 100);
@@ -28,7 +46,7 @@ void ExpectDefaultCatalogue(const RocksXML& r) {
   ASSERT_EQ(r.rocks.size(), 7u);
   for (std::size_t i = 0; i < 10; ++i) {
     const People& p = r.people[i];
-    const DefaultClimber& d = kDefaultClimbers[i];
+    const CatalogueClimber& d = kNewPlayerClimbers[i];
     EXPECT_EQ(p.unlocked, i == 0) << i;
     EXPECT_EQ(p.unlockCost, d.unlockCost) << i;
     EXPECT_EQ(p.health, d.health) << i;
@@ -42,8 +60,8 @@ void ExpectDefaultCatalogue(const RocksXML& r) {
   for (std::size_t i = 0; i < 7; ++i) {
     const Rocks& k = r.rocks[i];
     EXPECT_EQ(k.unlocked, i == 0) << i;
-    EXPECT_EQ(k.unlockCost, kDefaultRocks[i].unlockCost) << i;
-    EXPECT_EQ(k.rockHeight, kDefaultRocks[i].rockHeight) << i;
+    EXPECT_EQ(k.unlockCost, kNewPlayerRocks[i].unlockCost) << i;
+    EXPECT_EQ(k.rockHeight, kNewPlayerRocks[i].rockHeight) << i;
     EXPECT_FALSE(k.newrecord) << i;
     EXPECT_EQ(k.recordHeight, 0.0f) << i;
     EXPECT_EQ(k.recordTime, 0.0f) << i;

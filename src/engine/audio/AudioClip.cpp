@@ -21,6 +21,10 @@ using engine::audio::kMixRate;
 
 // Longer sounds are refused: a tiny but hostile file must not decode into gigabytes.
 constexpr double kMaxSeconds = 10.0 * 60.0;
+// Nor may a short one with many channels at a high rate: ten minutes of stereo at the mix rate,
+// in float, is the most any decoded clip may take (230 MB). Eight channels at 384 kHz would be
+// 7.4 GB for the same ten minutes.
+constexpr std::size_t kMaxDecodedBytes = static_cast<std::size_t>(kMaxSeconds * kMixRate) * 2 * sizeof(float);
 
 constexpr int kPaddingFrames = 4096;
 
@@ -85,7 +89,29 @@ std::shared_ptr<AudioClipData> Convert(std::string name, SDL_AudioFormat format,
   return clip;
 }
 
+std::uint32_t Little32(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// SDL sizes its buffers from the chunk lengths a file states, before it reads a byte of them: a
+// 5 KB file whose data chunk claims 4 GB would have it allocate 4 GB. Every chunk up to the data
+// must fit in what the file really holds.
+void CheckWavChunks(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 12;  // past "RIFF", its size and "WAVE"
+  while (at + 8 <= bytes.size()) {
+    const std::uint32_t length = Little32(bytes.data() + at + 4);
+    const std::size_t left = bytes.size() - at - 8;
+    if (length > left)
+      throw Failure{"is damaged: a chunk claims " + std::to_string(length) + " bytes where " + std::to_string(left) +
+                    " remain"};
+    if (std::memcmp(bytes.data() + at, "data", 4) == 0) return;
+    at += 8 + static_cast<std::size_t>(length) + (length & 1);  // chunks keep to even offsets
+  }
+}
+
 std::shared_ptr<AudioClipData> DecodeWav(std::string name, std::span<const std::uint8_t> bytes) {
+  CheckWavChunks(bytes);
   // A file cut short is a damaged file, not a shorter sound.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -96,6 +122,7 @@ std::shared_ptr<AudioClipData> DecodeWav(std::string name, std::span<const std::
   if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length))
     throw Failure{std::string("is not a readable WAV file (") + SDL_GetError() + ")"};
   try {
+    if (length > kMaxDecodedBytes) throw Failure{"decodes to more than " + std::to_string(kMaxDecodedBytes >> 20) + " MB"};
     auto clip = Convert(std::move(name), format.format, format.channels, format.freq, buffer, length);
     SDL_FreeWAV(buffer);
     return clip;
@@ -173,8 +200,10 @@ std::shared_ptr<AudioClipData> DecodeOgg(std::string name, std::span<const std::
     if (frames < 0) throw Failure{VorbisError(frames)};
     const vorbis_info* now = ov_info(&file, section);
     if (!now || now->channels != channels || now->rate != info->rate) throw Failure{"changes format midway"};
-    if (samples.size() / static_cast<std::size_t>(channels) + static_cast<std::size_t>(frames) > maxFrames)
-      throw Failure{"is longer than ten minutes"};
+    const std::size_t decoded = samples.size() / static_cast<std::size_t>(channels) + static_cast<std::size_t>(frames);
+    if (decoded > maxFrames) throw Failure{"is longer than ten minutes"};
+    if (decoded * static_cast<std::size_t>(channels) * sizeof(float) > kMaxDecodedBytes)
+      throw Failure{"decodes to more than " + std::to_string(kMaxDecodedBytes >> 20) + " MB"};
     for (long i = 0; i < frames; ++i)
       for (int c = 0; c < channels; ++c) samples.push_back(pcm[c][i]);
   }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/audio/SdlAudioDevice.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -15,6 +17,27 @@ constexpr float kMaxDecibels = 20.0f;
 // However long a frame took, it mixes at most this much away: a stalled headless run must not
 // spend minutes mixing silence. Only clips longer than this notice.
 constexpr double kMaxUpdateSeconds = 60.0;
+
+// How far to its side a sound at the very edge of the picture is heard: never quite all in one ear.
+constexpr float kScreenPanDepth = 0.7f;
+constexpr float kPi = 3.14159265f;
+
+// Where a scene source stands across the main camera's picture: -1 the left edge, 1 the right.
+float ScreenPan(const AudioSource& source) {
+  Engine& engine = source.engine();
+  const Camera* camera = Camera::main(engine);
+  if (!camera) return 0.0f;
+  const Vec3 eye = camera->transform().position();
+  const Vec3 at = source.transform().position();
+  const std::optional<gfx::TextureSize> target = camera->TargetSize();
+  const float aspect = target && target->height > 0 ? float(target->width) / float(target->height) : 9.0f / 16.0f;
+  const float halfHeight = camera->orthographic
+                               ? camera->orthographicSize
+                               : std::tan(camera->fieldOfView * 0.5f * kPi / 180.0f) * std::fabs(at.z - eye.z);
+  const float halfWidth = halfHeight * aspect;
+  if (!(halfWidth > 0.0f)) return 0.0f;
+  return std::clamp((at.x - eye.x) / halfWidth, -1.0f, 1.0f) * kScreenPanDepth;
+}
 
 MixerLimits WithGroups(MixerLimits limits, std::size_t groups) {
   limits.groups = static_cast<int>(groups) + 1;
@@ -78,12 +101,16 @@ void AudioSystem::Play(AudioSourceId id, const AudioClip& clip, float volumeScal
   Hold& hold = holds_[clip.Data().get()];
   if (!hold.clip) hold.clip = clip.Data();
   ++hold.voices;
+  const AudioSource& source = *slot->owner;
+  float pan = source.panStereo;
+  if (!main && source.panByScreen) pan += ScreenPan(source);
   Send({.kind = MixCommand::Kind::Play,
         .source = index,
         .serial = slot->serial,
         .clip = clip.Data().get(),
         .volumeScale = volumeScale,
-        .main = main});
+        .main = main,
+        .pan = std::clamp(pan, -1.0f, 1.0f)});
   ++slot->sounding;
 }
 
@@ -107,11 +134,12 @@ void AudioSystem::SyncSource(std::uint32_t index, Slot& slot, bool force) {
   const std::uint32_t group =
       source.outputAudioMixerGroup.index < groups_.size() ? source.outputAudioMixerGroup.index : 0;
   if (!force && source.volume == slot.volume && source.pitch == slot.pitch && source.loop == slot.loop &&
-      group == slot.group)
+      group == slot.group && source.stereoWide == slot.wide)
     return;
   slot.volume = source.volume;
   slot.pitch = source.pitch;
   slot.loop = source.loop;
+  slot.wide = source.stereoWide;
   slot.group = group;
   Send({.kind = MixCommand::Kind::SetSource,
         .source = index,
@@ -119,7 +147,8 @@ void AudioSystem::SyncSource(std::uint32_t index, Slot& slot, bool force) {
         .volume = slot.volume,
         .pitch = slot.pitch,
         .loop = slot.loop,
-        .group = slot.group});
+        .group = slot.group,
+        .wide = slot.wide});
 }
 
 void AudioSystem::Send(const MixCommand& command) {

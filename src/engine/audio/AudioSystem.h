@@ -83,6 +83,7 @@ class AudioSystem final : public EngineSystem, public AudioOutput {
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
+    bool wide = false;
     std::uint32_t group = 0;
   };
   struct Hold {

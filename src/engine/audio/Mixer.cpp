@@ -26,7 +26,7 @@ std::uint64_t Step(float pitch) {
 
 }  // namespace
 
-Mixer::Mixer(MixerLimits limits)
+Mixer::Mixer(MixerLimits limits, const LimiterDef& limiter)
     : limits_(limits),
       commands_(static_cast<std::size_t>(limits.commands)),
       // The game thread empties this ring before each burst of submits (at most a ring of
@@ -37,7 +37,8 @@ Mixer::Mixer(MixerLimits limits)
       sources_(static_cast<std::size_t>(limits.sources)),
       targetGains_(static_cast<std::size_t>(limits.groups)),
       gains_(static_cast<std::size_t>(limits.groups), 1.0f),
-      buses_(static_cast<std::size_t>(limits.groups) * static_cast<std::size_t>(limits.blockFrames) * kMixChannels) {
+      buses_(static_cast<std::size_t>(limits.groups) * static_cast<std::size_t>(limits.blockFrames) * kMixChannels),
+      limiter_(limiter) {
   if (limits.voices <= 0 || limits.sources <= 0 || limits.groups <= 0 || limits.blockFrames <= 0)
     throw std::logic_error("Mixer limits must be positive");
   for (auto& gain : targetGains_) gain.store(1.0f, std::memory_order_relaxed);
@@ -70,6 +71,7 @@ void Mixer::Apply(const MixCommand& command) {
       source.volume = std::isfinite(command.volume) ? command.volume : 0.0f;
       source.pitch = command.pitch > 0.0f && std::isfinite(command.pitch) ? command.pitch : 1.0f;
       source.loop = command.loop;
+      source.wide = command.wide;
       source.group = command.group < gains_.size() ? command.group : 0;
       return;
     }
@@ -93,7 +95,8 @@ void Mixer::Apply(const MixCommand& command) {
                     .clip = command.clip,
                     .source = command.source,
                     .serial = command.serial,
-                    .volumeScale = std::isfinite(command.volumeScale) ? command.volumeScale : 0.0f};
+                    .volumeScale = std::isfinite(command.volumeScale) ? command.volumeScale : 0.0f,
+                    .pan = std::isfinite(command.pan) ? std::clamp(command.pan, -1.0f, 1.0f) : 0.0f};
       return;
     }
   }
@@ -106,7 +109,23 @@ bool Mixer::Render(Voice& voice, const SourceState& source, float* bus, int fram
   const bool stereo = clip.channels == 2;
   const bool loop = voice.main && source.loop;
   const float gain = voice.volumeScale * source.volume;
+  const float gainL = voice.pan > 0 ? gain * (1.0f - voice.pan) : gain;
+  const float gainR = voice.pan < 0 ? gain * (1.0f + voice.pan) : gain;
   const std::uint64_t step = Step(source.pitch);
+
+  if (!stereo && loop && source.wide && step == kOne && length > 1) {
+    std::uint64_t index = (voice.position >> 32) % length;
+    const std::uint64_t half = length / 2;
+    for (int k = 0; k < frames; ++k) {
+      std::uint64_t other = index + half;
+      if (other >= length) other -= length;
+      bus[2 * k] += data[index] * gainL;
+      bus[2 * k + 1] += data[other] * gainR;
+      if (++index == length) index = 0;
+    }
+    voice.position = index << 32;
+    return true;
+  }
 
   if (step == kOne && (voice.position & (kOne - 1)) == 0) {
     std::uint64_t index = voice.position >> 32;
@@ -121,13 +140,15 @@ bool Mixer::Render(Voice& voice, const SourceState& source, float* bus, int fram
       float* o = bus + 2 * done;
       if (stereo) {
         const float* s = data + 2 * index;
-        for (int k = 0; k < 2 * n; ++k) o[k] += s[k] * gain;
+        for (int k = 0; k < n; ++k) {
+          o[2 * k] += s[2 * k] * gainL;
+          o[2 * k + 1] += s[2 * k + 1] * gainR;
+        }
       } else {
         const float* s = data + index;
         for (int k = 0; k < n; ++k) {
-          const float v = s[k] * gain;
-          o[2 * k] += v;
-          o[2 * k + 1] += v;
+          o[2 * k] += s[k] * gainL;
+          o[2 * k + 1] += s[k] * gainR;
         }
       }
       done += n;
@@ -157,16 +178,16 @@ bool Mixer::Render(Voice& voice, const SourceState& source, float* bus, int fram
         for (int k = 0; k < n; ++k, position += step) {
           const float* s = data + 2 * (position >> 32);
           const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
-          o[2 * k] += (s[0] + (s[2] - s[0]) * t) * gain;
-          o[2 * k + 1] += (s[1] + (s[3] - s[1]) * t) * gain;
+          o[2 * k] += (s[0] + (s[2] - s[0]) * t) * gainL;
+          o[2 * k + 1] += (s[1] + (s[3] - s[1]) * t) * gainR;
         }
       } else {
         for (int k = 0; k < n; ++k, position += step) {
           const float* s = data + (position >> 32);
           const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
-          const float v = (s[0] + (s[1] - s[0]) * t) * gain;
-          o[2 * k] += v;
-          o[2 * k + 1] += v;
+          const float v = s[0] + (s[1] - s[0]) * t;
+          o[2 * k] += v * gainL;
+          o[2 * k + 1] += v * gainR;
         }
       }
       i += n;
@@ -178,7 +199,7 @@ bool Mixer::Render(Voice& voice, const SourceState& source, float* bus, int fram
       const std::uint64_t channel = stereo ? static_cast<std::uint64_t>(c) : 0;
       const float s0 = data[(stereo ? 2 : 1) * index + channel];
       const float s1 = loop ? data[channel] : 0.0f;
-      bus[2 * i + c] += (s0 + (s1 - s0) * t) * gain;
+      bus[2 * i + c] += (s0 + (s1 - s0) * t) * (c == 0 ? gainL : gainR);
     }
     ++i;
     position += step;
@@ -226,7 +247,7 @@ void Mixer::MixBlock(float* out, int frames) {
       }
     }
   }
-  for (std::size_t k = 0; k < used; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+  limiter_.Process(out, frames);
 }
 
 void Mixer::Mix(float* out, int frames) {

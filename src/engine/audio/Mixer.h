@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/audio/ClipData.h"
+#include "engine/audio/Limiter.h"
 #include "engine/audio/SpscRing.h"
 
 namespace crux::engine::audio {
@@ -41,11 +42,15 @@ struct MixCommand {
   const AudioClipData* clip = nullptr;
   float volumeScale = 1.0f;
   bool main = false;
+  float pan = 0.0f;  // -1 all left .. 1 all right; the far side fades, the near one keeps its level
   // SetSource
   float volume = 1.0f;
   float pitch = 1.0f;
   bool loop = false;
   std::uint32_t group = 0;
+  // A mono loop heard in stereo: the right ear hears the loop half a length on from the left, so
+  // a seamless bed of wind or water surrounds the player instead of sitting in the middle.
+  bool wide = false;
 };
 
 // A voice that ended (ran out, was stopped, was replaced or never got a slot).
@@ -57,7 +62,7 @@ struct RetiredVoice {
 
 class Mixer {
  public:
-  explicit Mixer(MixerLimits limits = {});
+  explicit Mixer(MixerLimits limits = {}, const LimiterDef& limiter = {});
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
@@ -86,12 +91,14 @@ class Mixer {
     std::uint32_t source = 0;
     std::uint32_t serial = 0;
     float volumeScale = 1.0f;
+    float pan = 0.0f;
     std::uint64_t position = 0;  // in clip frames, 32.32 fixed point
   };
   struct SourceState {
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
+    bool wide = false;
     std::uint32_t group = 0;
   };
 
@@ -109,6 +116,7 @@ class Mixer {
   std::vector<std::atomic<float>> targetGains_;
   std::vector<float> gains_;  // audio thread: the gain each group ended the last block with
   std::vector<float> buses_;  // groups x blockFrames x 2
+  Limiter limiter_;
   std::atomic<std::uint64_t> dropped_{0};
 };
 

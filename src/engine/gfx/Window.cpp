@@ -7,7 +7,45 @@
 
 #include "platform/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CRUX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CRUX_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef CRUX_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace crux::engine::gfx {
+namespace {
+
+// Under LeakSanitizer only. When the video subsystem closes, the GL vendor library unloads
+// Mesa's EGL and its driver, and what they still held at that moment looks unreachable from a
+// module that is gone: reported as leaks of an "<unknown module>" that no suppression can
+// name. Keeping every library loaded at context creation resident leaves that memory reachable
+// and any real leak in them named by module (tests/lsan.supp).
+void KeepDriverLibrariesLoaded() {
+#ifdef CRUX_LEAK_CHECKED
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  // Outside the iteration, which holds the loader's lock: a no-load open only raises the flag.
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -44,6 +82,7 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
     log::Warning(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
     return nullptr;  // the destructor closes the window
   }
+  KeepDriverLibrariesLoaded();
   if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
     log::Warning("the context is not OpenGL ES 3.0 or later");
     return nullptr;
@@ -57,6 +96,11 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
 }
 
 Window::~Window() {
+  if (context_) {
+    MakeCurrent();
+    for (void* fence : fences_)
+      if (fence) glDeleteSync(static_cast<GLsync>(fence));
+  }
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
   if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -96,7 +140,17 @@ std::vector<WindowEvent> Window::Pump(const std::function<void(const SDL_Event&)
   return events;
 }
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::EndFrame(bool present) {
+  if (present) SDL_GL_SwapWindow(window_);
+  // The frame two back must be drawn before this one is queued behind it. A lost or hung
+  // device does not hang the game: after a second the wait gives up and the frame goes on.
+  if (GLsync oldest = static_cast<GLsync>(fences_[0])) {
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(oldest);
+  }
+  fences_[0] = fences_[1];
+  fences_[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 void Window::MakeCurrent() {
   if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));

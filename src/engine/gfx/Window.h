@@ -41,7 +41,11 @@ class Window {
   // Takes every pending event. Quit, focus and size changes come back as window events, F11
   // toggles fullscreen here; everything else (input) goes to `other` when given.
   std::vector<WindowEvent> Pump(const std::function<void(const SDL_Event&)>& other = {});
-  void Present();
+  // Ends a frame: the picture presented unless `present` is false (it then stays in the back
+  // buffer to be read), and at most two frames left in flight. Some drivers never make the swap
+  // wait (the offscreen one with a slow software rasterizer): without the bound, frames queue up
+  // faster than they are drawn and memory grows with every one.
+  void EndFrame(bool present = true);
   // Draws go to this window's GL context from now on; needed again after another window (with
   // a context of its own) was made or closed on this thread.
   void MakeCurrent();
@@ -60,6 +64,8 @@ class Window {
   void* context_ = nullptr;
   bool focused_ = true;
   bool offscreen_ = false;
+  // One fence per frame still in flight, the oldest first; GLsync handles.
+  void* fences_[2] = {nullptr, nullptr};
 };
 
 }  // namespace crux::engine::gfx

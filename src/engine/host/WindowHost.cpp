@@ -54,7 +54,7 @@ void WindowHost::RunFrame(bool present) {
   }
   lastTicks_ = now;
   engine::RunFrame(engine_, seconds);
-  if (present) window_->Present();
+  window_->EndFrame(present);
 
   // Pace to the target frame rate when vsync does not (or is faster).
   if (frameTime_ <= 0) {

@@ -24,12 +24,32 @@ bool AdjustMeshEdgeContact(btManifoldPoint& cp, const btCollisionObjectWrapper* 
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 
+// Kinematic bodies carry Bullet's static flag while their mass is zero; only the kinematic flag
+// tells them from the rock.
+bool Fixed(const btCollisionObject& o) { return o.isStaticObject() && !o.isKinematicObject(); }
+
 }  // namespace
+
+bool NoFixedPairs::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  return !(Fixed(*static_cast<const btCollisionObject*>(p0->m_clientObject)) &&
+           Fixed(*static_cast<const btCollisionObject*>(p1->m_clientObject)));
+}
+
+void SteppedWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!Fixed(*o)) updateSingleAabb(o);
+  }
+}
 
 PhysicsWorld::Impl::Impl(const WorldDef& def) : gravity(ToBt(def.gravity)) {
   world.setGravity(gravity);
   world.getSolverInfo().m_numIterations = def.solverIterations;
   world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+  world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   layerMasks.fill(~0u);
   // A process-wide hook of Bullet; every world sets the same function.
   gContactAddedCallback = AdjustMeshEdgeContact;
@@ -62,6 +82,8 @@ void PhysicsWorld::Impl::ApplyFactors(BodyRecord& r) {
 
 void PhysicsWorld::Impl::AddToWorld(BodyRecord& r) {
   world.addRigidBody(r.body.get(), static_cast<int>(1u << r.layer), static_cast<int>(layerMasks[r.layer]));
+  // The box a step would have given it, contact margin included; steps leave fixed bodies alone.
+  if (r.type == BodyType::Static) world.updateSingleAabb(r.body.get());
 }
 
 void PhysicsWorld::Impl::RefreshFilter(BodyRecord& r) {
@@ -72,6 +94,7 @@ void PhysicsWorld::Impl::RefreshFilter(BodyRecord& r) {
   // Drops the body's pairs; those that still pass are found again at once, and the next step
   // refills their points, so only pairs that stopped colliding end.
   world.refreshBroadphaseProxy(r.body.get());
+  if (r.type == BodyType::Static) world.updateSingleAabb(r.body.get());
 }
 
 void PhysicsWorld::Impl::MakeKinematic(BodyRecord& r, bool kinematic) {

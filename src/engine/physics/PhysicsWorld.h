@@ -237,8 +237,12 @@ class PhysicsWorld {
   // Bodies on layers in `layerMask` (bit n: layer n) only; triggers are never struck.
   std::optional<RayHit> Raycast(Vec3 from, Vec3 to, std::uint32_t layerMask = ~0u) const;
 
- private:
+ // The Bullet world inside, for benchmarks that clone it into bare Bullet to see what the
+  // wrapper costs.
   struct Impl;
+  Impl& internals() { return *impl_; }
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

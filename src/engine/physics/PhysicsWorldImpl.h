@@ -70,6 +70,21 @@ struct TouchPair {
   auto Key() const { return std::pair{a.Key(), b.Key()}; }
 };
 
+// A rock is many fixed pieces side by side. Bodies go in with explicit layer masks, which loses
+// Bullet's own rule that fixed bodies never pair; without it every step sorted and walked hundreds
+// of pairs that can never touch.
+struct NoFixedPairs final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Bullet refreshes every body's box each step, fixed ones included; a fixed body's box is set
+// when it is added or moved and left alone otherwise. Sleeping bodies keep Bullet's handling.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(const WorldDef& def);
   ~Impl();
@@ -93,7 +108,8 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  NoFixedPairs pairFilter;
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btRigidBody fixedBody{0, nullptr, nullptr};
   btVector3 gravity;
   std::array<std::uint32_t, kLayerCount> layerMasks{};

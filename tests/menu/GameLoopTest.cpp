@@ -4,15 +4,22 @@
 #include <gtest/gtest.h>
 
 #include "MenuKit.h"
-#include "climber/HeadlessClimbUI.h"
+#include "common/NumberText.h"
 #include "climber/Loader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UISystem.h"
+#include "menu/MenuRules.h"
 
 namespace crux {
 namespace {
 
 using testing::MenuRun;
+
+RocksXML Saved() {
+  XML fresh;
+  fresh.Load();
+  return fresh.rocksxml;
+}
 
 void Key(MenuRun& run, const char* action) {
   auto* input = run.engine().GetSystem<engine::InputSystem>();
@@ -40,19 +47,26 @@ TEST(GameLoop, MenuClimbersRocksClimbAndBackByName) {
   EXPECT_EQ(carrier->peopleID, 0);
   EXPECT_EQ(carrier->rockID, 0);
   run.Frames(30);
+  const int coinsBefore = Saved().coins.Value();
 
-  // Giving up ends the run; the way out loads the menu by name.
-  auto screens = run.engine().FindObjectsOfType<HeadlessClimbUI>(false);
-  ASSERT_EQ(screens.size(), 1u);
-  screens.front()->OpenEnd("Lose");
-  run.engine().time().SetTimeScale(1);
-  run.engine().scenes().LoadScene(kMainMenuScene);
-  run.Frames(2);
+  // Give up, through the question; the end screen's menu button leads back.
+  ASSERT_TRUE(run.Press("GiveUpButton"));
+  ASSERT_TRUE(run.Press("LoseAskYes"));
+  run.Frames(5);
+  EXPECT_TRUE(run.Shown("EndPanel"));
+  ASSERT_TRUE(run.Press("EndMenu"));
+  run.Frames(205);
   ASSERT_EQ(run.engine().scenes().activeScene()->name(), kMainMenuScene);
   EXPECT_EQ(run.menu().loader.Get(), carrier) << "the same carrier all the way round";
-  EXPECT_EQ(run.menu().coinCounter->text, std::to_string(run.record().coins.Value()));
+  const RocksXML saved = Saved();
+  EXPECT_GE(saved.coins.Value(), coinsBefore) << "a run never costs coins";
+  EXPECT_EQ(run.record().coins.Value(), saved.coins.Value());
+  EXPECT_EQ(run.menu().coinCounter->text, std::to_string(saved.coins.Value()));
   ASSERT_TRUE(run.Press("RecordsButton"));
   EXPECT_TRUE(run.Shown("RecordsPanel"));
+  const Rocks& first = saved.rocks[0];
+  EXPECT_EQ(run.menu().recordsRows[0]->text, first.recordHeight > 0 ? FormatHeight(first.recordHeight) : "---");
+  EXPECT_EQ(run.menu().recordsRows[2]->text, std::to_string(RockScore(first)));
 }
 
 TEST(GameLoop, TheKeyboardAloneReachesTheClimb) {

@@ -406,6 +406,8 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
     bar.fillMethod = ui::Image::FillMethod::Horizontal;
     bar.SetFillAmount(0);
     screen.loadingBar = &bar;
+    // Faded in by its animation: until then it is not there at all, rather than there at once.
+    ui::RectOf(*panel).alpha = 0;
     panel->SetActive(false);
     screen.loadingPanel = panel;
   }
@@ -431,6 +433,9 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
     photo.tweens.push_back({.target = flash, .property = ui::Tween::Property::Alpha, .start = 0, .duration = 0.45f,
                             .from = {0.95f}, .to = {0}});
     const Vec2 at = pictureCard->anchoredPosition();
+    // Off to the side at once, so it never shows in place before it slides in.
+    photo.tweens.push_back({.target = pictureCard, .property = ui::Tween::Property::Position, .start = 0,
+                            .duration = 0, .from = {at.x + 1100, at.y + 80}, .to = {at.x + 1100, at.y + 80}});
     photo.tweens.push_back({.target = pictureCard, .property = ui::Tween::Property::Position, .start = 0.15f,
                             .duration = 0.45f, .from = {at.x + 1100, at.y + 80}, .to = {at.x, at.y},
                             .ease = ui::Ease::InOut});

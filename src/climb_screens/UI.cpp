@@ -433,8 +433,11 @@ void UI::SaveSharePic(Camera& rttCamera) {
   // target, once.
   for (Camera* over : rttCamera.gameObject().GetComponentsInChildren<Camera>())
     if (over != &rttCamera && !over->enabled() && over->targetTexture == rttCamera.targetTexture) over->Render();
-  const std::optional<gfx::Image> image = graphics->ReadPixels({rttCamera.targetTexture});
+  std::optional<gfx::Image> image = graphics->ReadPixels({rttCamera.targetTexture});
   if (!image) return;
+  // A picture to be shared is opaque: where the target kept no alpha (the cleared sky) another
+  // app would show holes.
+  for (std::size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = 255;
   const std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(*image);
   if (!png) {
     log::Warning("Climb screens: the share picture does not encode");

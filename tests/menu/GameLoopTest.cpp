@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuKit.h"
+#include "climb_screens/UI.h"
 #include "common/NumberText.h"
 #include "climber/Loader.h"
 #include "engine/input/InputSystem.h"
@@ -36,6 +37,7 @@ std::string Focused(MenuRun& run) {
 
 TEST(GameLoop, MenuClimbersRocksClimbAndBackByName) {
   MenuRun run;
+  const int coinsBefore = run.record().coins.Value();
   ASSERT_TRUE(run.Press("PlayButton"));
   run.Frames(1);
   ASSERT_TRUE(run.Press("SelectButton", run.Card("People", 0)));
@@ -47,23 +49,27 @@ TEST(GameLoop, MenuClimbersRocksClimbAndBackByName) {
   EXPECT_EQ(carrier->peopleID, 0);
   EXPECT_EQ(carrier->rockID, 0);
   run.Frames(30);
-  const int coinsBefore = Saved().coins.Value();
 
-  // Give up, through the question; the end screen's menu button leads back.
+  // Giving up by the climb's own controls: the flag, the question, yes, the end screen, the menu.
   ASSERT_TRUE(run.Press("GiveUpButton"));
+  run.Frames(1);
   ASSERT_TRUE(run.Press("LoseAskYes"));
-  run.Frames(5);
-  EXPECT_TRUE(run.Shown("EndPanel"));
+  run.Frames(1);
+  auto screens = run.engine().FindObjectsOfType<UI>(false);
+  ASSERT_EQ(screens.size(), 1u);
+  ASSERT_EQ(screens.front()->results.size(), 1u);
+  EXPECT_EQ(screens.front()->results.back().status, "Lose");
+  const int earned = screens.front()->results.back().coins;
+  ASSERT_TRUE(run.Shown("EndPanel"));
   ASSERT_TRUE(run.Press("EndMenu"));
-  run.Frames(205);
+  run.Frames(210);
   ASSERT_EQ(run.engine().scenes().activeScene()->name(), kMainMenuScene);
   EXPECT_EQ(run.menu().loader.Get(), carrier) << "the same carrier all the way round";
-  const RocksXML saved = Saved();
-  EXPECT_GE(saved.coins.Value(), coinsBefore) << "a run never costs coins";
-  EXPECT_EQ(run.record().coins.Value(), saved.coins.Value());
-  EXPECT_EQ(run.menu().coinCounter->text, std::to_string(saved.coins.Value()));
+  EXPECT_EQ(run.record().coins.Value(), coinsBefore + earned) << "the run's coins carried to the menu";
+  EXPECT_EQ(run.menu().coinCounter->text, std::to_string(run.record().coins.Value()));
   ASSERT_TRUE(run.Press("RecordsButton"));
   EXPECT_TRUE(run.Shown("RecordsPanel"));
+  const RocksXML saved = Saved();
   const Rocks& first = saved.rocks[0];
   EXPECT_EQ(run.menu().recordsRows[0]->text, first.recordHeight > 0 ? FormatHeight(first.recordHeight) : "---");
   EXPECT_EQ(run.menu().recordsRows[2]->text, std::to_string(RockScore(first)));

@@ -50,8 +50,9 @@ void BM_PaintWallPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintWallPicture)->ArgName("snowy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One frame of the scene drawn into a target of the phone's 540x960 or of 1080x1920: every
-// renderer, the sky and the layers. For a phone's two cores:
+// One frame of the scene drawn into a target of the phone's 540x960 or of 1080x1920, the 3D scene
+// at a share of that resolution (percent; the HUD always at full): every renderer, the sky and
+// the layers. For a phone's two cores:
 //   LP_NUM_THREADS=2 taskset -c 4,5 crux_bench --benchmark_filter=RenderBiggestRockFrame
 void BM_RenderBiggestRockFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -65,6 +66,7 @@ void BM_RenderBiggestRockFrame(benchmark::State& state) {
   gfx::RenderTextureId screen = host->graphics().CreateRenderTexture({.width = width, .height = height});
   host->engine().GetSystem<engine::gfx::RenderSystem>()->SetScreen({screen});
   host->SetFrameTime(1.0f / 30);
+  host->engine().GetSystem<engine::gfx::RenderSystem>()->SetSceneScale(static_cast<float>(state.range(2)) / 100);
   host->engine().scenes().LoadScene(RockSceneName(kBiggestRock));
   for (int i = 0; i < 3; ++i) host->RunFrame(false);  // uploads done before timing
   for (auto _ : state) {
@@ -75,9 +77,10 @@ void BM_RenderBiggestRockFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderBiggestRockFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"w", "h", "scale"})
+    ->Args({540, 960, 100})
+    ->Args({1080, 1920, 100})
+    ->Args({1080, 1920, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

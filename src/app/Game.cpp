@@ -1,12 +1,16 @@
-// crux [play] [--rock R] [--climber C]: straight into a climb in a window. The mouse (as one
-// finger) and touches work the stick; Escape is "Back", closing the window quits. The run's outcome is
-// printed when it ends, and the climb stays frozen on screen until the window is closed.
+// crux [play]: the game in a window, from the main menu. With --rock R or --climber C it goes
+// straight into that climb instead (development): the mouse (as one finger) and touches work the
+// stick; Escape is "Back", closing the window quits. The run's outcome is printed when it ends, and the
+// climb stays frozen on screen until the window is closed.
 //
-// --events prints the climb's events as `crux run` prints them, one JSON line each as it happens,
+// --events prints a line at every scene change ({"event":"scene",...,"name":"MainMenu"}) and the
+// climb's events as `crux run` prints them, one JSON line each as it happens,
 // after a first line that says where the stick is:
 //   {"event":"stick","frame":1,"time":0.033333335,"x":270.0,"y":155.0,"range":50.0,"screen":[540.0,960.0]}
 // (the knob at rest and its travel, in the screen pixels a stick script uses: y up from the lower
-// left). Then stdout holds only JSON lines, so the plain outcome line is left out.
+// left). Then stdout holds only JSON lines, so the plain outcome line is left out. Whenever the
+// controls a player can press change (a panel opens or closes), a "controls" line names them with
+// their rectangles in window pixels (app/ControlLines.h).
 //
 // --autopilot lets the autopilot play, through the same pointer path a finger takes; the mouse,
 // touches and gamepads are ignored meanwhile. --seed seeds the run's random draws and the
@@ -21,10 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AdsOption.h"
 #include "app/Commands.h"
+#include "app/SceneEvents.h"
+#include "app/ControlLines.h"
 #include "app/SceneSetup.h"
 #include "climber/ClimbEvents.h"
-#include "climber/HeadlessClimbUI.h"
+#include "climber/PlayerController.h"
+#include "climb_screens/UI.h"
 #include "common/NumberText.h"
 #include "common/QuotedInput.h"
 #include "common/Random.h"
@@ -32,6 +40,7 @@
 #include "engine/host/WindowHost.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Preferences.h"
 #include "platform/SceneManager.h"
 #include "session/Autopilot.h"
 #include "climb/ClimbScene.h"
@@ -92,7 +101,9 @@ int RunGame(Args& args) {
   auto seedText = args.TakeOption("--seed");
   const bool events = args.TakeFlag("--events");
   const bool autopilot = args.TakeFlag("--autopilot");
+  const std::optional<bool> adverts = TakeAdsOption(args);
   if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
+  if (!adverts) return UsageError("--ads needs on or off");
   // Rock ids, as `run` and `bot` take them: rock R is the scene "Rock" R + 1.
   auto rock = rockText ? ParseInteger(*rockText, 0, kRockFileCount - 1) : 0;
   if (!rock) return UsageError("--rock needs a rock id from 0 to " + std::to_string(kRockFileCount - 1));
@@ -113,6 +124,8 @@ int RunGame(Args& args) {
     return 1;
   }
 
+  // The menu unless a climb was asked for; the autopilot only climbs.
+  const bool direct = rockText || climberText || autopilot;
   EventPrinter printer;  // outlives the engine, whose scenes may still report as they unload
   auto host = engine::WindowHost::Create();
   if (!host) {
@@ -122,6 +135,7 @@ int RunGame(Args& args) {
   Engine& engine = host->engine();
   // While the autopilot plays, its finger is the only one: a pad is not even opened.
   engine::InstallGameSystems(*host, {.gamepads = !autopilot});
+  InstallAdverts(engine, *adverts);
   if (autopilot) {
     auto chained = std::move(host->onInput);
     host->onInput = [chained](const SDL_Event& event) {
@@ -131,17 +145,27 @@ int RunGame(Args& args) {
   if (events) engine.AddSystem<ClimbLog>().Attach(printer);
 
   const int rockId = static_cast<int>(*rock);
-  const std::string scene = RockSceneName(rockId);
+  const std::string scene = direct ? RockSceneName(rockId) : std::string(kMainMenuScene);
+  // The menu applies the stored language when it is created: the one asked for stands in for it.
+  if (langText) Preferences::SetString("Lang", std::string(LangCode(*lang)));
   if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene " + QuotedInput(scene));
-  // Opened without the menu: the climb makes its own carrier with the chosen climber.
-  const int peopleID = static_cast<int>(*climber);
-  engine.scenes().Register(scene, [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
+  if (direct) {
+    // Opened without the menu: the climb makes its own carrier with the chosen climber.
+    const int peopleID = static_cast<int>(*climber);
+    engine.scenes().Register(scene,
+                             [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
+  }
   if (seedText) Random::Seed(static_cast<std::uint64_t>(*seed));
 
+  // The autopilot cannot tap the tutorial away: it climbs as someone who has read it.
+  std::optional<TutorialRead> tutorialRead;
+  if (autopilot) tutorialRead.emplace();
   std::unique_ptr<Autopilot> pilot =
       autopilot ? std::make_unique<Autopilot>(AutopilotTuning{}, static_cast<std::uint64_t>(*seed)) : nullptr;
   std::vector<StickEvent> due;
   bool reported = false, stickShown = !events;
+  std::string shownScene;
+  ControlLines controlLines;
   for (long long frame = 0; !engine.quitRequested() && (*frames == 0 || frame < *frames); ++frame) {
     if (pilot) {
       due.clear();
@@ -149,15 +173,28 @@ int RunGame(Args& args) {
       for (const StickEvent& e : due) QueueStickEvent(engine, e);
     }
     host->RunFrame();
+    if (auto line = SceneChangeLine(engine, shownScene)) {
+      if (events) EventPrinter::Print(*line);
+      // Each climb says again where its stick is and how it ended.
+      stickShown = !events;
+      reported = false;
+    }
     if (!stickShown)
       if (auto line = StickLine(engine)) {
         EventPrinter::Print(*line);
         stickShown = true;
       }
+    // In a climb, after the stick's line, which comes first; the menu has no stick.
+    if (events && (stickShown || engine.FindObjectsOfType<PlayerController>(false).empty())) {
+      const auto window = host->window().WindowSize(), drawable = host->window().DrawableSize();
+      if (auto line = controlLines.Next(engine, {float(window.width), float(window.height)},
+                                        {float(drawable.width), float(drawable.height)}))
+        EventPrinter::Print(*line);
+    }
     if (reported) continue;
-    for (HeadlessClimbUI* ui : engine.FindObjectsOfType<HeadlessClimbUI>(false)) {
-      if (!ui->ended()) continue;
-      if (!events) EventPrinter::Print(FormatClimbResult(ui->results.back()));
+    for (UI* ui : engine.FindObjectsOfType<UI>(false)) {
+      if (ui->results.empty()) continue;
+      if (!events) EventPrinter::Print(FormatRunScore(ui->results.back()));
       reported = true;
     }
   }

@@ -1,13 +1,21 @@
 // crux --screenshot FILE: the picture a player would see after N frames, rendered offscreen.
+// --panel NAME opens one of the running scene's panels (ReviewPanels) after its first frame, with
+// plausible values, in a data directory of its own (a --data-dir lends it its progress): a review
+// picture never touches the player's progress or share picture. Without --panel a climb is shown as someone who read the tutorial.
 #include <SDL.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Commands.h"
-#include "common/QuotedInput.h"
 #include "app/SceneSetup.h"
+#include "common/QuotedInput.h"
+#include "climb_screens/UI.h"
 #include "climber/PlayerController.h"
 #include "engine/gfx/Png.h"
 #include "engine/host/GameSystems.h"
@@ -16,7 +24,10 @@
 #include "locale/Locale.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Preferences.h"
+#include "session/ClimbSession.h"
+#include "scenes/ReviewPanels.h"
 #include "scenes/Scenes.h"
 #include "showcase/Showcase.h"
 
@@ -45,6 +56,14 @@ std::optional<float> ParseHeight(const std::string& text) {
   return v;
 }
 
+// The running scene's panels, from whichever of its components shows them.
+std::vector<ReviewPanels*> Reviewers(Engine& engine) {
+  std::vector<ReviewPanels*> out;
+  for (Component* c : engine.FindObjectsOfType<Component>(false))
+    if (auto* r = dynamic_cast<ReviewPanels*>(c)) out.push_back(r);
+  return out;
+}
+
 }  // namespace
 
 std::optional<Lang> ChooseLanguage(const std::optional<std::string>& asked) {
@@ -70,6 +89,7 @@ int RunScreenshot(Args& args) {
   auto sceneName = args.TakeOption("--scene").value_or(kShowcaseScene);
   auto langText = args.TakeOption("--lang");
   auto cameraYText = args.TakeOption("--camera-y");
+  auto panel = args.TakeOption("--panel");
   if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
   if (!file || file->empty()) return UsageError("--screenshot needs a file name");
   auto frames = framesText ? ParseInteger(*framesText, 1, 100000) : 30;
@@ -80,6 +100,27 @@ int RunScreenshot(Args& args) {
   if (!lang) return UsageError("--lang needs one of EN, RU, DE, FR, IT, ES, PT, CN");
   auto cameraY = cameraYText ? ParseHeight(*cameraYText) : std::nullopt;
   if (cameraYText && !cameraY) return UsageError("--camera-y needs a height in metres from -100 to 1000");
+  if (panel && panel->empty()) return UsageError("--panel needs a panel name");
+
+  // Chosen after the language, which comes from the player's own preferences.
+  // A named data directory lends its progress, so a panel can show that state, but is never written.
+  std::unique_ptr<SessionFiles> reviewFiles;
+  if (panel) {
+    const std::string lent = files::DataDirOverride();
+    reviewFiles = std::make_unique<SessionFiles>();
+    if (!reviewFiles->ok()) {
+      std::fprintf(stderr, "crux: cannot make a temporary data directory\n");
+      return 1;
+    }
+    if (!lent.empty()) {
+      std::error_code failed;
+      const std::filesystem::path from = std::filesystem::path(lent) / "progress.7rx";
+      if (std::filesystem::is_regular_file(from, failed))
+        std::filesystem::copy_file(from, std::filesystem::path(files::DataDirOverride()) / "progress.7rx", failed);
+    }
+  }
+  std::optional<TutorialRead> tutorialRead;
+  if (!panel) tutorialRead.emplace();
 
   // Offscreen whatever the desktop has: the picture must not depend on a display.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -93,6 +134,8 @@ int RunScreenshot(Args& args) {
   // A picture needs no sound: mix by game time, without a device; and a gamepad lying on the desk
   // must not move the stick in it.
   engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
+  // The menu applies the stored language when it is created: the one asked for stands in for it.
+  if (langText) Preferences::SetString("Lang", std::string(LangCode(*lang)));
   if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene " + QuotedInput(sceneName));
   // The picture's own size, whatever the window's: the screen is an off-screen target.
   auto& graphics = host->graphics();
@@ -105,6 +148,25 @@ int RunScreenshot(Args& args) {
   host->SetFrameTime(1.0f / static_cast<float>(host->engine().time().targetFrameRate() > 0
                                                    ? host->engine().time().targetFrameRate()
                                                    : Time::kDefaultTargetFrameRate));
+  if (panel) {
+    // The scene's first frame, then the panel over it as the player would open it.
+    host->RunFrame(false);
+    bool shown = false;
+    std::vector<std::string> known;
+    for (ReviewPanels* r : Reviewers(host->engine())) {
+      if (r->ShowReviewPanel(*panel)) {
+        shown = true;
+        break;
+      }
+      for (const std::string& name : r->ReviewPanelNames()) known.push_back(name);
+    }
+    if (!shown) {
+      std::string list;
+      for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+      return UsageError("no panel " + QuotedInput(*panel) + " in scene " + QuotedInput(sceneName) +
+                        (list.empty() ? std::string(" (it has none)") : "; panels: " + list));
+    }
+  }
   if (cameraY) {
     // Activate the scene now, so its camera can be moved before the first picture.
     host->engine().scenes().ProcessFrameBoundary();

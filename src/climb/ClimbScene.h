@@ -1,8 +1,8 @@
 #pragma once
 // A whole climb scene: the rock with its camera, cup and water, the progress record, the carrier
 // of the player's choice, the climber's ragdoll at the rock's start dressed in the chosen look,
-// its sounds, dust, pebbles and splashes, the HUD with the stick, and the headless climb
-// screens, all wired into the climber's controller.
+// its sounds, dust, pebbles and splashes, the HUD with the stick, and the climb screens, all
+// wired into the climber's controller.
 //
 // The carrier: a climb opened from the menu finds the menu's surviving "Loader" object and climbs
 // as it says; a climb opened on its own (command line, tests) makes one, tagged "Loader" and kept
@@ -15,7 +15,7 @@ namespace crux {
 
 class Scene;
 class PlayerController;
-class HeadlessClimbUI;
+class UI;
 class Loader;
 class CupController;
 class XML;
@@ -33,7 +33,7 @@ struct ClimbSceneDef {
 struct ClimbScene {
   ClimberRig rig;
   PlayerController* player = nullptr;
-  HeadlessClimbUI* ui = nullptr;
+  UI* ui = nullptr;
   Loader* loader = nullptr;
   XML* xml = nullptr;
   CupController* cup = nullptr;
@@ -43,6 +43,15 @@ struct ClimbScene {
 };
 
 struct RagdollDef;
+class ParticleEmitter;
+
+// Dust puffs in front of the rock, pebbles that bounce down it throwing chips, and the chips: the
+// climb's and the menu's ragdoll's effects.
+struct RockDust {
+  ParticleEmitter* dust = nullptr;
+  ParticleEmitter* stones = nullptr;
+};
+RockDust BuildRockDust(Scene& scene);
 // Where the climb puts the climber's soles: low enough that the height label, which counts from
 // the spine, reads 0.00m while it waits at the foot of the rock. The whole rock moves with it, so
 // the cup still stands the rock's height above the start.

@@ -16,6 +16,7 @@
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "climb_screens/HudWidgets.h"
 #include "look/HudArt.h"
 #include "look/SceneTextures.h"
 
@@ -25,6 +26,13 @@ namespace {
 using ui::Color;
 using ui::RectSpec;
 using ui::Vec2;
+using hudui::BottomStrip;
+using hudui::Builder;
+using hudui::CreamStyle;
+using hudui::DarkStyle;
+using hudui::kCaption;
+using hudui::kValue;
+using hudui::TopCentre;
 
 // The indicator colours the climber paints; the HUD starts healed.
 constexpr Color kHealedGrip{0.365f, 0.463f, 0.831f, 0.812f};
@@ -40,114 +48,6 @@ constexpr Vec2 kFootCard{150, 120};
 constexpr float kStickBase = 360;
 constexpr float kKnob = 160;
 constexpr float kStickRestHeight = 310;  // the base's centre above the bottom of the screen
-
-constexpr Color kCaption{0.78f, 0.84f, 0.95f, 1};
-constexpr Color kValue{1, 1, 1, 1};
-
-// Pinned by its top centre to the top centre of its parent.
-RectSpec TopCentre(Vec2 position, Vec2 size) {
-  return {.anchorMin = {0.5f, 1},
-          .anchorMax = {0.5f, 1},
-          .pivot = {0.5f, 1},
-          .anchoredPosition = position,
-          .sizeDelta = size};
-}
-// A strip across the parent's whole width, `inset` narrower, lifted `lift` off its bottom edge.
-RectSpec BottomStrip(float lift, float inset, float height) {
-  return {.anchorMin = {0, 0},
-          .anchorMax = {1, 0},
-          .pivot = {0.5f, 0},
-          .anchoredPosition = {0, lift},
-          .sizeDelta = {-inset, height}};
-}
-
-class Builder {
- public:
-  Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(scene.engine())), owner_(owner) {}
-
-  // A picture for a widget, or none (plain colour) in runs without graphics.
-  ui::Sprite Picture(const std::function<gfx::Image()>& draw) {
-    if (!graphics_) return {};
-    const gfx::Image image = draw();
-    const gfx::TextureId id = graphics_->CreateTexture(
-        {.width = image.width, .height = image.height, .filter = gfx::TextureFilter::Mipmapped}, image.rgba);
-    if (!id) return {};
-    owner_.textures.push_back(id);
-    return {.texture = id, .pixelSize = {float(image.width), float(image.height)}};
-  }
-
-  static ui::Image& Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches = false) {
-    auto& image = object.AddComponent<ui::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = catches;
-    return image;
-  }
-
-  // A rounded panel with a soft shadow under it, as one element: the shadow first, the face
-  // over it; children go on the face.
-  GameObject& Card(GameObject& parent, const char* name, const RectSpec& rect, const hudart::PanelStyle& style,
-                   bool catches = false) {
-    GameObject& card = ui::AddElement(parent, name, rect);
-    const Vec2 size = rect.sizeDelta;
-    const float blur = 18;
-    const int w = int(size.x), h = int(size.y);
-    GameObject& shadow = ui::AddElement(
-        card, "Shadow", {.anchoredPosition = {0, -6}, .sizeDelta = {size.x + 2 * blur, size.y + 2 * blur}});
-    Draw(shadow, Picture([=] { return hudart::Shadow(w, h, style.radius, blur, 0.45f); }), {1, 1, 1, 1});
-    if (!graphics_) shadow.GetComponent<ui::Image>()->color = {0, 0, 0, 0.3f};
-    GameObject& face = ui::AddElement(card, "Face", RectSpec::Stretch());
-    Draw(face, Picture([=] { return hudart::Panel(w, h, style); }), {1, 1, 1, 1}, catches);
-    if (!graphics_) face.GetComponent<ui::Image>()->color = style.bottom;
-    return face;
-  }
-
-  // A label; `code` makes it a localized caption in capitals.
-  static ui::Text& Label(GameObject& parent, const char* name, const RectSpec& rect, int maxSize, Color color,
-                         ui::TextAnchor alignment, const char* code = nullptr) {
-    GameObject& o = ui::AddElement(parent, name, rect);
-    auto& text = o.AddComponent<ui::Text>();
-    text.color = color;
-    text.alignment = alignment;
-    text.fontSize = maxSize;
-    text.resizeTextForBestFit = true;
-    text.resizeTextMinSize = 12;
-    text.resizeTextMaxSize = maxSize;
-    text.wrap = false;
-    text.raycastTarget = false;
-    if (code) {
-      auto& loader = o.AddComponent<DescriptionLoader>();
-      loader.currentText = &text;
-      loader.descriptionCode = code;
-      loader.upper = true;
-    }
-    return text;
-  }
-
-  // A caption with a dark copy a little below and right of it: readable on a bright bar.
-  static void ShadowedCaption(GameObject& parent, const RectSpec& rect, int maxSize, ui::TextAnchor alignment,
-                              const char* code) {
-    RectSpec below = rect;
-    below.anchoredPosition = rect.anchoredPosition + Vec2{2, -3};
-    Label(parent, "CaptionShade", below, maxSize, {0, 0, 0, 0.55f}, alignment, code);
-    Label(parent, "Caption", rect, maxSize, {1, 1, 1, 1}, alignment, code);
-  }
-
- private:
-  gfx::Graphics* graphics_;
-  SceneTextures& owner_;
-};
-
-hudart::PanelStyle DarkStyle(float radius) { return {.radius = radius}; }
-
-hudart::PanelStyle CreamStyle(float radius) {
-  return {.radius = radius,
-          .top = {0.98f, 0.95f, 0.88f, 0.96f},
-          .bottom = {0.87f, 0.81f, 0.71f, 0.96f},
-          .border = 3,
-          .borderColor = {0.25f, 0.19f, 0.13f, 0.45f},
-          .sheen = 0.25f};
-}
 
 ui::Button& IconButton(Builder& b, GameObject& root, const char* name, Vec2 anchor, Vec2 position,
                        const std::function<gfx::Image()>& glyph, const char* code) {

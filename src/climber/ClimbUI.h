@@ -1,6 +1,6 @@
 #pragma once
 // What the climber and the goal cup call on the climb screens: the end of a run. The climb
-// screens' controller implements it; headless runs use HeadlessClimbUI.
+// screens' controller (climb_screens/UI.h) implements it, in the window and headless alike.
 //
 // An implementation reports the outcome to the climb log (ClimbEventKind::Outcome) when OpenEnd
 // is called, so every status ("Win", "Lose", "Die") is logged in one place.

@@ -1,6 +1,8 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace crux::log {
@@ -11,8 +13,23 @@ Sink& CurrentSink() {
   return sink;
 }
 
+// The advert SDK's thread writes lines too. Recursive: a sink may itself log.
+std::recursive_mutex& SinkMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+Level& MinLevel() {
+  static Level level = [] {
+    const char* asked = std::getenv("CRUX_LOG");
+    return asked && std::string_view(asked) == "debug" ? Level::Debug : Level::Info;
+  }();
+  return level;
+}
+
 const char* LevelName(Level level) {
   switch (level) {
+    case Level::Debug: return "debug";
     case Level::Info: return "info";
     case Level::Warning: return "warning";
     case Level::Error: return "error";
@@ -22,7 +39,12 @@ const char* LevelName(Level level) {
 
 }  // namespace
 
+bool Enabled(Level level) { return level >= MinLevel(); }
+void SetMinLevel(Level level) { MinLevel() = level; }
+
 void Write(Level level, std::string_view message) {
+  if (!Enabled(level)) return;
+  std::lock_guard lock(SinkMutex());
   if (const Sink& sink = CurrentSink()) {
     sink(level, message);
     return;
@@ -31,6 +53,7 @@ void Write(Level level, std::string_view message) {
 }
 
 Sink SetSink(Sink sink) {
+  std::lock_guard lock(SinkMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;

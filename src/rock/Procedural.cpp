@@ -1,16 +1,15 @@
+#include "common/Math.h"
 #include "rock/Procedural.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-namespace crux::engine::gfx {
+namespace crux::procedural {
 
 using namespace crux::gfx;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Lattice noise from an integer hash: the same rock for the same seed on every machine.
 float Hash(int x, int y, std::uint32_t seed) {
@@ -146,7 +145,7 @@ ClimberBody BuildClimberBody(const ClimberLook& look) {
     float radius;
     Color color;
   };
-  const Part parts[kBodyParts] = {
+  const Part parts[kBodyPartCount] = {
       {{-0.07f, 0.97f, 0}, {0.07f, 0.97f, 0}, 0.15f, look.trousers},  // pelvis
       {waist, chest, 0.17f, look.shirt},                              // spine
       {lShoulder, lElbow, 0.065f, look.shirt},
@@ -165,7 +164,7 @@ ClimberBody BuildClimberBody(const ClimberLook& look) {
   };
   ClimberBody body;
   std::vector<std::uint32_t> tris;
-  for (int p = 0; p < kBodyParts; ++p) {
+  for (int p = 0; p < kBodyPartCount; ++p) {
     const Part& part = parts[p];
     // Each part's bone runs along its own y from one joint to the next; the capsule's round
     // ends overlap the neighbours' so the limbs read as joined.
@@ -214,11 +213,19 @@ Image BuildRockTexture(int size, std::uint32_t seed) {
         float a = h(xi, yi), b = h(xi + 1, yi), c = h(xi, yi + 1), d = h(xi + 1, yi + 1);
         return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
       };
-      float n = wrapped(u, v, 1, seed) * 0.4f + wrapped(u, v, 2, seed + 1) * 0.3f + wrapped(u, v, 4, seed + 2) * 0.2f +
-                wrapped(u, v, 8, seed + 3) * 0.1f;
-      // Ridges: thin dark cracks where the noise crosses its middle.
-      float crack = 1 - std::min(1.0f, std::abs(wrapped(u, v, 2, seed + 9) - 0.5f) * 14);
-      float value = std::clamp(0.8f + (n - 0.5f) * 0.45f - crack * 0.1f, 0.0f, 1.0f);
+      // Stone rather than clay: the broad mottling kept faint, a crystal grain over it, bands of
+      // bedding that bend a little, and thin sharp cracks with a lit lip on one side.
+      float n = wrapped(u, v, 1, seed) * 0.35f + wrapped(u, v, 2, seed + 1) * 0.25f +
+                wrapped(u, v, 4, seed + 2) * 0.2f + wrapped(u, v, 8, seed + 3) * 0.2f;
+      const float grain = Hash(x % size, y % size, seed + 31) - 0.5f;
+      const float bend = wrapped(u, v, 1, seed + 5) - 0.5f;
+      const float bedding =
+          std::sin(2.0f * 3.14159265f * (static_cast<float>(y) / static_cast<float>(size) * 3.0f + bend * 0.6f));
+      const float ridge = std::abs(wrapped(u + bend * 0.5f, v, 2, seed + 9) - 0.5f);
+      const float crack = 1 - std::min(1.0f, ridge * 40);
+      const float lip = ridge > 0.03f && ridge < 0.06f && wrapped(u, v, 2, seed + 9) > 0.5f ? 1.0f : 0.0f;
+      float value = std::clamp(0.8f + (n - 0.5f) * 0.3f + grain * 0.14f + bedding * 0.045f - crack * 0.3f + lip * 0.06f,
+                               0.0f, 1.0f);
       std::uint8_t* p = image.Pixel(x, y);
       p[0] = p[1] = p[2] = static_cast<std::uint8_t>(value * 255);
       p[3] = 255;
@@ -231,4 +238,4 @@ void SkinMatrices(std::span<const Mat4> partToWorld, std::span<const Mat4> bindp
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = partToWorld[i] * bindposes[i];
 }
 
-}  // namespace crux::engine::gfx
+}  // namespace crux::procedural

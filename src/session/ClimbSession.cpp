@@ -7,6 +7,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "ads/Ads.h"
+#include "climb_screens/RunScore.h"
+#include "climb_screens/UI.h"
 #include "climber/ClimbUI.h"
 #include "climber/Loader.h"
 #include "climber/PlayerController.h"
@@ -25,39 +28,6 @@
 
 namespace crux {
 namespace {
-
-constexpr const char* kTutorialKey = "Tutorial";
-
-// The files of one run: a temporary directory unless one is given; the override is cleared
-// afterwards either way, so nothing later in the process writes where the run did.
-class SessionFiles {
- public:
-  explicit SessionFiles(const std::string& given) {
-    if (given.empty()) {
-      std::string pattern = (std::filesystem::temp_directory_path() / "crux-run-XXXXXX").string();
-      if (::mkdtemp(pattern.data())) temp_ = pattern;
-      dir_ = temp_;
-    } else {
-      dir_ = given;
-    }
-    if (!dir_.empty()) files::SetDataDirOverride(dir_);
-    Preferences::Reload();
-  }
-  ~SessionFiles() {
-    files::SetDataDirOverride({});
-    Preferences::Reload();
-    if (!temp_.empty()) {
-      std::error_code ec;
-      std::filesystem::remove_all(temp_, ec);
-    }
-  }
-  SessionFiles(const SessionFiles&) = delete;
-  SessionFiles& operator=(const SessionFiles&) = delete;
-  bool ok() const { return !dir_.empty(); }
-
- private:
-  std::string dir_, temp_;
-};
 
 class Collector final : public ClimbObserver {
  public:
@@ -85,6 +55,27 @@ ui::PointerInput::Phase PhaseOf(StickVerb verb) {
 
 }  // namespace
 
+SessionFiles::SessionFiles(const std::string& given) : previous_(files::DataDirOverride()) {
+  if (given.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "crux-run-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) temp_ = pattern;
+    dir_ = temp_;
+  } else {
+    dir_ = given;
+  }
+  if (!dir_.empty()) files::SetDataDirOverride(dir_);
+  Preferences::Reload();
+}
+
+SessionFiles::~SessionFiles() {
+  files::SetDataDirOverride(previous_);
+  Preferences::Reload();
+  if (!temp_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(temp_, ec);
+  }
+}
+
 void QueueStickEvent(Engine& engine, const StickEvent& e) {
   ui::QueuePointer(engine, {.pointerId = 0, .phase = PhaseOf(e.verb), .position = {e.x, e.y}});
 }
@@ -98,9 +89,23 @@ void ScriptDriver::EventsFor(Engine&, std::int64_t frame, std::vector<StickEvent
   while (next_ < script_.events.size() && script_.events[next_].frame <= frame) out.push_back(script_.events[next_++]);
 }
 
-int SessionCoins(const std::string& outcome, float bestHeight, float rockHeight, float recordHeight) {
-  if (outcome == kOutcomeWin) return PlayerController::CalculateCoins(true, rockHeight != recordHeight, rockHeight, 0);
-  return PlayerController::CalculateCoins(false, false, bestHeight, 0);
+int SessionCoins(Engine& engine) {
+  for (UI* ui : engine.FindObjectsOfType<UI>()) {
+    // The run's end, as its end screen scored it and wrote it into the progress file.
+    if (!ui->results.empty()) return ui->results.front().coins;
+    // Stopped by the clock: what giving up then would pay, written nowhere.
+    PlayerController* p = ui->player.Get();
+    if (!p) return 0;
+    std::optional<Rocks> rock;
+    if (XML* x = ui->xml.Get(); x && ui->loader()) {
+      const auto id = static_cast<std::size_t>(ui->loader()->rockID);
+      if (id < x->rocksxml.rocks.size()) rock = x->rocksxml.rocks[id];
+    }
+    return ScoreRun(kOutcomeLose, rock ? &*rock : nullptr, p->rockHeight, p->GetPlayTime(), p->GetMaxHeight(),
+                    ui->resumedHeight())
+        .coins;
+  }
+  return 0;
 }
 
 std::string ClimbSummaryJson(const ClimbSummary& s) {
@@ -143,32 +148,23 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
     if (!lock) return fail(problem);
   }
 
-  // The rock's record as it stood before the run: a win pays the first-time bonus only when the
-  // record was short of the top, and the climb screens raise the record as the run ends.
-  float rockHeight = 0, recordHeight = 0;
   {
     XML record;
     record.Load();
     // The run's record would be lost with it: say so before playing rather than after.
     if (record.SaveFailed()) return fail("the progress cannot be saved in " + files::DataPath());
-    if (static_cast<std::size_t>(def.rockID) < record.rocksxml.rocks.size()) {
-      const Rocks& r = record.rocksxml.rocks[static_cast<std::size_t>(def.rockID)];
-      rockHeight = r.rockHeight;
-      recordHeight = r.recordHeight;
-    }
   }
 
   // The first rock's climb screens open the tutorial and pause the climb until it is closed by
-  // a tap the stick cannot give. A headless run plays as someone who has read it; the key is
-  // set in memory only, so a given data directory is not changed for it.
-  if (!Preferences::HasKey(kTutorialKey)) Preferences::SetInt(kTutorialKey, 1);
+  // a tap the stick cannot give.
+  const TutorialRead tutorial;
 
   Random::Seed(def.seed);
   Input::ResetVirtualAxes();
   result.fed = StickScript{def.screenWidth, def.screenHeight, {}};
   {
     const std::unique_ptr<HeadlessRun> host = StartHeadlessRun(
-        {.frameTime = kSessionFrameTime, .screenWidth = def.screenWidth, .screenHeight = def.screenHeight});
+        {.frameTime = kFrameTime, .screenWidth = def.screenWidth, .screenHeight = def.screenHeight});
     Engine& engine = host->engine();
     Collector collector;
     collector.tell = &def.onEvent;
@@ -178,6 +174,7 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
     GameObject& carrier =
         engine.scenes().persistentScene().CreateObject(ObjectDef{.name = "Loader", .tag = kLoaderTag});
     Loader& loader = carrier.AddComponent<Loader>();
+    carrier.AddComponent<Ads>();
     loader.rockID = def.rockID;
     loader.peopleID = def.peopleID;
 
@@ -191,11 +188,11 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
 
     StickRecorder recorder(def.screenWidth, def.screenHeight);
     std::vector<StickEvent> due;
-    const auto maxFrames = static_cast<std::int64_t>(std::ceil(def.timeLimit / kSessionFrameTime));
+    const auto maxFrames = static_cast<std::int64_t>(std::ceil(def.timeLimit / kFrameTime));
     std::int64_t frames = 0;
     std::optional<std::int64_t> finishedAt;
     const auto settleFrames =
-        static_cast<std::int64_t>(std::ceil(std::max(0.0f, def.settleSeconds) / kSessionFrameTime));
+        static_cast<std::int64_t>(std::ceil(std::max(0.0f, def.settleSeconds) / kFrameTime));
     bool checked = false;
     while (!collector.ended && frames < maxFrames) {
       // A climb needs a climber: a scene without one would run out the clock and report a
@@ -263,7 +260,7 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
       s.bestHeight = players.front()->GetMaxHeight();
       s.playTime = players.front()->GetPlayTime();
     }
-    s.coins = SessionCoins(s.outcome, s.bestHeight, rockHeight, recordHeight);
+    s.coins = SessionCoins(engine);
     engine.GetSystem<ClimbLog>()->Detach(collector);
     result.events = std::move(collector.events);
     result.fed = recorder.script();

@@ -6,8 +6,8 @@
 //
 // What a climb scene must hold for a session (the rocks "Rock1".."Rock7" and the test climb):
 //  - a PlayerController (the climber), whose GetMaxHeight and GetPlayTime the summary reads;
-//  - a ClimbUI that reports the outcome to the climb log when the run ends (HeadlessClimbUI
-//    does; the real climb screens do too);
+//  - the climb screens (a UI, climb_screens/UI.h), which report the outcome to the climb log,
+//    score the run and write it into the progress file when the run ends;
 //  - a screen-space canvas with a OneStick touch area and its Joystick, for the pointer events;
 //  - the progress record (an XML component), and no carrier tagged "Loader" of its own: the
 //    session keeps one across the load as the menu would, with the run's rock and climber.
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "climber/ClimbEvents.h"
+#include "platform/Time.h"
 #include "session/StickScript.h"
 
 namespace crux {
@@ -34,8 +35,9 @@ using SceneRegistry = std::function<void(SceneManager&)>;
 // Replaceable, so tests of the commands can run them on a test climb.
 SceneRegistry& GameClimbScenes();
 
-inline constexpr float kSessionFrameTime = 1.0f / 30.0f;
 inline constexpr const char* kOutcomeTimeout = "Timeout";
+// Game seconds a session runs before it stops as a timeout, unless told otherwise.
+inline constexpr float kDefaultTimeLimit = 300;
 
 // Who moves the finger, frame by frame: asked before each frame for the events that frame
 // delivers. The autopilot is one; a script player is the other.
@@ -49,6 +51,20 @@ class StickDriver {
   // True when nothing more will come (a script past its end); the session then lets the climb
   // settle for `settleSeconds` and stops.
   virtual bool Finished() const { return false; }
+};
+
+// The files of one run: a temporary directory unless one is given; the override is put back as
+// it was afterwards either way, so nothing later in the process writes where the run did.
+class SessionFiles {
+ public:
+  explicit SessionFiles(const std::string& given = {});
+  ~SessionFiles();
+  SessionFiles(const SessionFiles&) = delete;
+  SessionFiles& operator=(const SessionFiles&) = delete;
+  bool ok() const { return !dir_.empty(); }
+
+ private:
+  std::string previous_, dir_, temp_;
 };
 
 // Hands one finger event to the engine's interface as pointer 0, delivered with the next frame's
@@ -77,7 +93,7 @@ struct ClimbSessionDef {
   StickDriver* driver = nullptr;  // none: nobody touches the stick
   float screenWidth = 540, screenHeight = 960;
   // Game seconds; the run ends with "Timeout" when it is reached first.
-  float timeLimit = 300;
+  float timeLimit = kDefaultTimeLimit;
   // Game seconds after the driver has finished before the run stops (0: at once).
   float settleSeconds = 10;
   // Told every event as it happens (the command prints them).
@@ -113,8 +129,8 @@ std::string ClimbSummaryJson(const ClimbSummary& summary);
 // unless dataDir names them.
 ClimbSessionResult RunClimbSession(const ClimbSessionDef& def);
 
-// The coins the run earns, scored as the end screens score them: on a win the rock's full height
-// with the first-time bonus when the rock's record was short of the top, else the best height.
-int SessionCoins(const std::string& outcome, float bestHeight, float rockHeight, float recordHeight);
+// The coins the run earned, as its end screen scored them (a run stopped by the clock: what giving
+// up then would pay).
+int SessionCoins(Engine& engine);
 
 }  // namespace crux

@@ -36,6 +36,9 @@ class RunCommand : public ::testing::Test {
   void SetUp() override {
     saved_ = GameClimbScenes();
     GameClimbScenes() = crux::testing::TestClimbScenes();
+    // Every run without --data-dir climbs in a fresh directory of its own, as a first climb:
+    // `dir` only holds the scripts. (A run given a directory keeps its progress there.)
+    files::SetDataDirOverride({});
   }
   void TearDown() override { GameClimbScenes() = saved_; }
   std::string Write(const std::string& name, const std::string& text) {

@@ -72,3 +72,31 @@ TEST(ShowcaseCommand, RunsItsFramesAndRefusesBadArguments) {
 
 }  // namespace
 }  // namespace crux::app
+
+namespace crux::app {
+namespace {
+
+// A climb panel over the climb, rendered in a data directory of its own: the player's progress
+// and share picture stay as they were.
+TEST(ScreenshotCommand, APanelShowsOverTheClimbWithoutTouchingThePlayersFiles) {
+  TempDataDir dir;
+  const std::string file = dir / "end.png";
+  std::string err;
+  int code = Crux({"--screenshot", file, "--scene", "Rock1", "--panel", "end-win", "--size", "270x480", "--frames",
+                   "20", "--lang", "DE"},
+                  &err);
+  if (code == 1 && err.find("no OpenGL ES") != std::string::npos) GTEST_SKIP() << err;
+  ASSERT_EQ(code, 0) << err;
+  auto image = engine::gfx::LoadPng(file);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 270);
+  EXPECT_FALSE(files::Exists(dir / "progress.7rx"));
+  EXPECT_FALSE(files::Exists(dir / "share.png"));
+
+  err.clear();
+  EXPECT_EQ(Crux({"--screenshot", file, "--scene", "Rock1", "--panel", "nope"}, &err), 2);
+  EXPECT_NE(err.find("end-lose"), std::string::npos) << "the known panels are listed: " << err;
+}
+
+}  // namespace
+}  // namespace crux::app

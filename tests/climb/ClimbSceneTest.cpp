@@ -14,7 +14,7 @@
 #include "climber/CupController.h"
 #include "climber/FootCollision.h"
 #include "climber/HandCollision.h"
-#include "climber/HeadlessClimbUI.h"
+#include "climb_screens/UI.h"
 #include "climber/Joystick.h"
 #include "climber/Loader.h"
 #include "climber/OneStick.h"
@@ -25,6 +25,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/ui/UISystem.h"
 #include "platform/Engine.h"
+#include "platform/Preferences.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/SkinnedMeshRenderer.h"
@@ -47,6 +48,8 @@ struct Climb {
 
   explicit Climb(int rockId = 0, int peopleID = 0) {
     Input::ResetVirtualAxes();
+    // Read once: the tutorial would hold the climb still.
+    Preferences::SetInt("Tutorial", 1);
     Random::Seed(11);
     engine::InstallGameSystems(host.engine(), {.audioDevice = false});
     host.engine().AddSystem<ClimbLog>().Attach(events);
@@ -192,7 +195,7 @@ TEST(ClimbScene, TheClimberStartsRestingOnTheGround) {
     EXPECT_LT(std::abs(c.Spine().x - start.x), 0.05f);
     EXPECT_EQ(c.events.Count(ClimbEventKind::FallStart), 0);
     EXPECT_FALSE(c.built.player->isFalling);
-    EXPECT_FALSE(c.built.ui->ended());
+    EXPECT_TRUE(c.built.ui->results.empty());
   }
 }
 
@@ -221,7 +224,7 @@ TEST(ClimbScene, APartInTheCupWinsTheRun) {
   hand->SetIsKinematic(true);
   hand->transform().SetPosition(cup->transform().position() + Vec3{0, 0.5f, 0});
   c.host.RunFrames(3);
-  ASSERT_TRUE(c.built.ui->ended());
+  ASSERT_FALSE(c.built.ui->results.empty());
   EXPECT_EQ(c.built.ui->results.front().status, kOutcomeWin);
   EXPECT_EQ(c.events.Count(ClimbEventKind::Outcome), 1);
   EXPECT_EQ(c.engine().time().timeScale(), 0) << "the climb froze";

@@ -2,7 +2,7 @@
 // A small climber on a rock for the climber tests: a spine with a pelvis, two arms of two parts
 // whose lower parts are the hands, two legs of two parts whose lower parts are the feet, the
 // eight spring hinges, every contact handler, fake sound and effects, a progress record in a
-// temporary directory, the carrier and the headless climb screens, all wired by WireClimber.
+// temporary directory, the carrier and the climb screens (their controller, without panels), all wired by WireClimber.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include "climber/Emitter.h"
 #include "climber/FootCollision.h"
 #include "climber/HandCollision.h"
-#include "climber/HeadlessClimbUI.h"
+#include "climb_screens/UI.h"
 #include "climber/Joystick.h"
 #include "climber/Loader.h"
 #include "climber/OneStick.h"
@@ -30,6 +30,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Preferences.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/UIGraphic.h"
@@ -158,7 +159,7 @@ class ClimbScene {
   ClimbEventRecorder events;
   ClimberRig rig;
   PlayerController* player = nullptr;
-  HeadlessClimbUI* ui = nullptr;
+  UI* ui = nullptr;
   XML* xml = nullptr;
   Loader* loader = nullptr;
   GameObject* pelvis = nullptr;
@@ -195,6 +196,8 @@ class ClimbScene {
   }
 
   void Make(Scene& s, const RigOptions& o) {
+    // Read once: the tutorial would hold the climb still.
+    Preferences::SetInt("Tutorial", 1);
     GameObject& keep = s.CreateObject(ObjectDef{.name = "Carrier", .tag = kLoaderTag});
     loader = &keep.AddComponent<Loader>();
     loader->peopleID = o.peopleID;
@@ -251,7 +254,7 @@ class ClimbScene {
     camera = &s.CreateObject(ObjectDef{.name = "Camera", .position = {0, c.y, -10}});
     rig.cameraTransform = &camera->transform();
     GameObject& screens = s.CreateObject("Screens");
-    ui = &screens.AddComponent<HeadlessClimbUI>();
+    ui = &screens.AddComponent<UI>();
     rig.ui = ui;
     rig.xml = xml;
 

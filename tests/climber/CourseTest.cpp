@@ -40,14 +40,15 @@ TEST_F(CourseTest, TwoPartsTouchingTheCupInOneStepWinExactlyOnce) {
   EXPECT_TRUE(cup->taken());
   EXPECT_FALSE(cup->gameObject().activeSelf());
   EXPECT_EQ(engine().time().timeScale(), 0);
-  const ClimbResult& r = ui->results[0];
+  const RunScore& r = ui->results[0];
   EXPECT_EQ(r.status, "Win");
   EXPECT_TRUE(r.firstTime);
   EXPECT_FLOAT_EQ(r.height, xml->rocksxml.rocks[0].rockHeight);
   EXPECT_EQ(r.coins, PlayerController::CalculateCoins(true, true, r.height, 0));
-  EXPECT_EQ(FormatClimbResult(r).rfind("Win ", 0), 0u);
+  EXPECT_EQ(FormatRunScore(r).rfind("Win ", 0), 0u);
   EXPECT_EQ(events.Count(ClimbEventKind::Outcome), 1);
-  EXPECT_FLOAT_EQ(xml->rocksxml.rocks[0].recordHeight, 3) << "headless screens report, they do not pay out";
+  EXPECT_FLOAT_EQ(xml->rocksxml.rocks[0].recordHeight, xml->rocksxml.rocks[0].rockHeight)
+      << "the one win is paid and recorded";
 }
 
 TEST_F(CourseTest, OnlyThePelvisInTheWaterChangesTheLiftAndSplashes) {

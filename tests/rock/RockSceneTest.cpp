@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Preferences.h"
 #include "platform/Physics.h"
 #include "platform/UICanvas.h"
 #include "rock/RockScene.h"
@@ -28,6 +29,8 @@ struct Climb {
   testing::TempDataDir dir;
   engine::HeadlessHost host;
   Climb() {
+    // Read once: the tutorial would hold the climb still.
+    Preferences::SetInt("Tutorial", 1);
     host.engine().AddSystem<engine::PhysicsSystem>();
     RegisterGameScenes(host.engine().scenes());
   }

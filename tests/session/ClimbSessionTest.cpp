@@ -124,6 +124,28 @@ TEST(ClimbSession, AWinOnARockWonBeforePaysTheRepeatBonusFromTheGivenRecord) {
   EXPECT_EQ(r.summary.coins, PlayerController::CalculateCoins(true, false, 26.2f, 0));
 }
 
+TEST(ClimbSession, AGivenDataDirectoryKeepsTheRunAsAPlayedRunWouldLeaveIt) {
+  TempDataDir dir;
+  int coinsBefore = 0;
+  {
+    XML record;
+    record.Load();
+    coinsBefore = record.rocksxml.coins;
+  }
+  ClimbSessionResult r = Replay(Script(kJumpUp), {.dataDir = dir.path()});
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.summary.outcome, "Win");
+  files::SetDataDirOverride(dir.path());
+  XML after;
+  after.Load();
+  files::SetDataDirOverride({});
+  const Rocks& rock = after.rocksxml.rocks[0];
+  EXPECT_EQ(after.rocksxml.coins, coinsBefore + r.summary.coins) << "paid once, as the end screen showed";
+  EXPECT_TRUE(rock.newrecord);
+  EXPECT_FLOAT_EQ(rock.recordHeight, rock.rockHeight);
+  EXPECT_FLOAT_EQ(rock.recordTime, r.summary.playTime);
+}
+
 TEST(ClimbSession, WithoutADataDirectoryTheRunWritesNothingWhereFilesWentBefore) {
   TempDataDir dir;
   ClimbSessionResult r = Replay(Script(kJumpUp));

@@ -2,7 +2,7 @@
 // A small climb for the session's tests and benchmark until the rock scenes exist: a floor and
 // three ledges of rock, a cup on the top one, a ragdoll of ten boxes with the climber's joints and
 // contact handlers, the stick's touch area on a screen canvas, the progress record and the
-// headless climb screens, wired as a rock scene wires them (WireClimber).
+// climb screens (their controller, without panels), wired as a rock scene wires them (WireClimber).
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@
 #include "climber/Emitter.h"
 #include "climber/FootCollision.h"
 #include "climber/HandCollision.h"
-#include "climber/HeadlessClimbUI.h"
+#include "climb_screens/UI.h"
 #include "climber/Joystick.h"
 #include "climber/OneStick.h"
 #include "climber/PlayerController.h"
@@ -127,11 +127,10 @@ inline void BuildTestClimb(Scene& s, const TestClimbDef& d = {}) {
 
   GameObject& camera = s.CreateObject(ObjectDef{.name = "Camera", .tag = "MainCamera", .position = {0, c.y, -10}});
   rig.cameraTransform = &camera.transform();
-  GameObject& screens = s.CreateObject("Screens");
-  auto& ui = screens.AddComponent<HeadlessClimbUI>();
-  rig.ui = &ui;
+  auto& screens = camera.AddComponent<UI>();
+  rig.ui = &screens;
   rig.xml = &xml;
-  cup.ui = &ui;
+  cup.ui = &screens;
   rig.dustEmitter = &s.CreateObject("Dust").AddComponent<QuietEmitter>();
   rig.stonesEmitter = &s.CreateObject("Stones").AddComponent<QuietEmitter>();
 
@@ -184,8 +183,8 @@ inline void BuildTestClimb(Scene& s, const TestClimbDef& d = {}) {
 
   auto& player = s.CreateObject("Climber").AddComponent<PlayerController>();
   WireClimber(player, rig);
-  ui.player = &player;
-  ui.xml = &xml;
+  screens.player = &player;
+  screens.xml = &xml;
 }
 
 // Every rock loads the test climb.

@@ -1,8 +1,11 @@
 #include "engine/gfx/GlGraphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "engine/gfx/Culling.h"
+#include "engine/gfx/MipChain.h"
 #include "engine/gfx/Png.h"
 #include "engine/gfx/Window.h"
 #include "platform/Log.h"
@@ -96,6 +99,9 @@ struct GlGraphics::GpuMesh final : GpuCache {
   std::uint64_t version = 0;
   std::vector<std::pair<GLsizei, GLsizei>> submeshes;  // first index, count
   bool skinned = false;
+  // Where the vertices can end up: their box, widened by the longest normal, since the particle
+  // shader spreads each quad's corners out from its centre along it.
+  Vec3 lo, hi;
   ~GpuMesh() override {
     if (auto d = dead.lock()) d->push_back({vao, vbo, ibo});
   }
@@ -183,7 +189,18 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
   GLint min = def.filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_LINEAR : mag;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  if (def.filter == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  if (def.filter == TextureFilter::Mipmapped) {
+    if (pixels.empty()) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+    } else {
+      MipLevel level{def.width, def.height, std::move(flipped)};
+      for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+        level = Halve(level.rgba, level.width, level.height);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+      }
+    }
+  }
   return textures_.Insert(t);
 }
 
@@ -382,6 +399,18 @@ GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
   }
   ++stats_.meshUploads;
   std::size_t n = mesh.vertices.size();
+  gpu->lo = n ? mesh.vertices[0] : Vec3{};
+  gpu->hi = gpu->lo;
+  float reach = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3& p = mesh.vertices[i];
+    gpu->lo = {std::min(gpu->lo.x, p.x), std::min(gpu->lo.y, p.y), std::min(gpu->lo.z, p.z)};
+    gpu->hi = {std::max(gpu->hi.x, p.x), std::max(gpu->hi.y, p.y), std::max(gpu->hi.z, p.z)};
+    if (i < mesh.normals.size())
+      reach = std::max({reach, std::fabs(mesh.normals[i].x), std::fabs(mesh.normals[i].y), std::fabs(mesh.normals[i].z)});
+  }
+  gpu->lo = gpu->lo - Vec3{reach, reach, reach};
+  gpu->hi = gpu->hi + Vec3{reach, reach, reach};
   std::vector<Vertex> vertices(n);
   for (std::size_t i = 0; i < n; ++i) {
     Vertex& v = vertices[i];
@@ -629,7 +658,7 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
 
   // Opaque draws in queue order, then see-through ones back to front so blending composes.
   struct Keyed {
-    int queue, order;
+    int queue, layer, order;
     float depth;
     std::size_t index;
   };
@@ -638,12 +667,13 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& it = list.items[i];
     if (!it.mesh || !it.material || it.mesh->vertices.empty()) continue;
-    Vec3 centre = it.objectToWorld.TransformPoint({});
+    Vec3 centre = it.objectToWorld.TransformPoint(it.sortPoint);
     float depth = view.worldToCamera.TransformPoint(centre).z;  // more negative is farther
-    keyed.push_back({it.material->renderQueue, it.sortingOrder, depth, i});
+    keyed.push_back({it.material->renderQueue, it.sortingLayer, it.sortingOrder, depth, i});
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     if (a.queue >= queue::kTransparent) return a.depth < b.depth;
     return false;
@@ -654,6 +684,11 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
     const DrawItem& item = list.items[k.index];
     GpuMesh* gpu = Upload(*item.mesh);
     if (item.submesh < 0 || static_cast<std::size_t>(item.submesh) >= gpu->submeshes.size()) continue;
+    // Bones move skinned vertices away from where the mesh has them; those always draw.
+    if (item.bones.empty() && OutsideView(pass.viewProjection * item.objectToWorld, gpu->lo, gpu->hi)) {
+      ++stats_.culled;
+      continue;
+    }
     auto [first, count] = gpu->submeshes[item.submesh];
     if (count == 0) continue;
     Program* program = ProgramFor(item.material->shader, gpu->skinned && !item.bones.empty());

@@ -14,7 +14,8 @@
 // on the way back.
 //
 // The pointers go into the interface system's queue, so the system is added before it (the
-// interface delivers them in the same frame). Start on a gamepad is "Back".
+// interface delivers them in the same frame). Start and B on a gamepad are "Back", A is also
+// "Confirm" and the D-pad gives "Up", "Down", "Left" and "Right".
 
 #include <SDL.h>
 
@@ -97,8 +98,8 @@ class InputSystem : public EngineSystem {
   void HandleEvent(const SDL_Event& event);
   // An action press or release delivered at the next frame's start (headless runs, tests).
   void QueueAction(std::string name, bool down);
-  // Every key and button let go, every gamepad press forgotten: the interface cancels the
-  // pointers itself.
+  // Every key and button let go, every gamepad press forgotten (the interface cancels the
+  // pointers itself), and "Pause" goes down in the next frame.
   void FocusLost();
 
   std::size_t gamepadCount() const { return pads_.size(); }
@@ -116,6 +117,7 @@ class InputSystem : public EngineSystem {
     GamepadPointer pointer;
     ui::Vec2 stick{};
   };
+  bool pauseWanted_ = false;
   Pad* Find(SDL_JoystickID instance);
   void Add(int deviceIndex);
   void Remove(SDL_JoystickID instance);

@@ -1,0 +1,79 @@
+#include "climb_screens/HudWidgets.h"
+
+#include "locale/DescriptionLoader.h"
+#include "platform/Engine.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "look/SceneTextures.h"
+
+namespace crux::hudui {
+
+RectSpec TopCentre(Vec2 position, Vec2 size) {
+  return {.anchorMin = {0.5f, 1},
+          .anchorMax = {0.5f, 1},
+          .pivot = {0.5f, 1},
+          .anchoredPosition = position,
+          .sizeDelta = size};
+}
+
+RectSpec BottomStrip(float lift, float inset, float height) {
+  return {.anchorMin = {0, 0},
+          .anchorMax = {1, 0},
+          .pivot = {0.5f, 0},
+          .anchoredPosition = {0, lift},
+          .sizeDelta = {-inset, height}};
+}
+
+hudart::PanelStyle DarkStyle(float radius) { return {.radius = radius}; }
+
+hudart::PanelStyle CreamStyle(float radius) {
+  return {.radius = radius,
+          .top = {0.98f, 0.95f, 0.88f, 0.96f},
+          .bottom = {0.87f, 0.81f, 0.71f, 0.96f},
+          .border = 3,
+          .borderColor = {0.25f, 0.19f, 0.13f, 0.45f},
+          .sheen = 0.25f};
+}
+
+Builder::Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(scene.engine())), owner_(owner) {}
+
+ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
+
+ui::Image& Builder::Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches) {
+  auto& image = object.AddComponent<ui::Image>();
+  image.sprite = sprite;
+  image.color = color;
+  image.raycastTarget = catches;
+  return image;
+}
+
+GameObject& Builder::Card(GameObject& parent, const char* name, const RectSpec& rect, const hudart::PanelStyle& style,
+                          bool catches) {
+  GameObject& card = ui::AddElement(parent, name, rect);
+  const Vec2 size = rect.sizeDelta;
+  const float blur = 18;
+  const int w = int(size.x), h = int(size.y);
+  GameObject& shadow = ui::AddElement(
+      card, "Shadow", {.anchoredPosition = {0, -6}, .sizeDelta = {size.x + 2 * blur, size.y + 2 * blur}});
+  Draw(shadow, Picture([=] { return hudart::Shadow(w, h, style.radius, blur, 0.45f); }), {1, 1, 1, 1});
+  if (!graphics_) shadow.GetComponent<ui::Image>()->color = {0, 0, 0, 0.3f};
+  GameObject& face = ui::AddElement(card, "Face", RectSpec::Stretch());
+  Draw(face, Picture([=] { return hudart::Panel(w, h, style); }), {1, 1, 1, 1}, catches);
+  if (!graphics_) face.GetComponent<ui::Image>()->color = style.bottom;
+  return face;
+}
+
+ui::Text& Builder::Label(GameObject& parent, const char* name, const RectSpec& rect, int maxSize, Color color,
+                         ui::TextAnchor alignment, const char* code) {
+  return AddLabel(parent, name, rect, {.maxSize = maxSize, .color = color, .alignment = alignment, .code = code});
+}
+
+void Builder::ShadowedCaption(GameObject& parent, const RectSpec& rect, int maxSize, ui::TextAnchor alignment,
+                              const char* code) {
+  RectSpec below = rect;
+  below.anchoredPosition = rect.anchoredPosition + Vec2{2, -3};
+  Label(parent, "CaptionShade", below, maxSize, {0, 0, 0, 0.55f}, alignment, code);
+  Label(parent, "Caption", rect, maxSize, {1, 1, 1, 1}, alignment, code);
+}
+
+}  // namespace crux::hudui

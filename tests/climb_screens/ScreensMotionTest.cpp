@@ -1,0 +1,109 @@
+// What the screens play and move: the outcome clips and clicks through the effects mixer, the
+// photo's flash and slide, the loading screen's fade and bar, and the desktop's share.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ScreensFixture.h"
+#include "climb_screens/UIEvents.h"
+#include "platform/Audio.h"
+#include "platform/Share.h"
+#include "platform/Transform.h"
+
+namespace crux::testing {
+namespace {
+
+TEST(ScreensMotion, TheScreensSoundGoesThroughTheEffectsMixer) {
+  Screens s;
+  AudioOutput* audio = s.engine().GetSystem<AudioOutput>();
+  ASSERT_TRUE(audio);
+  AudioSource& sound = *s.ui().sound;
+  EXPECT_EQ(sound.outputAudioMixerGroup, audio->FindGroup("effects"));
+  for (const AudioClip* clip : {&s.ui().click, &s.ui().winClip, &s.ui().loseClip, &s.ui().dieClip, &s.ui().makePhoto})
+    EXPECT_FALSE(clip->Empty());
+  auto* events = s.ui().anim->GetComponent<UIEvents>();
+  ASSERT_TRUE(events);
+  EXPECT_EQ(events->sound.Get(), &sound);
+  EXPECT_FALSE(sound.IsPlaying());
+  s.ui().OpenPause();
+  EXPECT_TRUE(sound.IsPlaying()) << "the click";
+}
+
+TEST(ScreensMotion, ThePhotoFlashesAndSlidesInWhileTheClimbIsFrozen) {
+  Screens s;
+  ui::Animator& anim = *s.ui().anim;
+  // The print the picture is mounted on, and the flash over everything.
+  Transform* t = &s.ui().sharedPic->transform();
+  while (t && t->gameObject().name() != "Picture") t = t->parent();
+  ASSERT_TRUE(t);
+  ui::RectTransform& print = ui::RectOf(t->gameObject());
+  const ui::Vec2 rest = print.anchoredPosition();
+  s.ui().OpenEnd(kOutcomeDie);
+  GameObject* flashObject = s.engine().Find("Flash");
+  ASSERT_TRUE(flashObject);
+  ui::RectTransform& flash = ui::RectOf(*flashObject);
+  s.host.RunFrame();
+  EXPECT_EQ(anim.currentState(), "Photo");
+  EXPECT_GT(flash.alpha, 0.5f) << "the flash";
+  EXPECT_GT(print.anchoredPosition().x, rest.x + 500) << "the picture still off to the side";
+  s.host.RunFrames(30);
+  EXPECT_EQ(s.timeScale(), 0);
+  EXPECT_FLOAT_EQ(flash.alpha, 0);
+  EXPECT_EQ(print.anchoredPosition(), rest) << "slid into place on the wall clock";
+}
+
+TEST(ScreensMotion, TheLoadingScreenFadesInAndItsBarFollowsTheHeldLoad) {
+  Screens s;
+  s.engine().scenes().Register(kMainMenuSceneName, [](Scene&) {});
+  s.ui().OpenEnd(kOutcomeDie);
+  s.ui().CloseEnd();
+  ui::RectTransform& panel = ui::RectOf(*s.ui().loadingPanel);
+  s.host.RunFrames(2);
+  EXPECT_EQ(s.ui().anim->currentState(), "Loading");
+  EXPECT_LT(panel.alpha, 1);
+  const float early = s.ui().loadingBar->fillAmount();
+  s.host.RunFrames(98);
+  EXPECT_FLOAT_EQ(panel.alpha, 1);
+  const float half = s.ui().loadingBar->fillAmount();
+  EXPECT_GT(half, early);
+  EXPECT_NEAR(half, 0.75f, 0.02f) << "built, and half the held frames gone";
+}
+
+TEST(ScreensMotion, SharingOnTheDesktopCopiesThePictureIntoThePicturesFolderAndSaysWhere) {
+  Screens s;
+  ASSERT_TRUE(files::WriteAtomic(UI::SharePicPath(), std::string_view("picture bytes")));
+  const std::string home = files::DataPath() + "/home";
+  std::filesystem::create_directories(home);
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  s.ui().OpenEnd(kOutcomeDie);
+  s.ui().Share();
+  ::setenv("HOME", savedHome.c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  ASSERT_TRUE(s.ui().shareSaved->gameObject().activeSelf());
+  const std::string& said = s.ui().shareSaved->text;
+  const auto at = said.find(home + "/Pictures/crux-");
+  ASSERT_NE(at, std::string::npos) << said;
+  EXPECT_TRUE(files::Exists(said.substr(at))) << "the path shown is the copy";
+  s.host.RunFrames(int(s.ui().shareSavedSeconds * 30) + 2);
+  EXPECT_FALSE(s.ui().shareSaved->gameObject().activeSelf()) << "for a few seconds, frozen climb or not";
+}
+
+TEST(ScreensMotion, ACopyNeverReplacesAnEarlierOne) {
+  Screens s;
+  const std::string source = files::DataPath() + "/a.png", folder = files::DataPath() + "/pics";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(files::WriteAtomic(source, std::string_view("one")));
+  const std::string first = share::CopyToPictures(source, folder, "20261225-093000");
+  const std::string second = share::CopyToPictures(source, folder, "20261225-093000");
+  EXPECT_EQ(first, folder + "/crux-20261225-093000.png");
+  EXPECT_EQ(second, folder + "/crux-20261225-093000-2.png");
+  EXPECT_EQ(share::CopyToPictures(files::DataPath() + "/none.png", folder, "x"), "");
+}
+
+}  // namespace
+}  // namespace crux::testing

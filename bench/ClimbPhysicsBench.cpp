@@ -180,7 +180,7 @@ class TimedPilot final : public StickDriver {
       // The frame loop's own accumulator: 6 or 7 fixed steps per frame.
       double owed = 0;
       for (std::int64_t f = from_; f < to_; ++f) {
-        owed += static_cast<double>(kSessionFrameTime);
+        owed += static_cast<double>(kFrameTime);
         while (owed >= static_cast<double>(physics::kFixedStep)) {
           clone.Step(physics::kFixedStep);
           owed -= static_cast<double>(physics::kFixedStep);

@@ -18,7 +18,7 @@ void BM_ClimbSessionIdle(benchmark::State& state) {
   double simulated = 0;
   for (auto _ : state) {
     ClimbSessionResult r = RunClimbSession({.scenes = testing::TestClimbScenes(), .timeLimit = 10});
-    simulated += static_cast<double>(r.summary.frames) * kSessionFrameTime;
+    simulated += static_cast<double>(r.summary.frames) * kFrameTime;
     benchmark::DoNotOptimize(r.summary.bestHeight);
   }
   state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
@@ -33,7 +33,7 @@ void BM_ClimbSessionAutopilot(benchmark::State& state) {
     Autopilot pilot;
     ClimbSessionResult r =
         RunClimbSession({.scenes = testing::TestClimbScenes({.cupHeight = 30}), .driver = &pilot, .timeLimit = 20});
-    simulated += static_cast<double>(r.summary.frames) * kSessionFrameTime;
+    simulated += static_cast<double>(r.summary.frames) * kFrameTime;
     benchmark::DoNotOptimize(r.summary.jumps);
   }
   state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
@@ -51,7 +51,7 @@ void BM_ClimbSessionWholeRock(benchmark::State& state) {
                                             .scenes = RegisterGameScenes,
                                             .driver = &pilot,
                                             .timeLimit = 600});
-    simulated += static_cast<double>(r.summary.frames) * kSessionFrameTime;
+    simulated += static_cast<double>(r.summary.frames) * kFrameTime;
     benchmark::DoNotOptimize(r.summary.jumps);
   }
   state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);

@@ -62,7 +62,7 @@ void BM_SkinnedClimberFrame(benchmark::State& state) {
   const gfx::RenderTextureId target = graphics.CreateRenderTexture({.width = 540, .height = 960});
   const gfx::Mesh mesh = BuildClimberLookMesh(*Def(), Looks()[0]);
   const gfx::MaterialRef material = BuildClimberLookMaterial(Looks()[0], graphics.FindShader("lit"));
-  const gfx::Mesh rock = engine::gfx::BuildRockFace({.width = 4, .height = 6, .columns = 36, .rows = 70});
+  const gfx::Mesh rock = procedural::BuildRockFace({.width = 4, .height = 6, .columns = 36, .rows = 70});
   gfx::Material rockMaterial(graphics.FindShader("lit"));
   const std::vector<RagdollPose> pose = StartPose(*Def());
   gfx::CameraView view;

@@ -35,7 +35,7 @@ void BM_RagdollFixedStep(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     // A push now and then keeps contacts and springs working instead of resting.
-    if (++step % 200 == 0) scene.world.AddImpulse(scene.doll.Part(RagdollPart::Spine), {1, 3, 0});
+    if (++step % 200 == 0) scene.world.AddImpulse(scene.doll.Part(BodyPart::Spine), {1, 3, 0});
     scene.world.Step();
     benchmark::DoNotOptimize(scene.world.TakeContactEvents());
   }
@@ -51,7 +51,7 @@ void BM_RagdollFrame(benchmark::State& state) {
   double accumulator = 0;
   int frame = 0;
   for (auto _ : state) {
-    if (++frame % 30 == 0) scene.world.AddImpulse(scene.doll.Part(RagdollPart::Spine), {1, 3, 0});
+    if (++frame % 30 == 0) scene.world.AddImpulse(scene.doll.Part(BodyPart::Spine), {1, 3, 0});
     accumulator += 1.0 / 30.0;
     while (accumulator >= dt) {
       scene.world.Step(dt);
@@ -107,7 +107,7 @@ void BM_RagdollSceneFrame(benchmark::State& state) {
   host.engine().scenes().Register("Ragdoll", [&](crux::Scene& s) { doll = BuildTestRagdollScene(s, {0, 2.5f, 0}); });
   host.engine().scenes().LoadScene("Ragdoll");
   host.RunFrames(120);
-  Rigidbody* spine = doll.parts[static_cast<int>(RagdollPart::Spine)]->GetComponent<Rigidbody>();
+  Rigidbody* spine = doll.parts[static_cast<int>(BodyPart::Spine)]->GetComponent<Rigidbody>();
   int frame = 0;
   for (auto _ : state) {
     if (++frame % 30 == 0) spine->AddForce({1, 3, 0}, ForceMode::Impulse);

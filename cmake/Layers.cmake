@@ -69,11 +69,15 @@ target_link_libraries(crux_common PUBLIC crux_platform nlohmann_json::nlohmann_j
 crux_warnings(crux_common)
 
 crux_layer_sources(engine_srcs ${CRUX_ENGINE_FOLDERS})
+if(NOT CRUX_HAVE_JNI)
+  list(FILTER engine_srcs EXCLUDE REGEX "/src/engine/java/")
+endif()
 add_library(crux_engine STATIC ${engine_srcs})
 target_include_directories(crux_engine PUBLIC ${CRUX_ROOTS}/engine)
 target_compile_definitions(crux_engine PUBLIC CRUX_SOURCE_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 target_link_libraries(crux_engine PUBLIC crux_common crux::deps)
 crux_warnings(crux_engine)
+crux_java_bridge(crux_engine)
 
 # The game: no SDL, GL or Bullet include paths, the fence first so their headers fail loudly.
 crux_layer_sources(game_srcs ${CRUX_GAME_FOLDERS})

@@ -22,7 +22,7 @@ int RunClimbBot(Args& args) {
       .dataDir = o->dataDir,
       .scenes = GameClimbScenes(),
       .driver = &pilot,
-      .timeLimit = o->timeLimit ? *o->timeLimit : 300,
+      .timeLimit = o->timeLimit ? *o->timeLimit : kDefaultTimeLimit,
   });
   return FinishClimb(*o, r);
 }

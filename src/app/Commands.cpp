@@ -11,20 +11,22 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"play",
        "crux [play] [--rock R] [--climber C] [--frames N] [--lang CODE] [--events] [--autopilot] [--seed S] "
-       "[--data-dir DIR]   start the game on rock R (0 to 6, the scenes Rock1 to Rock7; default 0) as climber C (0 "
-       "to 9, default 0); --events prints the stick's place, then the climb's events as JSON lines as they happen, "
-       "and a controls line (each pressable button and slider with its window rectangle) whenever they change; "
-       "--autopilot plays in the window (the mouse is ignored); --seed seeds the run; close the window to quit",
+        "[--ads on|off] [--data-dir DIR]   start the game in the main menu, or with --rock or --climber straight on "
+       "rock R (0 to 6, the scenes Rock1 to Rock7; default 0) as climber C (0 to 9, default 0); --events prints each "
+       "scene change, the stick's place, then the climb's events as JSON lines as they happen, and a controls line "
+       "(each pressable button and slider with its window rectangle) whenever they change; --autopilot plays a "
+       "climb in the window (the mouse is ignored); --seed seeds the run; --ads off: no adverts, not even the "
+       "desktop's stand-in cards; Escape goes back; close the window to quit",
        RunGame},
       {"progress",
        "crux progress show [--data-dir DIR] | decrypt FILE   the record as the game loads it (coins as a "
        "plain number) | a progress file's plain text",
        RunProgress},
       {"--screenshot",
-       "crux --screenshot FILE [--frames N] [--size WxH] [--scene NAME] [--camera-y Y] [--lang CODE] [--panel NAME]   "
-       "render N frames offscreen (default 30, 540x960; the camera at height Y) and write the last one as a PNG; "
-       "--panel opens a panel of the scene first (climbs: tutorial, pause, settings, lose, end-win, end-die, end-lose, "
-       "loading), with plausible values and in a data directory of its own",
+       "crux --screenshot FILE [--frames N] [--size WxH] [--scene NAME] [--camera-y Y] [--panel NAME] [--lang CODE]   "
+       "render N frames offscreen (default 30, 540x960; the camera at height Y; --panel opens one of the scene's "
+       "panels, e.g. MainMenu's people, rocks, settings, award, records, exit; a climb's tutorial, pause, settings, "
+       "lose, end-win, end-die, end-lose, loading) and write the last one as a PNG",
        RunScreenshot},
       {"showcase", "crux showcase [--frames N] [--lang CODE]   the renderer's showcase scene in a window", RunShowcase},
       {"run",

@@ -1,8 +1,10 @@
-// crux [play] [--rock R] [--climber C]: straight into a climb in a window. The mouse (as one
-// finger) and touches work the stick; Escape is "Back", closing the window quits. The run's outcome is
-// printed when it ends, and the climb stays frozen on screen until the window is closed.
+// crux [play]: the game in a window, from the main menu. With --rock R or --climber C it goes
+// straight into that climb instead (development): the mouse (as one finger) and touches work the
+// stick; Escape is "Back", closing the window quits. The run's outcome is printed when it ends, and the
+// climb stays frozen on screen until the window is closed.
 //
-// --events prints the climb's events as `crux run` prints them, one JSON line each as it happens,
+// --events prints a line at every scene change ({"event":"scene",...,"name":"MainMenu"}) and the
+// climb's events as `crux run` prints them, one JSON line each as it happens,
 // after a first line that says where the stick is:
 //   {"event":"stick","frame":1,"time":0.033333335,"x":270.0,"y":155.0,"range":50.0,"screen":[540.0,960.0]}
 // (the knob at rest and its travel, in the screen pixels a stick script uses: y up from the lower
@@ -23,10 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "app/AdsOption.h"
 #include "app/Commands.h"
+#include "app/SceneEvents.h"
 #include "app/ControlLines.h"
 #include "app/SceneSetup.h"
 #include "climber/ClimbEvents.h"
+#include "climber/PlayerController.h"
 #include "climb_screens/UI.h"
 #include "common/NumberText.h"
 #include "common/QuotedInput.h"
@@ -35,6 +40,7 @@
 #include "engine/host/WindowHost.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Preferences.h"
 #include "platform/SceneManager.h"
 #include "session/Autopilot.h"
 #include "climb/ClimbScene.h"
@@ -95,7 +101,9 @@ int RunGame(Args& args) {
   auto seedText = args.TakeOption("--seed");
   const bool events = args.TakeFlag("--events");
   const bool autopilot = args.TakeFlag("--autopilot");
+  const std::optional<bool> adverts = TakeAdsOption(args);
   if (std::string problem = args.Problem(); !problem.empty()) return UsageError(problem);
+  if (!adverts) return UsageError("--ads needs on or off");
   // Rock ids, as `run` and `bot` take them: rock R is the scene "Rock" R + 1.
   auto rock = rockText ? ParseInteger(*rockText, 0, kRockFileCount - 1) : 0;
   if (!rock) return UsageError("--rock needs a rock id from 0 to " + std::to_string(kRockFileCount - 1));
@@ -116,6 +124,8 @@ int RunGame(Args& args) {
     return 1;
   }
 
+  // The menu unless a climb was asked for; the autopilot only climbs.
+  const bool direct = rockText || climberText || autopilot;
   EventPrinter printer;  // outlives the engine, whose scenes may still report as they unload
   auto host = engine::WindowHost::Create();
   if (!host) {
@@ -125,6 +135,7 @@ int RunGame(Args& args) {
   Engine& engine = host->engine();
   // While the autopilot plays, its finger is the only one: a pad is not even opened.
   engine::InstallGameSystems(*host, {.gamepads = !autopilot});
+  InstallAdverts(engine, *adverts);
   if (autopilot) {
     auto chained = std::move(host->onInput);
     host->onInput = [chained](const SDL_Event& event) {
@@ -134,11 +145,16 @@ int RunGame(Args& args) {
   if (events) engine.AddSystem<ClimbLog>().Attach(printer);
 
   const int rockId = static_cast<int>(*rock);
-  const std::string scene = RockSceneName(rockId);
-  if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene '" + scene + "'");
-  // Opened without the menu: the climb makes its own carrier with the chosen climber.
-  const int peopleID = static_cast<int>(*climber);
-  engine.scenes().Register(scene, [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
+  const std::string scene = direct ? RockSceneName(rockId) : std::string(kMainMenuScene);
+  // The menu applies the stored language when it is created: the one asked for stands in for it.
+  if (langText) Preferences::SetString("Lang", std::string(LangCode(*lang)));
+  if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene " + QuotedInput(scene));
+  if (direct) {
+    // Opened without the menu: the climb makes its own carrier with the chosen climber.
+    const int peopleID = static_cast<int>(*climber);
+    engine.scenes().Register(scene,
+                             [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
+  }
   if (seedText) Random::Seed(static_cast<std::uint64_t>(*seed));
 
   // The autopilot cannot tap the tutorial away: it climbs as someone who has read it.
@@ -148,6 +164,7 @@ int RunGame(Args& args) {
       autopilot ? std::make_unique<Autopilot>(AutopilotTuning{}, static_cast<std::uint64_t>(*seed)) : nullptr;
   std::vector<StickEvent> due;
   bool reported = false, stickShown = !events;
+  std::string shownScene;
   ControlLines controlLines;
   for (long long frame = 0; !engine.quitRequested() && (*frames == 0 || frame < *frames); ++frame) {
     if (pilot) {
@@ -156,13 +173,19 @@ int RunGame(Args& args) {
       for (const StickEvent& e : due) QueueStickEvent(engine, e);
     }
     host->RunFrame();
+    if (auto line = SceneChangeLine(engine, shownScene)) {
+      if (events) EventPrinter::Print(*line);
+      // Each climb says again where its stick is and how it ended.
+      stickShown = !events;
+      reported = false;
+    }
     if (!stickShown)
       if (auto line = StickLine(engine)) {
         EventPrinter::Print(*line);
         stickShown = true;
       }
-    // After the stick's line, which comes first.
-    if (events && stickShown) {
+    // In a climb, after the stick's line, which comes first; the menu has no stick.
+    if (events && (stickShown || engine.FindObjectsOfType<PlayerController>(false).empty())) {
       const auto window = host->window().WindowSize(), drawable = host->window().DrawableSize();
       if (auto line = controlLines.Next(engine, {float(window.width), float(window.height)},
                                         {float(drawable.width), float(drawable.height)}))

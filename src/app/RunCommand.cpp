@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "common/QuotedInput.h"
 #include "platform/Files.h"
+#include "platform/Time.h"
 #include "session/ClimbSession.h"
 #include "session/StickScript.h"
 
@@ -72,7 +73,7 @@ int FinishClimb(const ClimbOptions& o, const ClimbSessionResult& r) {
   std::printf("%s\n", ClimbSummaryJson(r.summary).c_str());
   std::fflush(stdout);
   if (!o.record || files::WriteAtomic(*o.record, WriteStickScript(r.fed))) return 0;
-  std::fprintf(stderr, "crux: cannot write the recording to %s\n", o.record->c_str());
+  std::fprintf(stderr, "crux: cannot write the recording to %s\n", QuotedInput(*o.record, 4096).c_str());
   return 1;
 }
 
@@ -92,7 +93,7 @@ int RunClimbReplay(Args& args) {
 
   ScriptDriver driver(script);
   // Without a limit the run lasts until the climb ends or the script's last event has settled.
-  const float scriptSeconds = script.events.empty() ? 0 : static_cast<float>(script.events.back().frame) / 30.0f;
+  const float scriptSeconds = script.events.empty() ? 0 : static_cast<float>(script.events.back().frame) / kFrameRate;
   ClimbSessionResult r = RunClimbSession({
       .rockID = o->rockID,
       .peopleID = o->peopleID,

@@ -1,16 +1,19 @@
 // crux --screenshot FILE: the picture a player would see after N frames, rendered offscreen.
 // --panel NAME opens one of the running scene's panels (ReviewPanels) after its first frame, with
-// plausible values, in a data directory of its own: a review picture never touches the player's
-// progress or share picture. Without --panel a climb is shown as someone who read the tutorial.
+// plausible values, in a data directory of its own unless --data-dir names one: a review picture
+// never touches the player's progress or share picture. Without --panel a climb is shown as someone who read the tutorial.
 #include <SDL.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/SceneSetup.h"
+#include "common/QuotedInput.h"
 #include "climb_screens/UI.h"
 #include "climber/PlayerController.h"
 #include "engine/gfx/Png.h"
@@ -100,7 +103,7 @@ int RunScreenshot(Args& args) {
 
   // Chosen after the language, which comes from the player's own preferences.
   std::unique_ptr<SessionFiles> reviewFiles;
-  if (panel) {
+  if (panel && files::DataDirOverride().empty()) {
     reviewFiles = std::make_unique<SessionFiles>();
     if (!reviewFiles->ok()) {
       std::fprintf(stderr, "crux: cannot make a temporary data directory\n");
@@ -122,7 +125,9 @@ int RunScreenshot(Args& args) {
   // A picture needs no sound: mix by game time, without a device; and a gamepad lying on the desk
   // must not move the stick in it.
   engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
-  if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene '" + sceneName + "'");
+  // The menu applies the stored language when it is created: the one asked for stands in for it.
+  if (langText) Preferences::SetString("Lang", std::string(LangCode(*lang)));
+  if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene " + QuotedInput(sceneName));
   // The picture's own size, whatever the window's: the screen is an off-screen target.
   auto& graphics = host->graphics();
   gfx::RenderTextureId screen = graphics.CreateRenderTexture({.width = size->width, .height = size->height});
@@ -149,7 +154,7 @@ int RunScreenshot(Args& args) {
     if (!shown) {
       std::string list;
       for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
-      return UsageError("no panel '" + *panel + "' in scene " + sceneName +
+      return UsageError("no panel " + QuotedInput(*panel) + " in scene " + QuotedInput(sceneName) +
                         (list.empty() ? std::string(" (it has none)") : "; panels: " + list));
     }
   }
@@ -166,7 +171,7 @@ int RunScreenshot(Args& args) {
   for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
   auto image = graphics.ReadPixels({screen});
   if (!image || !engine::gfx::SavePng(*file, *image)) {
-    std::fprintf(stderr, "crux: cannot write %s\n", file->c_str());
+    std::fprintf(stderr, "crux: cannot write %s\n", QuotedInput(*file, 4096).c_str());
     return 1;
   }
   std::printf("%s: %dx%d, scene %s, %lld frames, %s\n", file->c_str(), image->width, image->height, sceneName.c_str(),

@@ -1,5 +1,6 @@
 #include "climb/ClimbScene.h"
 
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,7 +39,7 @@ Loader& FindOrMakeCarrier(Scene& scene, int rockId, int peopleID) {
     if (Loader* loader = carrier->GetComponent<Loader>()) return *loader;
   GameObject& carrier = scene.CreateObject(ObjectDef{.name = "Loader", .tag = kLoaderTag});
   Loader& loader = carrier.AddComponent<Loader>();
-  // The menu's carrier holds the advert bridge; this one holds one too, adverts off.
+  // Opened on its own, the climb carries the advert bridge as the menu's carrier would.
   carrier.AddComponent<Ads>();
   loader.rockID = rockId;
   loader.peopleID = peopleID;
@@ -97,8 +98,10 @@ ParticleSystem& Particles(GameObject& o) {
   return p;
 }
 
-// Dust puffs in front of the rock, pebbles that bounce down it throwing chips, and the chips.
-void AddEffects(Scene& scene, ClimberRig& rig) {
+}  // namespace
+
+RockDust BuildRockDust(Scene& scene) {
+  RockDust out;
   GameObject& dustObject = scene.CreateObject(ObjectDef{.name = "Dust", .position = {0, 0, -5}});
   ParticleSystem& dust = Particles(dustObject);
   dust.main.startLifetime = {1.2f, 2.0f};
@@ -109,7 +112,7 @@ void AddEffects(Scene& scene, ClimberRig& rig) {
   dust.shape.radius = 0.2f;
   dust.sizeOverLifetime = {.enabled = true, .start = 0.6f, .end = 1.6f};
   dust.colorOverLifetime = {.enabled = true, .start = {1, 1, 1, 1}, .end = {1, 1, 1, 0}};
-  rig.dustEmitter = &dustObject.AddComponent<ParticleEmitter>();
+  out.dust = &dustObject.AddComponent<ParticleEmitter>();
 
   GameObject& chipsObject = scene.CreateObject("Chips");
   ParticleSystem& chips = Particles(chipsObject);
@@ -136,10 +139,19 @@ void AddEffects(Scene& scene, ClimberRig& rig) {
                       .sendCollisionMessages = true};
   stones.rendering.sprite = ParticleSprite::Pebble;
   auto& stonesEmitter = stonesObject.AddComponent<ParticleEmitter>();
-  rig.stonesEmitter = &stonesEmitter;
+  out.stones = &stonesEmitter;
   auto& strikes = stonesObject.AddComponent<ParticlesCollision>();
   strikes.baseParticle = &stonesEmitter;
   strikes.collisionParticle = &chipsEmitter;
+  return out;
+}
+
+namespace {
+
+void AddEffects(Scene& scene, ClimberRig& rig) {
+  const RockDust effects = BuildRockDust(scene);
+  rig.dustEmitter = effects.dust;
+  rig.stonesEmitter = effects.stones;
 }
 
 // A splash at the top of the pool, thrown up when the climber lands in it.
@@ -173,20 +185,35 @@ float StartFeetY(const RagdollDef& ragdoll) {
   return 0;
 }
 
+namespace {
+ClimbScene BuildClimbWith(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                          const ClimberBodyDef& place, std::future<ClimbSounds>& soundsLoading);
+}  // namespace
+
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
+  // Decoding every clip took a tenth of the start; it goes on beside the rock's building.
+  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadClimbSounds);
   const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
   const bool rockLoaded =
       BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
   if (rockLoaded && !ragdoll) log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
   GameObject* spawn = rockLoaded ? scene.Find("ClimberSpawn") : nullptr;
-  ClimbScene out = BuildClimb(scene, rockId, def, rockLoaded && ragdoll ? &*ragdoll : nullptr,
-                              {.position = spawn ? spawn->transform().position() : Vec3{}});
+  ClimbScene out = BuildClimbWith(scene, rockId, def, rockLoaded && ragdoll ? &*ragdoll : nullptr,
+                                  {.position = spawn ? spawn->transform().position() : Vec3{}}, sounds);
   out.rockLoaded = rockLoaded;
   return out;
 }
 
 ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
                       const ClimberBodyDef& place) {
+  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadClimbSounds);
+  return BuildClimbWith(scene, rockId, def, ragdoll, place, sounds);
+}
+
+namespace {
+
+ClimbScene BuildClimbWith(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
+                          const ClimberBodyDef& place, std::future<ClimbSounds>& soundsLoading) {
   ClimbScene out;
   GameObject& records = scene.CreateObject("XML");
   out.xml = &records.AddComponent<XML>();
@@ -211,7 +238,7 @@ ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const 
   if (GameObject* camera = scene.Find("Main Camera")) rig.cameraTransform = &camera->transform();
 
   AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
-  const ClimbSounds sounds = LoadClimbSounds();
+  const ClimbSounds sounds = soundsLoading.get();
   AddSounds(scene, sounds, rig, audio ? audio->FindGroup("effects") : AudioMixerGroup{},
             audio ? audio->FindGroup("nature") : AudioMixerGroup{});
   AddEffects(scene, rig);
@@ -245,5 +272,7 @@ ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const 
   }
   return out;
 }
+
+}  // namespace
 
 }  // namespace crux

@@ -43,6 +43,15 @@ struct ClimbScene {
 };
 
 struct RagdollDef;
+class ParticleEmitter;
+
+// Dust puffs in front of the rock, pebbles that bounce down it throwing chips, and the chips: the
+// climb's and the menu's ragdoll's effects.
+struct RockDust {
+  ParticleEmitter* dust = nullptr;
+  ParticleEmitter* stones = nullptr;
+};
+RockDust BuildRockDust(Scene& scene);
 // Where the climb puts the climber's soles: low enough that the height label, which counts from
 // the spine, reads 0.00m while it waits at the foot of the rock. The whole rock moves with it, so
 // the cup still stands the rock's height above the start.

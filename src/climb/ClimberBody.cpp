@@ -8,6 +8,7 @@
 #include "climber/ClimberRig.h"
 #include "climber/FootCollision.h"
 #include "climber/HandCollision.h"
+#include "common/Math.h"
 #include "common/Quat.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
@@ -18,7 +19,6 @@
 namespace crux {
 namespace {
 
-constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
 // From the world frame into a body's frame turned by `degrees` about z.
 Vec3 Unturn(Vec3 v, float degrees) {

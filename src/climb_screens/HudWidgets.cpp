@@ -37,15 +37,7 @@ hudart::PanelStyle CreamStyle(float radius) {
 
 Builder::Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(scene.engine())), owner_(owner) {}
 
-ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) {
-  if (!graphics_) return {};
-  const gfx::Image image = draw();
-  const gfx::TextureId id = graphics_->CreateTexture(
-      {.width = image.width, .height = image.height, .filter = gfx::TextureFilter::Mipmapped}, image.rgba);
-  if (!id) return {};
-  owner_.textures.push_back(id);
-  return {.texture = id, .pixelSize = {float(image.width), float(image.height)}};
-}
+ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
 
 ui::Image& Builder::Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches) {
   auto& image = object.AddComponent<ui::Image>();
@@ -73,23 +65,7 @@ GameObject& Builder::Card(GameObject& parent, const char* name, const RectSpec& 
 
 ui::Text& Builder::Label(GameObject& parent, const char* name, const RectSpec& rect, int maxSize, Color color,
                          ui::TextAnchor alignment, const char* code) {
-  GameObject& o = ui::AddElement(parent, name, rect);
-  auto& text = o.AddComponent<ui::Text>();
-  text.color = color;
-  text.alignment = alignment;
-  text.fontSize = maxSize;
-  text.resizeTextForBestFit = true;
-  text.resizeTextMinSize = 12;
-  text.resizeTextMaxSize = maxSize;
-  text.wrap = false;
-  text.raycastTarget = false;
-  if (code) {
-    auto& loader = o.AddComponent<DescriptionLoader>();
-    loader.currentText = &text;
-    loader.descriptionCode = code;
-    loader.upper = true;
-  }
-  return text;
+  return AddLabel(parent, name, rect, {.maxSize = maxSize, .color = color, .alignment = alignment, .code = code});
 }
 
 void Builder::ShadowedCaption(GameObject& parent, const RectSpec& rect, int maxSize, ui::TextAnchor alignment,

@@ -25,8 +25,8 @@ class HandCollision : public Behaviour<HandCollision> {
   bool cracked = false;
   Ref<PlayerController> player;
   Ref<SpringJoint> joint;
-  float timetodropMax = 3;
-  float timetodrop = 3;
+  float timetodropMax = kGripSeconds;
+  float timetodrop = kGripSeconds;
 
   void VisitRefs(RefVisitor& v) override;
 

@@ -38,21 +38,7 @@ class Image;
 class RectTransform;
 }  // namespace ui
 
-// Tuning the rules fix.
-inline constexpr float kHeightOffset = 0.62f;
-inline constexpr float kCameraFollowRate = 4;
-inline constexpr float kCameraMaxHeight = 500;
-inline constexpr float kCameraDepth = -10;
-inline constexpr float kShakeAmplitude = 0.2f;
-inline constexpr float kShakeDecay = 0.01f;
-inline constexpr float kLimbRate = 5;
-inline constexpr float kArrowWidth = 25;
-inline constexpr float kArrowMinLength = 15;
-inline constexpr float kArrowMaxLength = 200;
-inline constexpr float kOverlayDepth = -6;
-inline constexpr float kDamagePerSpeed = 0.5f;
-inline constexpr float kHitMinSpeed = 1;
-inline constexpr float kCrackMinSpeed = 7;
+// The coins a climb's height can earn at most.
 inline constexpr int kMaxHeightCoins = 1000;
 
 // Indicator colours.

@@ -13,23 +13,23 @@ void PlayerController::FootsControl() {
   const float k = kLimbRate * time().deltaTime();
   const bool rightCracked = rFootCollision && rFootCollision->cracked;
   const bool leftCracked = lFootCollision && lFootCollision->cracked;
-  const float knees = std::clamp(vertical, -1.0f, 0.0f) * -90.0f;
+  const float knees = std::clamp(vertical, -1.0f, 0.0f) * kLegAimPerStick;
   if (!rightCracked) {
     limbs::Drive(rightSpringUp.Get(), rightjointUp,
-                 limbs::Lerp(rightjointUp.targetPosition, std::clamp(horizontal, 0.0f, 1.0f) * -90.0f, k));
+                 limbs::Lerp(rightjointUp.targetPosition, std::clamp(horizontal, 0.0f, 1.0f) * kLegAimPerStick, k));
     limbs::Drive(rightSpringDown.Get(), rightjointDown, limbs::Lerp(rightjointDown.targetPosition, knees, k));
   }
   if (!leftCracked) {
     limbs::Drive(leftSpringUp.Get(), leftjointUp,
-                 limbs::Lerp(leftjointUp.targetPosition, std::clamp(horizontal, -1.0f, 0.0f) * -90.0f, k));
+                 limbs::Lerp(leftjointUp.targetPosition, std::clamp(horizontal, -1.0f, 0.0f) * kLegAimPerStick, k));
     limbs::Drive(leftSpringDown.Get(), leftjointDown, limbs::Lerp(leftjointDown.targetPosition, knees, k));
   }
 }
 
 void PlayerController::ParticleChance(Transform& emitTransform) {
-  if (!(Random::Value() < 0.25f)) return;
-  if (Random::Value() < 0.5f) {
-    const int pebbles = Random::Range(1, 5);
+  if (!(Random::Value() < kLooseChance)) return;
+  if (Random::Value() < kPebbleShare) {
+    const int pebbles = Random::Range(kMinPebbles, kPebblesBelow);
     if (Emitter* stones = stonesEmitter.Get()) {
       stones->MoveTo(emitTransform.position() + Vec3{0, 0.1f, 0});
       stones->Emit(pebbles);

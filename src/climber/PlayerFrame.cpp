@@ -47,7 +47,7 @@ void PlayerController::DoShake(float intencity) {
 void PlayerController::FootstepSound() { PlayRandom(sound.Get(), footsteps); }
 
 void PlayerController::JumpSound() {
-  if (Random::Value() <= 0.33f) PlayRandom(sound.Get(), jumps);
+  if (Random::Value() <= kJumpVoiceChance) PlayRandom(sound.Get(), jumps);
 }
 
 void PlayerController::DroppedStonesSound() { PlayRandom(sound.Get(), droppedstones, 0.5f); }

@@ -26,8 +26,8 @@ void PlayerController::HandsControl() {
   const float k = kLimbRate * time().deltaTime();
   const bool leftCracked = leftHand && leftHand->cracked;
   const bool rightCracked = rightHand && rightHand->cracked;
-  const float leftAim = std::clamp(vertical * 120.0f, 20.0f, 80.0f);
-  const float rightAim = std::clamp(vertical * -120.0f, -80.0f, -20.0f);
+  const float leftAim = std::clamp(vertical * kArmAimPerStick, kArmAimMin, kArmAimMax);
+  const float rightAim = std::clamp(vertical * -kArmAimPerStick, -kArmAimMax, -kArmAimMin);
   if (!leftCracked) {
     limbs::Drive(leftSpringHand.Get(), lefthandJoint, limbs::Lerp(lefthandJoint.targetPosition, leftAim, k));
     limbs::Drive(leftSpringForehand.Get(), leftforehandJoint,

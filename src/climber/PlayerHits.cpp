@@ -67,7 +67,7 @@ void PlayerController::TakeHit(BodyPart bodyPart) {
     case BoneAtRisk::None:
       break;
   }
-  DoShake(Random::Range(0.051f, 0.101f));
+  DoShake(Random::Range(kShakeMinIntensity, kShakeMaxIntensity));
   Save(xml);
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "climber/ClimbEvents.h"
 #include "climber/Joystick.h"
 #include "climber/PlayerController.h"
 #include "climber/PlayerLimbs.h"
+#include "common/Math.h"
 #include "platform/Coroutine.h"
 #include "platform/UIRectTransform.h"
 
@@ -23,7 +23,7 @@ void Show(const Ref<ui::RectTransform>& overlay, bool on) {
 float PlayerController::ArrowAngle(float h, float v) {
   if (h == 0 && v == 0) return 0;
   // From (0, -1) to (h, v): the cross product is h, the dot product -v.
-  const float degrees = std::atan2(h, -v) * 180.0f / std::numbers::pi_v<float>;
+  const float degrees = std::atan2(h, -v) * 180.0f / kPi;
   return degrees <= -180.0f ? 180.0f : degrees;
 }
 
@@ -97,20 +97,20 @@ void PlayerController::MakeJump() {
   DeactivateRightHand();
 
   if (!(leftHand && leftHand->cracked)) {
-    limbs::Drive(leftSpringHand.Get(), lefthandJoint, 120);
-    limbs::Drive(leftSpringForehand.Get(), leftforehandJoint, 120);
+    limbs::Drive(leftSpringHand.Get(), lefthandJoint, kJumpArmAngle);
+    limbs::Drive(leftSpringForehand.Get(), leftforehandJoint, kJumpArmAngle);
   }
   if (!(rightHand && rightHand->cracked)) {
-    limbs::Drive(rightSpringHand.Get(), righthandJoint, -120);
-    limbs::Drive(rightSpringForehand.Get(), rightforehandJoint, -120);
+    limbs::Drive(rightSpringHand.Get(), righthandJoint, -kJumpArmAngle);
+    limbs::Drive(rightSpringForehand.Get(), rightforehandJoint, -kJumpArmAngle);
   }
   if (!(rFootCollision && rFootCollision->cracked)) {
-    limbs::Drive(rightSpringUp.Get(), rightjointUp, 0);
-    limbs::Drive(rightSpringDown.Get(), rightjointDown, 45);
+    limbs::Drive(rightSpringUp.Get(), rightjointUp, kJumpHipAngle);
+    limbs::Drive(rightSpringDown.Get(), rightjointDown, kJumpKneeAngle);
   }
   if (!(lFootCollision && lFootCollision->cracked)) {
-    limbs::Drive(leftSpringUp.Get(), leftjointUp, 0);
-    limbs::Drive(leftSpringDown.Get(), leftjointDown, 45);
+    limbs::Drive(leftSpringUp.Get(), leftjointUp, kJumpHipAngle);
+    limbs::Drive(leftSpringDown.Get(), leftjointDown, kJumpKneeAngle);
   }
   JumpSound();
   readyToJump = false;

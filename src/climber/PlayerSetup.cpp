@@ -124,12 +124,12 @@ void PlayerController::Awake() {
   }
 
   // 6. Hands rating.
-  const float grip = 3 + 0.25f * static_cast<float>(climber.handsRating);
+  const float grip = kGripSeconds + kGripSecondsPerRating * static_cast<float>(climber.handsRating);
   if (leftHand) leftHand->SetHandsRating(grip);
   if (rightHand) rightHand->SetHandsRating(grip);
 
   // 7. Bones rating.
-  bonecrackChance = 0.8f - 0.15f * static_cast<float>(climber.bonesRating);
+  bonecrackChance = kBoneCrackChance - kBoneCrackChancePerRating * static_cast<float>(climber.bonesRating);
 
   // 8. The springs to drive; a limp hinge keeps its record, so cracked limbs are cached too.
   leftjointUp = SpringOf(leftSpringUp);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "common/JsonFields.h"
+#include "common/Math.h"
 #include "locale/TextResource.h"
 #include "platform/Log.h"
 
@@ -330,7 +331,6 @@ std::vector<std::string> ValidateRagdollDef(const RagdollDef& def) {
 }
 
 std::vector<RagdollPose> StartPose(const RagdollDef& def, Vec3 origin) {
-  constexpr float kRad = 3.14159265358979f / 180;
   std::vector<RagdollPose> poses(def.bodies.size());
   std::vector<float> turned(def.bodies.size(), 0);  // radians away from the bind pose
   std::vector<bool> placed(def.bodies.size(), false);
@@ -341,7 +341,7 @@ std::vector<RagdollPose> StartPose(const RagdollDef& def, Vec3 origin) {
   };
   for (std::size_t i = 0; i < def.bodies.size(); ++i) {
     if (def.bodies[i].part != BodyPart::Pelvis) continue;
-    poses[i] = {def.bodies[i].position + origin, def.bodies[i].angle * kRad};
+    poses[i] = {def.bodies[i].position + origin, def.bodies[i].angle * kDegToRad};
     placed[i] = true;
   }
   // Parents before children; a validated tree places every body within as many passes as it has
@@ -352,10 +352,10 @@ std::vector<RagdollPose> StartPose(const RagdollDef& def, Vec3 origin) {
       if (c >= poses.size() || p >= poses.size() || placed[c] || !placed[p]) continue;
       const Vec3 anchor = poses[p].position + RotateZ(j.anchor - def.bodies[p].position, turned[p]);
       // The hinge's angle grows counter-clockwise about its own axis, which may point along -z.
-      const float turn = j.kind == RagdollJoint::Kind::Hinge ? j.axisZ * j.startAngle * kRad : 0;
+      const float turn = j.kind == RagdollJoint::Kind::Hinge ? j.axisZ * j.startAngle * kDegToRad : 0;
       turned[c] = turned[p] + turn;
       poses[c] = {anchor + RotateZ(def.bodies[c].position - j.anchor, turned[c]),
-                  def.bodies[c].angle * kRad + turned[c]};
+                  def.bodies[c].angle * kDegToRad + turned[c]};
       placed[c] = true;
     }
   }

@@ -3,10 +3,15 @@
 // steering need. Vec3 itself stays a plain aggregate shared by every module.
 
 #include <cmath>
+#include <numbers>
 
 #include "common/Vec3.h"
 
 namespace crux {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kDegToRad = kPi / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / kPi;
 
 constexpr Vec3& operator+=(Vec3& a, Vec3 b) { return a = a + b; }
 constexpr Vec3& operator-=(Vec3& a, Vec3 b) { return a = a - b; }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/Utf8.h"
+
 namespace crux {
 namespace {
 
@@ -35,54 +37,6 @@ char32_t UpperOf(char32_t c) {
   return c;
 }
 
-// Decodes one well-formed UTF-8 sequence at `text[i]`; returns its length, or 0 when the bytes
-// there are not one (stray continuation byte, truncation, overlong form, surrogate, > U+10FFFF).
-std::size_t Decode(std::string_view text, std::size_t i, char32_t& out) {
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-  const std::uint8_t lead = byte(i);
-  std::size_t length;
-  char32_t c;
-  char32_t minimum;
-  if (lead < 0x80) {
-    out = lead;
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, c = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, c = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, c = lead & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  out = c;
-  return length;
-}
-
-void Encode(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string ToUpper(std::string_view utf8) {
@@ -91,7 +45,7 @@ std::string ToUpper(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     char32_t c;
-    const std::size_t length = Decode(utf8, i, c);
+    const std::size_t length = crux::utf8::Decode(utf8, i, c);
     if (length == 0) {
       out += utf8[i++];
       continue;
@@ -101,7 +55,7 @@ std::string ToUpper(std::string_view utf8) {
     } else if (length == 1) {
       out += static_cast<char>(UpperOf(c));
     } else {
-      Encode(UpperOf(c), out);
+      crux::utf8::Encode(UpperOf(c), out);
     }
     i += length;
   }

@@ -48,10 +48,11 @@ std::string OverrideOr(const char* variable, const char* fallback) {
   return EnsureDirectory(XdgBase(variable, fallback) / "crux");
 }
 
-constexpr std::string_view kTemporaryMark = ".tmp-";
+// Distinct enough that clearing leftovers never touches a file of anyone else's.
+constexpr std::string_view kTemporaryMark = ".crux-tmp-";
 constexpr std::size_t kTemporarySuffix = 8;
 
-// A temporary of its own beside `path`: "<path>.tmp-XXXXXXXX", created exclusively so that a
+// A temporary of its own beside `path`: "<path>.crux-tmp-XXXXXXXX", created exclusively so that a
 // second writer, a stale file or a planted link at that name is never opened, only skipped.
 int CreateTemporary(const std::string& path, std::string& temp) {
   thread_local std::mt19937_64 engine{std::random_device{}()};

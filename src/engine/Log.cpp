@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace crux::log {
@@ -9,6 +10,12 @@ namespace {
 Sink& CurrentSink() {
   static Sink sink;
   return sink;
+}
+
+// The advert SDK's thread writes lines too. Recursive: a sink may itself log.
+std::recursive_mutex& SinkMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
 }
 
 const char* LevelName(Level level) {
@@ -23,6 +30,7 @@ const char* LevelName(Level level) {
 }  // namespace
 
 void Write(Level level, std::string_view message) {
+  std::lock_guard lock(SinkMutex());
   if (const Sink& sink = CurrentSink()) {
     sink(level, message);
     return;
@@ -31,6 +39,7 @@ void Write(Level level, std::string_view message) {
 }
 
 Sink SetSink(Sink sink) {
+  std::lock_guard lock(SinkMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;

@@ -79,6 +79,9 @@ std::optional<PreferenceValues> ParsePreferences(std::string_view text, std::str
         return fail("entry \"" + key + "\" is not a finite number in the range of float");
       values[key] = static_cast<float>(v);
     } else if (type == "int" && value.is_number_integer()) {
+      // Past the largest signed 64-bit number, get<long long> would wrap to a negative one.
+      if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT32_MAX)
+        return fail("entry \"" + key + "\" is out of range");
       auto v = value.get<long long>();
       if (v < INT32_MIN || v > INT32_MAX) return fail("entry \"" + key + "\" is out of range");
       values[key] = static_cast<int>(v);

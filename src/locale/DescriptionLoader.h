@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/UIGraphic.h"
+#include "platform/UIRectTransform.h"
 
 namespace crux {
 
@@ -34,5 +35,18 @@ class DescriptionLoader : public Behaviour<DescriptionLoader>, public LocalizedL
   void FindOwnLabel();
   std::string description_;
 };
+
+// A new one-line label under `parent` that picks the largest size up to `maxSize` (down to
+// `minSize`) at which its text fits, and lets the pointer through. With a code it is a localized
+// caption, in capitals when `upper`.
+struct LabelDef {
+  int maxSize = 40;
+  int minSize = 12;
+  ui::Color color{1, 1, 1, 1};
+  ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter;
+  const char* code = nullptr;
+  bool upper = true;
+};
+ui::Text& AddLabel(GameObject& parent, std::string name, const ui::RectSpec& rect, const LabelDef& def);
 
 }  // namespace crux

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 
+#include "common/Math.h"
 #include "platform/Log.h"
 #include "platform/SkinnedMeshRenderer.h"
 
@@ -17,7 +17,6 @@ using gfx::Mesh;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kSegments = 16;  // around every piece
 
 float Smoothstep(float a, float b, float x) {

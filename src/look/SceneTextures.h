@@ -1,10 +1,14 @@
 #pragma once
 // The textures a scene builder made for its scene, destroyed with it.
 
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Graphics.h"
+#include "platform/Image.h"
 #include "platform/Texture.h"
+#include "platform/UIGraphic.h"
 
 namespace crux {
 
@@ -15,5 +19,9 @@ class SceneTextures : public Behaviour<SceneTextures> {
  protected:
   void OnDestroy() override;
 };
+
+// A picture for a widget, drawn by `draw` into a mipmapped texture that `owner` destroys with the
+// scene; none (the widget shows its plain colour) in runs without graphics.
+ui::Sprite MakePicture(gfx::Graphics* graphics, SceneTextures& owner, const std::function<gfx::Image()>& draw);
 
 }  // namespace crux

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Coroutine.h"
@@ -129,6 +130,10 @@ T* GameObject::Cast(Component* c) {
   if (c->destroyed()) return nullptr;
   if constexpr (std::is_same_v<T, Component>) {
     return c;
+  } else if constexpr (std::is_final_v<T>) {
+    // The interface asks for its rectangles, canvases and rows many times a frame; for a type
+    // nothing derives from, the exact type answers without walking the class hierarchy.
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
   } else {
     return dynamic_cast<T*>(c);
   }

@@ -64,8 +64,12 @@ struct DrawItem {
   int submesh = 0;
   const Material* material = nullptr;
   Mat4 objectToWorld;
-  // Sprites and UI order by this within a queue; larger draws later.
+  // Sprites and UI order by these within a queue: a later layer draws over an earlier one, then
+  // a larger order over a smaller one.
+  int sortingLayer = 0;
   int sortingOrder = 0;
+  // The point, in the object's frame, whose distance orders see-through draws.
+  Vec3 sortPoint{};
   // Bone matrices (bone to world times bind pose) for skinned meshes; empty otherwise.
   std::span<const Mat4> bones;
 };

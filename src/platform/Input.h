@@ -5,8 +5,10 @@
 // only.
 //
 // Actions are named buttons the game asks about instead of keys: "Back" (Escape, the phone's back
-// key, a gamepad's Start), "Confirm" (Enter, keypad Enter) and "Pause" (the window lost the focus,
-// the phone sent the game to the background: down for one frame, never held). The engine's input system
+// key, a gamepad's B or Start), "Confirm" (Enter, keypad Enter, a gamepad's A), "Up", "Down",
+// "Left", "Right" (the arrow keys, a gamepad's D-pad), which move the interface's focus
+// (engine/ui/FocusNavigator.h), and "Pause" (the window lost the focus, the phone sent the game to
+// the background: down for one frame, never held). The engine's input system
 // (engine/input/InputSystem.h) feeds them from the window's keys and gamepads at the start of each
 // frame, before any component runs, so every component sees the same answer for the whole frame.
 

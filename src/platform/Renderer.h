@@ -17,7 +17,9 @@ gfx::Mat4 LocalToWorld(const Transform& transform);
 
 class Renderer : public Component {
  public:
-  // Within a render queue, larger orders draw later (over smaller ones).
+  // Within a render queue, a later sorting layer draws over an earlier one whatever their
+  // orders; within a layer, larger orders draw later (over smaller ones).
+  int sortingLayer = 0;
   int sortingOrder = 0;
 
   // Adds this renderer's draws; the list holds pointers into the renderer until it is drawn.

@@ -4,6 +4,7 @@
 // Awake of the scene before any OnEnable and before any Start).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,12 @@ class Scene {
       for (T* t : o->template GetComponents<T>()) out.push_back(t);
     }
   }
+  // Goes up whenever any scene gains or loses an object or component, objects move between
+  // scenes or another scene becomes the running one. Lists of what the scenes hold are kept
+  // against it rather than gathered afresh every frame.
+  static std::uint64_t ContentsVersion();
+  static void ContentsChanged();
+
   std::vector<GameObject*> rootObjects() const;
   // Objects not destroyed, children included.
   std::vector<GameObject*> objects() const;

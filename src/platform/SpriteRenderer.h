@@ -6,6 +6,9 @@
 
 namespace crux {
 
+// Which point of a sprite its distance from the camera is measured at, for see-through sorting.
+enum class SpriteSortPoint { Center, Pivot };
+
 class SpriteRenderer : public Renderer {
  public:
   gfx::Sprite sprite;
@@ -14,10 +17,13 @@ class SpriteRenderer : public Renderer {
   bool flipY = false;
   // None: the unlit see-through sprite material.
   gfx::MaterialRef sharedMaterial;
+  SpriteSortPoint spriteSortPoint = SpriteSortPoint::Center;
 
   // Needs the texture's size to place the quad; the render system passes it.
   void AddDraws(gfx::DrawList& list, const gfx::Material& fallback) override;
   void SetTextureSize(gfx::TextureSize size) { textureSize_ = size; }
+  // Empty until the render system has seen the texture.
+  gfx::TextureSize textureSize() const { return textureSize_; }
   std::unique_ptr<Component> Clone() const override { return std::make_unique<SpriteRenderer>(*this); }
 
  private:

@@ -11,9 +11,14 @@
 
 namespace crux {
 
+// The game's frame rate, and the one frame time every headless run, replay and test steps by:
+// stick scripts count frames of it.
+inline constexpr int kFrameRate = 30;
+inline constexpr float kFrameTime = 1.0f / kFrameRate;
+
 class Time {
  public:
-  static constexpr int kDefaultTargetFrameRate = 30;
+  static constexpr int kDefaultTargetFrameRate = kFrameRate;
   static constexpr float kDefaultFixedDeltaTime = 1.0f / 200.0f;
   // Physics gives up catching up beyond this many steps in one frame, so that a slow frame does
   // not make the next one slower still; the time beyond is dropped.

@@ -3,7 +3,9 @@
 // parent/children hierarchy. Every GameObject has exactly one Transform, made and destroyed with
 // it. World values are worked out from the parents on every read, so they are never stale.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +28,18 @@ class Transform final : public Object {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    Touch();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -40,7 +51,7 @@ class Transform final : public Object {
   Vec3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
@@ -63,11 +74,20 @@ class Transform final : public Object {
   Transform& root();
   bool IsChildOf(const Transform& other) const;  // true for itself too
 
+  // When the world pose last changed, on a clock shared by every transform: the latest change of
+  // this one or of any parent. Whoever keeps a copy of a world pose notes ChangeClock() when it
+  // reads it; a later LastChange() than that means the pose may differ.
+  std::uint64_t LastChange() const;
+  static std::uint64_t ChangeClock() { return clock_.load(std::memory_order_relaxed); }
+
  private:
   friend class GameObject;
   friend class ObjectLife;
   friend class Scene;
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(GameObject& owner) : owner_(&owner) { Touch(); }
+  void Touch() { changed_ = clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+  inline static std::atomic<std::uint64_t> clock_{0};
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -75,6 +95,7 @@ class Transform final : public Object {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t changed_ = 0;
 };
 
 }  // namespace crux

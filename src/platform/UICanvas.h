@@ -53,7 +53,7 @@ class CanvasDraws;
 // Screen canvases are drawn over the finished frame by the interface system; a world-space
 // canvas is a renderer of the scene, seen by the cameras whose mask holds its object's layer.
 // Canvases with a larger sortingOrder draw (and catch the pointer) above the others.
-class Canvas : public Derived<Canvas, Renderer> {
+class Canvas final : public Derived<Canvas, Renderer> {
  public:
   Canvas();
   explicit Canvas(RenderMode mode);

@@ -63,7 +63,7 @@ class ScrollRect : public Behaviour<ScrollRect>, public PointerHandler {
 // Lines the children up left to right from their own top-left corners, with spacing and
 // padding, and (with fitWidth) sizes the object to them. The interface system arranges every
 // row before each frame's pointer events and before drawing.
-class HorizontalLayout : public Behaviour<HorizontalLayout> {
+class HorizontalLayout final : public Behaviour<HorizontalLayout> {
  public:
   float paddingLeft = 0.0f;
   float paddingRight = 0.0f;

@@ -26,7 +26,9 @@ struct DefaultRock {
   float rockHeight;
 };
 
-inline constexpr std::array<DefaultClimber, kPeopleCount> kDefaultClimbers = {{
+// Sized by their entries, so a climber or a rock missing from a list fails to compile rather
+// than starting as zeros.
+inline constexpr auto kDefaultClimbers = std::to_array<DefaultClimber>({
     {true, 0, 150, 2, 2, 2},
     {false, 100, 150, 3, 1, 2},
     {false, 150, 200, 3, 2, 1},
@@ -37,9 +39,10 @@ inline constexpr std::array<DefaultClimber, kPeopleCount> kDefaultClimbers = {{
     {false, 250, 200, 0, 3, 3},
     {false, 300, 100, 1, 1, 4},
     {false, 300, 100, 2, 1, 3},
-}};
+});
+static_assert(kDefaultClimbers.size() == kPeopleCount, "one default entry for every climber of the record");
 
-inline constexpr std::array<DefaultRock, kRocksCount> kDefaultRocks = {{
+inline constexpr auto kDefaultRocks = std::to_array<DefaultRock>({
     {true, 0, 26.2f},
     {false, 100, 36.8f},
     {false, 150, 42.7f},
@@ -47,6 +50,7 @@ inline constexpr std::array<DefaultRock, kRocksCount> kDefaultRocks = {{
     {false, 250, 56.8f},
     {false, 300, 65.3f},
     {false, 400, 77.7f},
-}};
+});
+static_assert(kDefaultRocks.size() == kRocksCount, "one default entry for every rock of the record");
 
 }  // namespace crux

@@ -38,8 +38,8 @@ std::string FindRecordProblem(const RocksXML& record) {
   if (record.coins.Value() < 0) return "coins is negative";
   if (record.cracks < 0) return "cracks is negative";
   if (record.people.size() != kPeopleCount)
-    return "people holds " + std::to_string(record.people.size()) + " climbers, not 10";
-  if (record.rocks.size() != kRocksCount) return "rocks holds " + std::to_string(record.rocks.size()) + " rocks, not 7";
+    return "people holds " + std::to_string(record.people.size()) + " climbers, not " + std::to_string(kPeopleCount);
+  if (record.rocks.size() != kRocksCount) return "rocks holds " + std::to_string(record.rocks.size()) + " rocks, not " + std::to_string(kRocksCount);
   for (std::size_t i = 0; i < record.people.size(); ++i)
     if (std::string problem = PeopleProblem(record.people[i], i); !problem.empty()) return problem;
   for (std::size_t i = 0; i < record.rocks.size(); ++i)

@@ -1,16 +1,15 @@
+#include "common/Math.h"
 #include "rock/Procedural.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-namespace crux::engine::gfx {
+namespace crux::procedural {
 
 using namespace crux::gfx;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Lattice noise from an integer hash: the same rock for the same seed on every machine.
 float Hash(int x, int y, std::uint32_t seed) {
@@ -146,7 +145,7 @@ ClimberBody BuildClimberBody(const ClimberLook& look) {
     float radius;
     Color color;
   };
-  const Part parts[kBodyParts] = {
+  const Part parts[kBodyPartCount] = {
       {{-0.07f, 0.97f, 0}, {0.07f, 0.97f, 0}, 0.15f, look.trousers},  // pelvis
       {waist, chest, 0.17f, look.shirt},                              // spine
       {lShoulder, lElbow, 0.065f, look.shirt},
@@ -165,7 +164,7 @@ ClimberBody BuildClimberBody(const ClimberLook& look) {
   };
   ClimberBody body;
   std::vector<std::uint32_t> tris;
-  for (int p = 0; p < kBodyParts; ++p) {
+  for (int p = 0; p < kBodyPartCount; ++p) {
     const Part& part = parts[p];
     // Each part's bone runs along its own y from one joint to the next; the capsule's round
     // ends overlap the neighbours' so the limbs read as joined.
@@ -231,4 +230,4 @@ void SkinMatrices(std::span<const Mat4> partToWorld, std::span<const Mat4> bindp
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = partToWorld[i] * bindposes[i];
 }
 
-}  // namespace crux::engine::gfx
+}  // namespace crux::procedural

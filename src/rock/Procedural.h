@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "platform/Image.h"
+#include "climber/RagdollDef.h"
 #include "platform/Mesh.h"
 
-namespace crux::engine::gfx {
+namespace crux::procedural {
 
 struct RockFaceDef {
   float width = 6;
@@ -46,7 +47,6 @@ struct ClimberBody {
   crux::gfx::Mesh mesh;                   // skinned, with bind poses
   std::vector<crux::gfx::Mat4> restPose;  // each part's transform in the bind pose
 };
-inline constexpr int kBodyParts = 15;
 ClimberBody BuildClimberBody(const ClimberLook& look = {});
 
 // A seamless grey grain for rock, to multiply over its vertex colours.
@@ -56,4 +56,4 @@ crux::gfx::Image BuildRockTexture(int size, std::uint32_t seed);
 void SkinMatrices(std::span<const crux::gfx::Mat4> partToWorld, std::span<const crux::gfx::Mat4> bindposes,
                   std::vector<crux::gfx::Mat4>& out);
 
-}  // namespace crux::engine::gfx
+}  // namespace crux::procedural

@@ -14,10 +14,12 @@
 
 #include "platform/GfxMath.h"
 #include "platform/PhysicsTypes.h"
+#include "progress/RocksXML.h"
 
 namespace crux {
 
-inline constexpr int kRockFileCount = 7;
+// One file for each rock of the progress record.
+inline constexpr int kRockFileCount = static_cast<int>(kRocksCount);
 
 enum class PieceKind { Ground, Ledge, Hold, Slab, Crack, Overhang, Basin, Summit };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "common/Math.h"
 #include "common/Polygon.h"
 #include "rock/RockNoise.h"
 
@@ -13,7 +13,6 @@ using namespace crux::gfx;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 void Quad(std::vector<std::uint32_t>& tris, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
   tris.insert(tris.end(), {a, b, c, a, c, d});

@@ -88,7 +88,7 @@ struct Builder {
 
   TextureId Grain() {
     if (!graphics) return {};
-    Image grain = engine::gfx::BuildRockTexture(256, rock.palette.grainSeed);
+    Image grain = procedural::BuildRockTexture(256, rock.palette.grainSeed);
     TextureId t = graphics->CreateTexture(
         {.width = grain.width, .height = grain.height, .filter = TextureFilter::Mipmapped, .wrap = TextureWrap::Repeat},
         grain.rgba);

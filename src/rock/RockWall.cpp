@@ -31,7 +31,7 @@ Mesh Wall(const RockDef& rock, float foot) {
   const int rows = std::clamp(static_cast<int>(height * 3), 20, 480);
   // The vertex colours carry only the broad light and shade of the relief: the picture has the
   // rock's colours.
-  Mesh face = engine::gfx::BuildRockFace({.width = rock.palette.faceWidth,
+  Mesh face = procedural::BuildRockFace({.width = rock.palette.faceWidth,
                                           .height = height,
                                           .columns = columns,
                                           .rows = rows,

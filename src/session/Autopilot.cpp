@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
 
 #include "climber/BodyCollision.h"
 #include "climber/CupController.h"
@@ -12,6 +11,7 @@
 #include "climber/HandCollision.h"
 #include "climber/Joystick.h"
 #include "climber/PlayerController.h"
+#include "common/Math.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Screen.h"
@@ -214,7 +214,7 @@ Autopilot::Autopilot(AutopilotTuning tuning, std::uint64_t seed) : tuning_(std::
       if (!a00 || !a01 || !a10 || !a11) continue;
       Vec3 apex = (*a00 * (1 - df) + *a01 * df) * (1 - af) + (*a10 * (1 - df) + *a11 * df) * af;
       if (deg < 0) apex.x = -apex.x;
-      const float rad = deg * std::numbers::pi_v<float> / 180.0f;
+      const float rad = deg * kPi / 180.0f;
       throws_.push_back({std::sin(rad) * d, -std::cos(rad) * d, apex});
     }
 }
@@ -508,7 +508,7 @@ void Autopilot::Wriggle(const ClimbView& view) {
 void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<StickEvent>& out) {
   const ClimbView view = sight_.Look(engine);
   if (!view.ready) return;
-  const float dt = engine.time().deltaTime() > 0 ? engine.time().deltaTime() : kSessionFrameTime;
+  const float dt = engine.time().deltaTime() > 0 ? engine.time().deltaTime() : kFrameTime;
   const float now = engine.time().time();
   const auto spine = view.Part(BodyPart::Spine);
   float speed = 0;

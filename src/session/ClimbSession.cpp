@@ -164,7 +164,7 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
   result.fed = StickScript{def.screenWidth, def.screenHeight, {}};
   {
     const std::unique_ptr<HeadlessRun> host = StartHeadlessRun(
-        {.frameTime = kSessionFrameTime, .screenWidth = def.screenWidth, .screenHeight = def.screenHeight});
+        {.frameTime = kFrameTime, .screenWidth = def.screenWidth, .screenHeight = def.screenHeight});
     Engine& engine = host->engine();
     Collector collector;
     collector.tell = &def.onEvent;
@@ -188,11 +188,11 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
 
     StickRecorder recorder(def.screenWidth, def.screenHeight);
     std::vector<StickEvent> due;
-    const auto maxFrames = static_cast<std::int64_t>(std::ceil(def.timeLimit / kSessionFrameTime));
+    const auto maxFrames = static_cast<std::int64_t>(std::ceil(def.timeLimit / kFrameTime));
     std::int64_t frames = 0;
     std::optional<std::int64_t> finishedAt;
     const auto settleFrames =
-        static_cast<std::int64_t>(std::ceil(std::max(0.0f, def.settleSeconds) / kSessionFrameTime));
+        static_cast<std::int64_t>(std::ceil(std::max(0.0f, def.settleSeconds) / kFrameTime));
     bool checked = false;
     while (!collector.ended && frames < maxFrames) {
       // A climb needs a climber: a scene without one would run out the clock and report a

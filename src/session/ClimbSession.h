@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "climber/ClimbEvents.h"
+#include "platform/Time.h"
 #include "session/StickScript.h"
 
 namespace crux {
@@ -34,8 +35,9 @@ using SceneRegistry = std::function<void(SceneManager&)>;
 // Replaceable, so tests of the commands can run them on a test climb.
 SceneRegistry& GameClimbScenes();
 
-inline constexpr float kSessionFrameTime = 1.0f / 30.0f;
 inline constexpr const char* kOutcomeTimeout = "Timeout";
+// Game seconds a session runs before it stops as a timeout, unless told otherwise.
+inline constexpr float kDefaultTimeLimit = 300;
 
 // Who moves the finger, frame by frame: asked before each frame for the events that frame
 // delivers. The autopilot is one; a script player is the other.
@@ -91,7 +93,7 @@ struct ClimbSessionDef {
   StickDriver* driver = nullptr;  // none: nobody touches the stick
   float screenWidth = 540, screenHeight = 960;
   // Game seconds; the run ends with "Timeout" when it is reached first.
-  float timeLimit = 300;
+  float timeLimit = kDefaultTimeLimit;
   // Game seconds after the driver has finished before the run stops (0: at once).
   float settleSeconds = 10;
   // Told every event as it happens (the command prints them).

@@ -1,5 +1,5 @@
 // crux play's own options: bad ones refused with exit 2 before a window opens, and --events
-// giving a reader only JSON lines, the first saying where the stick is.
+// giving a reader only JSON lines, the first naming the scene.
 
 #include <gtest/gtest.h>
 
@@ -36,26 +36,44 @@ TEST(PlayCommand, BadEventsAutopilotAndSeedOptionsAreRefusedBeforeAWindowOpens) 
   }
 }
 
-// A few frames offscreen, the autopilot at the stick: every line on stdout is JSON (no plain
-// outcome line among them), and the first places the knob on the screen with room for its travel.
-TEST(PlayCommand, EventsStartWithWhereTheStickIs) {
-  crux::testing::TempDataDir dir;
-  Outcome o = Crux({"play", "--events", "--autopilot", "--seed", "3", "--frames", "4", "--data-dir", dir.path()});
-  if (o.code == 1 && o.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << o.err;
-  ASSERT_EQ(o.code, 0) << o.err;
-  std::istringstream lines(o.out);
-  std::string line;
-  ASSERT_TRUE(std::getline(lines, line)) << "no line at all";
-  const auto stick = nlohmann::json::parse(line);
-  EXPECT_EQ(stick["event"], "stick");
-  const float w = stick["screen"][0], h = stick["screen"][1];
-  const float x = stick["x"], y = stick["y"], range = stick["range"];
-  EXPECT_GT(range, 0);
-  EXPECT_GE(x - range, 0);
-  EXPECT_LE(x + range, w);
-  EXPECT_GE(y - range, 0) << "a full pull down stays on the screen";
-  EXPECT_LT(y + range, h / 2) << "the stick sits low, under the thumb";
-  while (std::getline(lines, line)) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+// A few frames offscreen: every line on stdout is JSON (no plain outcome line among them). The
+// first names the scene the game opens in: the menu, or the climb asked for. A climb's next line
+// places the knob on the screen with room for its travel.
+TEST(PlayCommand, EventsStartWithTheSceneAndAClimbsWithWhereTheStickIs) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* scene;
+  } cases[] = {
+      {{"play", "--events", "--frames", "3"}, "MainMenu"},
+      {{"play", "--events", "--autopilot", "--seed", "3", "--frames", "4"}, "Rock1"},
+      {{"--rock", "2", "--events", "--frames", "3"}, "Rock3"},
+  };
+  for (Case& c : cases) {
+    crux::testing::TempDataDir dir;
+    c.args.insert(c.args.end(), {"--data-dir", dir.path()});
+    Outcome o = Crux(c.args);
+    if (o.code == 1 && o.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << o.err;
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::istringstream lines(o.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line)) << "no line at all";
+    const auto scene = nlohmann::json::parse(line);
+    EXPECT_EQ(scene["event"], "scene");
+    EXPECT_EQ(scene["name"], c.scene);
+    if (std::string(c.scene) != "MainMenu") {
+      ASSERT_TRUE(std::getline(lines, line)) << "no stick line";
+      const auto stick = nlohmann::json::parse(line);
+      EXPECT_EQ(stick["event"], "stick");
+      const float w = stick["screen"][0], h = stick["screen"][1];
+      const float x = stick["x"], y = stick["y"], range = stick["range"];
+      EXPECT_GT(range, 0);
+      EXPECT_GE(x - range, 0);
+      EXPECT_LE(x + range, w);
+      EXPECT_GE(y - range, 0) << "a full pull down stays on the screen";
+      EXPECT_LT(y + range, h / 2) << "the stick sits low, under the thumb";
+    }
+    while (std::getline(lines, line)) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+  }
 }
 
 }  // namespace

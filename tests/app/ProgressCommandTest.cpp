@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CommandOutput.h"
+#include "FileSizeLimit.h"
 #include "TempDataDir.h"
 #include "platform/Files.h"
 #include "progress/ProgressCipher.h"
@@ -132,6 +133,12 @@ TEST(ProgressCommand, ShowFailsWhenNothingCouldBeSaved) {
     Outcome show = Crux({"progress", "show", "--data-dir", where});
     EXPECT_EQ(show.code, 1) << where << show.err;
     EXPECT_NE(show.err.find("crux:"), std::string::npos) << show.err;
+  }
+  {
+    TempDataDir full;
+    crux::testing::FileSizeLimit disk(100);  // the catalogue is larger: the disk is full
+    Outcome show = Crux({"progress", "show", "--data-dir", full.path()});
+    EXPECT_EQ(show.code, 1) << show.err;
   }
   std::string problem;
   auto held = files::DataDirLock::Take(dir.path(), problem);

@@ -13,7 +13,8 @@ namespace {
 
 using FootingTest = ClimbTest;
 
-std::vector<struct FakeAudio::Play> PlaysOf(const FakeAudio& audio, const AudioSource& source, const std::string& prefix) {
+std::vector<struct FakeAudio::Play> PlaysOf(const FakeAudio& audio, const AudioSource& source,
+                                            const std::string& prefix) {
   std::vector<struct FakeAudio::Play> out;
   for (const auto& p : audio.plays)
     if (p.source == source.Id().index && p.clip.rfind(prefix, 0) == 0) out.push_back(p);

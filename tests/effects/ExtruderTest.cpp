@@ -2,26 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "LogCapture.h"
-#include "support/Extruder.h"
+#include "effects/Extruder.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/PolygonCollider2D.h"
 #include "platform/SpriteRenderer.h"
 
 namespace crux {
 namespace {
-
-class FakePolygonCollider : public Behaviour<FakePolygonCollider>, public PolygonOutline2D {
- public:
-  std::vector<OutlinePoint> points;
-  std::vector<OutlinePoint> outlinePoints() const override { return points; }
-};
 
 // A ledge 4 wide and 1 high, its top at y = 0 in its own frame; an "L" so the caps need clipping.
 const std::vector<OutlinePoint> kLedge = {{-2, -1}, {2, -1}, {2, 0}, {-1, 0}, {-1, 1}, {-2, 1}};
@@ -39,7 +35,7 @@ struct World {
 
 GameObject& Prepared(Scene& s, std::string name, Vec3 position, bool spriteShape) {
   GameObject& o = s.CreateObject(ObjectDef{.name = std::move(name), .position = position, .scale = {2, 2, 2}});
-  o.AddComponent<FakePolygonCollider>().points = kLedge;
+  o.AddComponent<PolygonCollider2D>().points = kLedge;
   auto& extruder = o.AddComponent<Extruder>();
   extruder.isSpriteShape = spriteShape;
   extruder.frontDistance = -1.0f;
@@ -61,7 +57,7 @@ TEST(Extruder, SplineShapeGetsAKinematicRockColliderOfItsOwn) {
   shape->GetComponent<Extruder>()->Extrude();
 
   EXPECT_EQ(shape->GetComponent<Extruder>(), nullptr);
-  EXPECT_NE(shape->GetComponent<FakePolygonCollider>(), nullptr) << "the shape itself is unchanged";
+  EXPECT_NE(shape->GetComponent<PolygonCollider2D>(), nullptr) << "the shape itself is unchanged";
   EXPECT_EQ(shape->GetComponent<MeshCollider>(), nullptr);
   EXPECT_EQ(shape->transform().childCount(), 0u);
 
@@ -96,12 +92,14 @@ TEST(Extruder, PlainSpriteBecomesTheColliderWithItsPictureOnAChild) {
     picture.color = {0.5f, 0.6f, 0.7f, 0.8f};
     picture.flipX = true;
     picture.sharedMaterial = material;
+    picture.sortingLayer = 2;
     picture.sortingOrder = 3;
+    picture.spriteSortPoint = SpriteSortPoint::Pivot;
   });
   sprite->GetComponent<Extruder>()->Extrude();
 
   EXPECT_EQ(sprite->GetComponent<Extruder>(), nullptr);
-  EXPECT_EQ(sprite->GetComponent<FakePolygonCollider>(), nullptr);
+  EXPECT_EQ(sprite->GetComponent<PolygonCollider2D>(), nullptr);
   ASSERT_NE(sprite->GetComponent<MeshCollider>(), nullptr);
   EXPECT_EQ(sprite->GetComponent<Rigidbody>(), nullptr);
   EXPECT_EQ(sprite->layer(), kDefaultLayer);
@@ -122,25 +120,75 @@ TEST(Extruder, PlainSpriteBecomesTheColliderWithItsPictureOnAChild) {
   EXPECT_TRUE(picture->flipX);
   EXPECT_FALSE(picture->flipY);
   EXPECT_EQ(picture->sharedMaterial, material);
+  EXPECT_EQ(picture->sortingLayer, 2);
   EXPECT_EQ(picture->sortingOrder, 3);
+  EXPECT_EQ(picture->spriteSortPoint, SpriteSortPoint::Pivot);
   EXPECT_EQ(w.scene().Find("Boulder_mesh"), nullptr);
 }
 
-TEST(Extruder, ObjectWithoutAnOutlineIsLeftAloneWithALogLine) {
+TEST(Extruder, PlainSpriteWithoutAnOutlineIsFittedToItsPicture) {
   World w;
-  GameObject* bare = nullptr;
+  GameObject* sprite = nullptr;
   w.Load([&](Scene& s) {
-    bare = &s.CreateObject("Bare");
-    bare->AddComponent<Extruder>();
+    sprite = &s.CreateObject("Slab");
+    // 30 x 40 pixels at 10 a unit, standing on its pivot: 3 wide, 4 high, x -1.5..1.5, y 0..4.
+    sprite->AddComponent<SpriteRenderer>().sprite =
+        gfx::Sprite{.texture = gfx::TextureId{7}, .width = 30, .height = 40, .pivot = {0.5f, 0}, .pixelsPerUnit = 10};
+    auto& extruder = sprite->AddComponent<Extruder>();
+    extruder.isSpriteShape = false;
+    extruder.frontDistance = -1;
+    extruder.backDistance = 2;
   });
-  const std::size_t objects = w.scene().objectCount();
-  testing::LogCapture log;
-  bare->GetComponent<Extruder>()->Extrude();
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("Bare"), std::string::npos);
-  EXPECT_EQ(w.scene().objectCount(), objects);
-  EXPECT_EQ(bare->GetComponent<MeshCollider>(), nullptr);
-  EXPECT_EQ(bare->GetComponent<Extruder>(), nullptr);
+  sprite->GetComponent<Extruder>()->Extrude();
+
+  EXPECT_EQ(sprite->GetComponent<PolygonCollider2D>(), nullptr) << "the outline it was given is gone again";
+  const MeshCollider* collider = sprite->GetComponent<MeshCollider>();
+  ASSERT_NE(collider, nullptr);
+  ASSERT_TRUE(collider->sharedMesh());
+  const std::vector<Vec3>& v = collider->sharedMesh()->vertices;
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_EQ(collider->sharedMesh()->indices.size(), 36u);
+  Vec3 lo = v[0], hi = v[0];
+  for (const Vec3& p : v) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  EXPECT_EQ(lo, (Vec3{-1.5f, 0, -1}));
+  EXPECT_EQ(hi, (Vec3{1.5f, 4, 2}));
+  ASSERT_EQ(sprite->transform().childCount(), 1u);
+  EXPECT_NE(sprite->transform().GetChild(0).gameObject().GetComponent<SpriteRenderer>(), nullptr);
+}
+
+TEST(Extruder, ObjectWithNothingToFitAnOutlineToGetsALogLineAndNoCollider) {
+  struct Case {
+    const char* name;
+    bool spriteShape;
+    std::vector<OutlinePoint> outline;  // none: no 2D collider at all
+    bool hasCollider2D;
+  } cases[] = {
+      {"no collider, no picture", true, {}, false},
+      {"no collider, no picture, plain", false, {}, false},
+      {"two points", true, {{0, 0}, {1, 0}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    GameObject* bare = nullptr;
+    w.Load([&](Scene& s) {
+      bare = &s.CreateObject("Bare");
+      if (c.hasCollider2D) bare->AddComponent<PolygonCollider2D>().points = c.outline;
+      bare->AddComponent<Extruder>().isSpriteShape = c.spriteShape;
+    });
+    const std::size_t objects = w.scene().objectCount();
+    testing::LogCapture log;
+    bare->GetComponent<Extruder>()->Extrude();
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("Bare"), std::string::npos);
+    EXPECT_EQ(w.scene().objectCount(), objects);
+    EXPECT_EQ(bare->GetComponent<MeshCollider>(), nullptr);
+    EXPECT_EQ(bare->GetComponent<Extruder>(), nullptr);
+    EXPECT_NE(bare->GetComponent<PolygonCollider2D>(), nullptr) << "one was added, or kept";
+  }
 }
 
 }  // namespace

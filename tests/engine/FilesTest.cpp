@@ -164,7 +164,7 @@ TEST(Files, SavesNeverFollowALinkPlantedAtTheTemporary) {
   TempDataDir dir;
   ASSERT_TRUE(WriteAtomic(dir / "victim", std::string_view("precious")));
   // Every temporary name the old fixed scheme used, and a few guesses at new ones.
-  for (const char* planted : {"p.tmp", "p.tmp-", "p.tmp-00000000"})
+  for (const char* planted : {"p.tmp", "p.crux-tmp-", "p.crux-tmp-00000000"})
     ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / planted).c_str()), 0);
   ASSERT_TRUE(WriteAtomic(dir / "p", std::string_view("cipher text")));
   EXPECT_EQ(ReadText(dir / "victim"), "precious");
@@ -203,12 +203,13 @@ TEST(Files, ConcurrentWritersNeverLeaveAMixOrAnEmptyFile) {
 TEST(Files, OneCopyAtATimeHoldsTheDataDirectory) {
   TempDataDir dir;
   // What a copy killed mid-save left behind; the kept-aside file stays.
-  ASSERT_TRUE(WriteAtomic(dir / "p.tmp-abcd1234", std::string_view("half")));
+  ASSERT_TRUE(WriteAtomic(dir / "p.crux-tmp-abcd1234", std::string_view("half")));
+  ASSERT_TRUE(WriteAtomic(dir / "notes.tmp-abcd1234", std::string_view("someone else's")));
   ASSERT_TRUE(WriteAtomic(dir / "p.damaged-20200101-000000", std::string_view("old")));
   std::string problem;
   std::optional<DataDirLock> first = DataDirLock::Take(dir.path(), problem);
   ASSERT_TRUE(first) << problem;
-  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"p.damaged-20200101-000000"});
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"notes.tmp-abcd1234", "p.damaged-20200101-000000"}));
   EXPECT_FALSE(DataDirLock::Take(dir.path(), problem));
   EXPECT_EQ(problem, "another copy of the game is using " + dir.path() + "; close it first");
   first.reset();

@@ -175,6 +175,51 @@ TEST_F(GfxSceneTest, SpriteRendererTintsAndMirrorsItsPicture) {
   g().DestroyTexture(texture);
 }
 
+// Overlapping see-through sprites: the later sorting layer on top whatever the orders, then the
+// larger order, then the farther one first, its distance measured at its centre or its pivot.
+TEST_F(GfxSceneTest, SpritesSortByLayerThenOrderThenDistanceFromTheirSortPoint) {
+  const std::uint8_t white[] = {255, 255, 255, 255};
+  TextureId texture = g().CreateTexture({.width = 1, .height = 1, .filter = TextureFilter::Nearest}, white);
+  struct Case {
+    const char* name;
+    int redLayer, redOrder, greenLayer, greenOrder;
+    bool redTilted;  // red leans back from its left edge, its centre behind green, its pivot in front
+    SpriteSortPoint redPoint;
+    bool redOnTop;
+  } cases[] = {
+      {"later layer beats a larger order", 1, 0, 0, 5, false, SpriteSortPoint::Center, true},
+      {"same layer: larger order", 0, 0, 0, 5, false, SpriteSortPoint::Center, false},
+      {"earlier layer loses to a smaller order", 0, 2, 1, -3, false, SpriteSortPoint::Center, false},
+      {"tilted, measured at its centre: behind", 0, 0, 0, 0, true, SpriteSortPoint::Center, false},
+      {"tilted, measured at its pivot: in front", 0, 0, 0, 0, true, SpriteSortPoint::Pivot, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host->engine().scenes().UnloadAll();
+    Start([&](Scene& s) {
+      AddCamera(s);
+      auto add = [&](const char* name, Vec3 at, Quat turn, gfx::Color colour, int layer, int order) -> SpriteRenderer& {
+        GameObject& o = s.CreateObject(ObjectDef{.name = name, .position = at, .rotation = turn});
+        auto& sprite = o.AddComponent<SpriteRenderer>();
+        sprite.sprite = {.texture = texture, .pixelsPerUnit = 0.125f};  // 8 x 8 units
+        sprite.color = colour;
+        sprite.sortingLayer = layer;
+        sprite.sortingOrder = order;
+        return sprite;
+      };
+      SpriteRenderer& red =
+          c.redTilted ? add("Red", {-2, 0, 0}, Quat::AngleAxis(-60, {0, 1, 0}), {1, 0, 0, 1}, c.redLayer, c.redOrder)
+                      : add("Red", {0, 0, 1}, {}, {1, 0, 0, 1}, c.redLayer, c.redOrder);
+      if (c.redTilted) red.sprite.pivot = {0, 0.5f};
+      red.spriteSortPoint = c.redPoint;
+      add("Green", {0, 0, 1.5f}, {}, {0, 1, 0, 1}, c.greenLayer, c.greenOrder);
+    });
+    Image image = Picture();
+    EXPECT_TRUE(c.redOnTop ? PixelIs(image, 17, 16, 255, 0, 0) : PixelIs(image, 17, 16, 0, 255, 0));
+  }
+  g().DestroyTexture(texture);
+}
+
 TEST(GfxHeadlessSceneTest, CameraWithoutGraphicsRendersNothingAndSaysSo) {
   engine::HeadlessHost host;
   Camera* camera = nullptr;

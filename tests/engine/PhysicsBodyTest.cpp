@@ -110,9 +110,9 @@ std::vector<float> RagdollRun() {
   const TestRagdoll doll = BuildTestRagdoll(world, {.pelvis = {0, 3, 0}});
   std::vector<float> state;
   for (int i = 0; i < 600; ++i) {
-    if (i % 97 == 0) world.AddImpulse(doll.Part(RagdollPart::Spine), {3, 8, 0.5f});
+    if (i % 97 == 0) world.AddImpulse(doll.Part(BodyPart::Spine), {3, 8, 0.5f});
     if (i % 151 == 0)
-      world.AddImpulseAtPoint(doll.Part(RagdollPart::LHand), {-2, 1, 1}, world.Position(doll.Part(RagdollPart::LHand)));
+      world.AddImpulseAtPoint(doll.Part(BodyPart::LHand), {-2, 1, 1}, world.Position(doll.Part(BodyPart::LHand)));
     if (i == 300) world.SetHingeSpring(doll.Hinge(RagdollHinge::RThigh), {400, 15, -60});
     world.Step();
   }

@@ -92,6 +92,43 @@ TEST(PhysicsSystem, BodyMovesItsObjectAndBothObjectsHearTheLanding) {
   EXPECT_EQ(ground->heard.back(), "exit Crate");
 }
 
+// Rock pieces are only looked at when their transforms change; each way the game can move one,
+// itself or through a parent, must still carry its collider along.
+TEST(PhysicsSystem, FixedColliderMovedByTheGameAfterRestingCatchesACrateWhereItNowIs) {
+  enum class Move { Itself, Local, Parent, Reparent };
+  for (const Move move : {Move::Itself, Move::Local, Move::Parent, Move::Reparent}) {
+    SCOPED_TRACE(static_cast<int>(move));
+    World w;
+    GameObject* holder = nullptr;
+    GameObject* other = nullptr;
+    GameObject* ledge = nullptr;
+    w.Load([&](Scene& s) {
+      holder = &s.CreateObject(ObjectDef{.name = "Holder", .position = {-5, 0, 0}});
+      other = &s.CreateObject(ObjectDef{.name = "Other", .position = {0, 0, 0}});
+      ledge = &s.CreateObject(ObjectDef{.name = "Ledge", .parent = &holder->transform()});
+      ledge->AddComponent<BoxCollider>().SetSize({1, 0.2f, 1});
+    });
+    w.Seconds(0.5f);
+    switch (move) {
+      case Move::Itself:
+        ledge->transform().SetPosition({0, 0, 0});
+        break;
+      case Move::Local:
+        ledge->transform().SetLocalPosition({5, 0, 0});
+        break;
+      case Move::Parent:
+        holder->transform().SetPosition({0, 0, 0});
+        break;
+      case Move::Reparent:
+        ledge->transform().SetParent(&other->transform(), /*worldPositionStays=*/false);
+        break;
+    }
+    GameObject* crate = &Crate(*w.host.engine().scenes().activeScene(), {0, 1, 0});
+    w.Seconds(1.5f);
+    EXPECT_NEAR(crate->transform().position().y, 0.2f, 0.02f) << "rests on the ledge";
+  }
+}
+
 TEST(PhysicsSystem, KinematicBodyFollowsItsObjectAndFallsOnceReleased) {
   World w;
   GameObject* pelvis = nullptr;
@@ -294,7 +331,7 @@ std::vector<float> RagdollSceneRun() {
   World w;
   physics::TestRagdollObjects doll;
   w.Load([&](Scene& s) { doll = physics::BuildTestRagdollScene(s, {0, 2.5f, 0}); });
-  Rigidbody* spine = doll.parts[static_cast<int>(physics::RagdollPart::Spine)]->GetComponent<Rigidbody>();
+  Rigidbody* spine = doll.parts[static_cast<int>(BodyPart::Spine)]->GetComponent<Rigidbody>();
   for (int frame = 0; frame < 90; ++frame) {
     if (frame % 20 == 0) spine->AddForce({1, 3, 0.5f}, ForceMode::Impulse);
     w.host.RunFrame();

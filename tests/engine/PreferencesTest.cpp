@@ -58,7 +58,7 @@ TEST(Preferences, DeleteAllEmptiesTheStoreAndTheFileAfterSave) {
 
 TEST(Preferences, DamagedFileReadsAsEmptyIsKeptAsideAndLogsOneLine) {
   const char* damaged[] = {"{\"Lang\": {\"string\": \"EN\"", "[1,2]", "{\"Lang\": \"EN\"}",
-                           "{\"SFXVol\": {\"float\": \"loud\"}}", "{\"Tutorial\": {\"int\": 99999999999}}", "\xff\xfe",
+                           "{\"SFXVol\": {\"float\": \"loud\"}}", "{\"Tutorial\": {\"int\": 99999999999}}", "{\"Tutorial\": {\"int\": 18446744073709551615}}", "\xff\xfe",
                            // beyond float range: would read as infinity and be written back as null
                            "{\"SFXVol\": {\"float\": 3.3e39}}"};
   for (const char* text : damaged) {

@@ -150,6 +150,35 @@ TEST_F(UITest, HigherSortingOrderCanvasIsOnTop) {
   EXPECT_EQ(bottom.heard, Heard({"down", "up", "click"}));
 }
 
+// The list of canvases is kept between frames; every change to which canvases count, and in
+// which order, shows at once.
+TEST_F(UITest, CanvasListFollowsCanvasesMadeSwitchedNestedAndDestroyed) {
+  using List = std::vector<ui::Canvas*>;
+  EXPECT_EQ(ui->Canvases(), List{canvas});
+  GameObject& overlay = engine().CreateObject({.name = "Overlay"});
+  EXPECT_EQ(ui->Canvases(), List{canvas});
+  ui::Canvas& second = overlay.AddComponent<ui::Canvas>();
+  second.sortingOrder = 5;
+  EXPECT_EQ(ui->Canvases(), (List{canvas, &second})) << "made";
+  Frame();
+  second.sortingOrder = -1;
+  EXPECT_EQ(ui->Canvases(), (List{&second, canvas})) << "reordered";
+  second.SetEnabled(false);
+  EXPECT_EQ(ui->Canvases(), List{canvas}) << "switched off";
+  second.SetEnabled(true);
+  overlay.SetActive(false);
+  EXPECT_EQ(ui->Canvases(), List{canvas}) << "object hidden";
+  overlay.SetActive(true);
+  overlay.transform().SetParent(&root->transform());
+  EXPECT_EQ(ui->Canvases(), List{canvas}) << "nested under another canvas";
+  overlay.transform().SetParent(nullptr);
+  EXPECT_EQ(ui->Canvases(), (List{&second, canvas})) << "a root again";
+  engine().Destroy(overlay);
+  EXPECT_EQ(ui->Canvases(), List{canvas}) << "destroyed";
+  Frame();
+  EXPECT_EQ(ui->Canvases(), List{canvas});
+}
+
 TEST_F(UITest, RotatedAndScaledWidgetsAreHitWhereTheyAreDrawn) {
   // A 400 x 40 bar turned upright: tall and thin on screen.
   PointerLog& bar = Target(*root, "bar", {0, 0}, {400, 40});

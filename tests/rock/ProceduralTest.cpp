@@ -6,7 +6,7 @@ namespace crux::testing {
 namespace {
 
 using namespace crux::gfx;
-using namespace crux::engine::gfx;
+using namespace crux::procedural;
 
 // The share of triangles whose winding (clockwise from the camera, cross(b - a, c - a) out of
 // the surface) agrees with `outwards` at their centre.
@@ -40,8 +40,8 @@ TEST(GfxProceduralTest, CapsuleAndBodyFaceOutwards) {
   Mesh capsule = BuildCapsule(0.5f, 1, 12, 8, {});
   EXPECT_EQ(FacingOut(capsule, [](Vec3 p) { return p - Vec3{0, std::clamp(p.y, -1.0f, 1.0f), 0}; }), 1.0);
   ClimberBody body = BuildClimberBody();
-  EXPECT_EQ(body.restPose.size(), static_cast<std::size_t>(kBodyParts));
-  EXPECT_EQ(body.mesh.bindposes.size(), static_cast<std::size_t>(kBodyParts));
+  EXPECT_EQ(body.restPose.size(), static_cast<std::size_t>(kBodyPartCount));
+  EXPECT_EQ(body.mesh.bindposes.size(), static_cast<std::size_t>(kBodyPartCount));
   ASSERT_EQ(body.mesh.boneWeights.size(), body.mesh.vertices.size());
   // In the rest pose the skin matrices are identities: the body stands as built.
   std::vector<Mat4> skin;

@@ -24,7 +24,7 @@ std::optional<Image> RenderClimberLook(Graphics& graphics, const RagdollDef& def
   DrawList list;
   // The rock stands a little behind the climber, its bumps reaching toward the camera.
   static const Mesh rock =
-      engine::gfx::BuildRockFace({.width = 4, .height = 4, .columns = 30, .rows = 30, .relief = 0.3f, .seed = 3});
+      procedural::BuildRockFace({.width = 4, .height = 4, .columns = 30, .rows = 30, .relief = 0.3f, .seed = 3});
   Material rockMaterial(graphics.FindShader("lit"));
   if (picture.rock)
     list.Add({.mesh = &rock, .material = &rockMaterial, .objectToWorld = Mat4::Translation({0, -0.8f, 0.75f})});

@@ -38,7 +38,7 @@ TestClimb::TestClimb(const TestClimbDef& def) : def_(def), ragdoll_(LoadedRagdol
   Preferences::SetInt("Tutorial", 1);
   Random::Seed(1);
   Input::ResetVirtualAxes();
-  run_ = StartHeadlessRun({.frameTime = kSessionFrameTime});
+  run_ = StartHeadlessRun({.frameTime = kFrameTime});
   engine().AddSystem<ClimbLog>().Attach(events_);
   engine().scenes().Register(kScene, [this](Scene& s) { Build(s); });
   engine().scenes().LoadScene(kScene);
@@ -90,7 +90,7 @@ void TestClimb::Frame() {
     if (const SpringJoint* grip = Hand(left).joint.Get()) maxGripForce_ = std::max(maxGripForce_, Length(grip->force()));
 }
 
-void TestClimb::Seconds(float s) { Frames(static_cast<int>(s / kSessionFrameTime + 0.5f)); }
+void TestClimb::Seconds(float s) { Frames(static_cast<int>(s / kFrameTime + 0.5f)); }
 
 void TestClimb::PointerAt(int phase, float horizontal, float vertical) {
   const ClimbView view = ObserveClimb(engine());
@@ -225,10 +225,10 @@ CatchResult MeasureCatch(const CatchCase& c) {
   climb.ResetMaxGripForce();
   const int breaksBefore = climb.GripBreaks();
   // The grip lets go by itself once its time is up; a frame short of that it must still hold.
-  const int frames = static_cast<int>(result.gripSeconds / kSessionFrameTime) - 1;
+  const int frames = static_cast<int>(result.gripSeconds / kFrameTime) - 1;
   int f = 0;
   for (; f < frames && climb.Holding(c.left); ++f) climb.Frame();
-  result.heldSeconds = climb.Holding(c.left) ? result.gripSeconds : static_cast<float>(f) * kSessionFrameTime;
+  result.heldSeconds = climb.Holding(c.left) ? result.gripSeconds : static_cast<float>(f) * kFrameTime;
   result.breaks = climb.GripBreaks() - breaksBefore;
   result.maxGripForce = climb.MaxGripForce();
   return result;

@@ -2,7 +2,7 @@
 
 namespace crux::physics {
 
-using P = RagdollPart;
+using P = BodyPart;
 using H = RagdollHinge;
 
 std::span<const RagdollPartSpec> TestRagdollParts() {
@@ -17,10 +17,10 @@ std::span<const RagdollPartSpec> TestRagdollParts() {
       {P::RForeArm, CapsuleShape{0.045f, 0.26f}, {0.24f, 0.10f, 0}, 1.5f},
       {P::RHand, BoxShape{{0.04f, 0.06f, 0.03f}}, {0.24f, -0.09f, 0}, 1},
       {P::Head, SphereShape{0.11f}, {0, 0.68f, 0}, 3},
-      {P::LThigh, CapsuleShape{0.07f, 0.44f}, {-0.09f, -0.32f, 0}, 4},
+      {P::LThing, CapsuleShape{0.07f, 0.44f}, {-0.09f, -0.32f, 0}, 4},
       {P::LCalf, CapsuleShape{0.055f, 0.42f}, {-0.09f, -0.75f, 0}, 3},
       {P::LFoot, BoxShape{{0.1f, 0.035f, 0.05f}}, {-0.05f, -1.0f, 0}, 1},
-      {P::RThigh, CapsuleShape{0.07f, 0.44f}, {0.09f, -0.32f, 0}, 4},
+      {P::RThing, CapsuleShape{0.07f, 0.44f}, {0.09f, -0.32f, 0}, 4},
       {P::RCalf, CapsuleShape{0.055f, 0.42f}, {0.09f, -0.75f, 0}, 3},
       {P::RFoot, BoxShape{{0.1f, 0.035f, 0.05f}}, {0.05f, -1.0f, 0}, 1},
   };
@@ -31,24 +31,24 @@ std::span<const RagdollHingeSpec> TestRagdollHinges() {
   static const RagdollHingeSpec hinges[] = {
       {H::LUpperArm, P::LUpperArm, P::Spine, 0.15f, {300, 10, 0}, {-30, 150}},
       {H::LForeArm, P::LForeArm, P::LUpperArm, 0.13f, {150, 5, 0}, {0, 140}},
-      {H::LThigh, P::LThigh, P::Pelvis, 0.22f, {400, 15, 0}, {-100, 100}},
-      {H::LCalf, P::LCalf, P::LThigh, 0.21f, {300, 10, 0}, {0, 140}},
+      {H::LThigh, P::LThing, P::Pelvis, 0.22f, {400, 15, 0}, {-100, 100}},
+      {H::LCalf, P::LCalf, P::LThing, 0.21f, {300, 10, 0}, {0, 140}},
       {H::RUpperArm, P::RUpperArm, P::Spine, 0.15f, {300, 10, 0}, {-150, 30}},
       {H::RForeArm, P::RForeArm, P::RUpperArm, 0.13f, {150, 5, 0}, {-140, 0}},
-      {H::RThigh, P::RThigh, P::Pelvis, 0.22f, {400, 15, 0}, {-100, 100}},
-      {H::RCalf, P::RCalf, P::RThigh, 0.21f, {300, 10, 0}, {0, 140}},
+      {H::RThigh, P::RThing, P::Pelvis, 0.22f, {400, 15, 0}, {-100, 100}},
+      {H::RCalf, P::RCalf, P::RThing, 0.21f, {300, 10, 0}, {0, 140}},
   };
   return hinges;
 }
 
-std::span<const std::pair<RagdollPart, RagdollPart>> TestRagdollStiffJoints() {
+std::span<const std::pair<BodyPart, BodyPart>> TestRagdollStiffJoints() {
   static const std::pair<P, P> stiff[] = {{P::Spine, P::Pelvis},   {P::Head, P::Spine},  {P::LHand, P::LForeArm},
                                           {P::RHand, P::RForeArm}, {P::LFoot, P::LCalf}, {P::RFoot, P::RCalf}};
   return stiff;
 }
 
 TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def) {
-  const auto swept = [](RagdollPart p) {
+  const auto swept = [](BodyPart p) {
     return p == P::LHand || p == P::RHand || p == P::LForeArm || p == P::RForeArm || p == P::LFoot || p == P::RFoot ||
            p == P::LCalf || p == P::RCalf;
   };

@@ -8,40 +8,21 @@
 #include <utility>
 #include <vector>
 
+#include "climber/RagdollDef.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace crux::physics {
-
-// Body parts in the order of the climber's own list of parts.
-enum class RagdollPart {
-  Pelvis,
-  Spine,
-  LUpperArm,
-  LForeArm,
-  LHand,
-  RUpperArm,
-  RForeArm,
-  RHand,
-  Head,
-  LThigh,
-  LCalf,
-  LFoot,
-  RThigh,
-  RCalf,
-  RFoot,
-};
-inline constexpr int kRagdollParts = 15;
 
 // The spring hinges: upper arm, forearm, thigh, calf, left then right.
 enum class RagdollHinge { LUpperArm, LForeArm, LThigh, LCalf, RUpperArm, RForeArm, RThigh, RCalf };
 inline constexpr int kRagdollHinges = 8;
 
 struct TestRagdoll {
-  std::array<BodyId, kRagdollParts> parts{};
+  std::array<BodyId, kBodyPartCount> parts{};
   std::array<JointId, kRagdollHinges> hinges{};
   std::vector<JointId> stiffJoints;
 
-  BodyId Part(RagdollPart p) const { return parts[static_cast<int>(p)]; }
+  BodyId Part(BodyPart p) const { return parts[static_cast<int>(p)]; }
   JointId Hinge(RagdollHinge h) const { return hinges[static_cast<int>(h)]; }
 };
 
@@ -56,14 +37,14 @@ TestRagdoll BuildTestRagdoll(PhysicsWorld& world, const TestRagdollDef& def = {}
 
 // The ragdoll as data, for builders of other kinds (the scene benchmark builds it from objects).
 struct RagdollPartSpec {
-  RagdollPart part;
+  BodyPart part;
   Shape shape;
   Vec3 offset;  // from the pelvis
   float mass;
 };
 struct RagdollHingeSpec {
   RagdollHinge hinge;
-  RagdollPart body, parent;
+  BodyPart body, parent;
   float anchorY;  // on the body, along its length
   JointSpring spring;
   JointLimits limits;
@@ -71,7 +52,7 @@ struct RagdollHingeSpec {
 std::span<const RagdollPartSpec> TestRagdollParts();
 std::span<const RagdollHingeSpec> TestRagdollHinges();
 // Body and parent of each stiff joint.
-std::span<const std::pair<RagdollPart, RagdollPart>> TestRagdollStiffJoints();
+std::span<const std::pair<BodyPart, BodyPart>> TestRagdollStiffJoints();
 inline constexpr float kTestRagdollLinearDamping = 0.05f;
 inline constexpr float kTestRagdollAngularDamping = 0.2f;
 

@@ -32,7 +32,7 @@ TestRagdollObjects BuildTestRagdollScene(Scene& scene, Vec3 pelvis) {
     }
     out.parts[index] = &o;
   }
-  const auto body = [&](RagdollPart p) { return out.parts[static_cast<int>(p)]->GetComponent<Rigidbody>(); };
+  const auto body = [&](BodyPart p) { return out.parts[static_cast<int>(p)]->GetComponent<Rigidbody>(); };
   for (const RagdollHingeSpec& h : TestRagdollHinges()) {
     auto& joint = out.parts[static_cast<int>(h.body)]->AddComponent<HingeJoint>();
     joint.SetConnectedBody(body(h.parent));

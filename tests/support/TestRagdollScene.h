@@ -11,7 +11,7 @@
 namespace crux::physics {
 
 struct TestRagdollObjects {
-  std::array<GameObject*, kRagdollParts> parts{};
+  std::array<GameObject*, kBodyPartCount> parts{};
   std::array<HingeJoint*, kRagdollHinges> hinges{};
   GameObject* rock = nullptr;
 };

@@ -520,7 +520,7 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   auto& assets = scene.CreateObject("Assets").AddComponent<SceneTextures>();
   auto rock = std::make_shared<Material>(shader("lit"));
   if (graphics) {
-    Image grain = engine::gfx::BuildRockTexture(256, 5);
+    Image grain = procedural::BuildRockTexture(256, 5);
     assets.textures.push_back(graphics->CreateTexture(
         {.width = grain.width, .height = grain.height, .filter = TextureFilter::Mipmapped, .wrap = TextureWrap::Repeat},
         grain.rgba));
@@ -528,25 +528,23 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   }
   meshObject(
       "Rock",
-      engine::gfx::BuildRockFace({.width = 4.8f, .height = 12, .columns = 36, .rows = 70, .relief = 0.4f, .seed = 7}),
+      procedural::BuildRockFace({.width = 4.8f, .height = 12, .columns = 36, .rows = 70, .relief = 0.4f, .seed = 7}),
       rock, {0, -1, 0});
 
   auto stoneMaterial = std::make_shared<Material>(shader("lit"));
   stoneMaterial->set_color({0.75f, 0.72f, 0.70f, 1});
-  Mesh stone = engine::gfx::BuildCapsule(0.14f, 0.02f, 10, 8, {0.55f, 0.52f, 0.50f, 1});
+  Mesh stone = procedural::BuildCapsule(0.14f, 0.02f, 10, 8, {0.55f, 0.52f, 0.50f, 1});
   for (Vec3 p : {Vec3{-1.2f, 3.1f, -0.7f}, Vec3{1.4f, 7.3f, -0.8f}, Vec3{-0.6f, 8.4f, -0.75f}})
     meshObject("Stone", stone, stoneMaterial, p, Quat::AngleAxis(p.x * 57, {1, 1, 0}), {1, 0.7f, 0.9f});
 
   // The climber: a skinned body over fifteen part objects, as the ragdoll's bodies will be.
   GameObject& climber = scene.CreateObject(ObjectDef{.name = "Climber", .position = {0.15f, 5.0f, -1.25f}});
-  engine::gfx::ClimberBody body = engine::gfx::BuildClimberBody();
-  static const char* kPartNames[engine::gfx::kBodyParts] = {"Pelvis",    "Spine",    "LUpperArm", "LForeArm", "LHand",
-                                                            "RUpperArm", "RForeArm", "RHand",     "Head",     "LThing",
-                                                            "LCalf",     "LFoot",    "RThing",    "RCalf",    "RFoot"};
+  procedural::ClimberBody body = procedural::BuildClimberBody();
   auto& animation = climber.AddComponent<ShowcaseClimber>();
   auto& skin = climber.AddComponent<SkinnedMeshRenderer>();
-  for (int p = 0; p < engine::gfx::kBodyParts; ++p) {
-    GameObject& part = scene.CreateObject(ObjectDef{.name = kPartNames[p], .layer = 8, .parent = &climber.transform()});
+  for (int p = 0; p < kBodyPartCount; ++p) {
+    GameObject& part = scene.CreateObject(ObjectDef{
+        .name = std::string(BodyPartName(static_cast<BodyPart>(p))), .layer = 8, .parent = &climber.transform()});
     skin.bones.emplace_back(part.transform());
     animation.parts.emplace_back(part.transform());
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/gfx/MipChain.h"
 #include "engine/gfx/Png.h"
 #include "engine/gfx/Window.h"
 #include "platform/Log.h"
@@ -183,7 +184,18 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
   GLint min = def.filter == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_LINEAR : mag;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  if (def.filter == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  if (def.filter == TextureFilter::Mipmapped) {
+    if (pixels.empty()) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+    } else {
+      MipLevel level{def.width, def.height, std::move(flipped)};
+      for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+        level = Halve(level.rgba, level.width, level.height);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+      }
+    }
+  }
   return textures_.Insert(t);
 }
 
@@ -629,7 +641,7 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
 
   // Opaque draws in queue order, then see-through ones back to front so blending composes.
   struct Keyed {
-    int queue, order;
+    int queue, layer, order;
     float depth;
     std::size_t index;
   };
@@ -638,12 +650,13 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& it = list.items[i];
     if (!it.mesh || !it.material || it.mesh->vertices.empty()) continue;
-    Vec3 centre = it.objectToWorld.TransformPoint({});
+    Vec3 centre = it.objectToWorld.TransformPoint(it.sortPoint);
     float depth = view.worldToCamera.TransformPoint(centre).z;  // more negative is farther
-    keyed.push_back({it.material->renderQueue, it.sortingOrder, depth, i});
+    keyed.push_back({it.material->renderQueue, it.sortingLayer, it.sortingOrder, depth, i});
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     if (a.queue >= queue::kTransparent) return a.depth < b.depth;
     return false;

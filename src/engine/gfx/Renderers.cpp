@@ -21,6 +21,7 @@ void MeshRenderer::AddDraws(DrawList& list, const Material& fallback) {
               .submesh = s,
               .material = m ? m : &fallback,
               .objectToWorld = world,
+              .sortingLayer = sortingLayer,
               .sortingOrder = sortingOrder});
   }
 }
@@ -45,8 +46,13 @@ void SpriteRenderer::AddDraws(DrawList& list, const Material& fallback) {
   Color base = tinted_.color();
   tinted_.set_color({base.r * color.r, base.g * color.g, base.b * color.b, base.a * color.a});
   tinted_.set_mainTexture(sprite.texture);
-  list.Add(
-      {.mesh = &quad_, .material = &tinted_, .objectToWorld = LocalToWorld(transform()), .sortingOrder = sortingOrder});
+  const Vec3 centre = (quad_.vertices[0] + quad_.vertices[2]) * 0.5f;  // opposite corners
+  list.Add({.mesh = &quad_,
+            .material = &tinted_,
+            .objectToWorld = LocalToWorld(transform()),
+            .sortingLayer = sortingLayer,
+            .sortingOrder = sortingOrder,
+            .sortPoint = spriteSortPoint == SpriteSortPoint::Center ? centre : Vec3{}});
 }
 
 void SkinnedMeshRenderer::AddDraws(DrawList& list, const Material& fallback) {
@@ -65,6 +71,7 @@ void SkinnedMeshRenderer::AddDraws(DrawList& list, const Material& fallback) {
               .submesh = s,
               .material = m,
               .objectToWorld = LocalToWorld(transform()),
+              .sortingLayer = sortingLayer,
               .sortingOrder = sortingOrder,
               .bones = boneMatrices_});
 }

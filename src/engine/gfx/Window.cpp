@@ -7,7 +7,45 @@
 
 #include "platform/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CRUX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CRUX_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef CRUX_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace crux::engine::gfx {
+namespace {
+
+// Under LeakSanitizer only. When the video subsystem closes, the GL vendor library unloads
+// Mesa's EGL and its driver, and what they still held at that moment looks unreachable from a
+// module that is gone: reported as leaks of an "<unknown module>" that no suppression can
+// name. Keeping every library loaded at context creation resident leaves that memory reachable
+// and any real leak in them named by module (tests/lsan.supp).
+void KeepDriverLibrariesLoaded() {
+#ifdef CRUX_LEAK_CHECKED
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  // Outside the iteration, which holds the loader's lock: a no-load open only raises the flag.
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -44,6 +82,7 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
     log::Warning(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
     return nullptr;  // the destructor closes the window
   }
+  KeepDriverLibrariesLoaded();
   if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
     log::Warning("the context is not OpenGL ES 3.0 or later");
     return nullptr;

@@ -81,12 +81,39 @@ const char* KeyAction(SDL_Keycode key) {
     case SDLK_RETURN2:
     case SDLK_KP_ENTER:
       return "Confirm";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
     default:
       return nullptr;
   }
 }
 
 float AxisValue(Sint16 raw) { return std::max(-1.0f, static_cast<float>(raw) / 32767.0f); }
+
+const char* PadAction(std::uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "Confirm";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "Back";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "Down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "Right";
+    default:
+      return nullptr;
+  }
+}
 
 }  // namespace
 
@@ -175,6 +202,8 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) pad->pointer.SetButton(down);
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) QueueAction("Back", down);
+      // A also confirms the focused control of a screen; B goes back, as on a phone.
+      if (const char* action = PadAction(event.cbutton.button)) QueueAction(action, down);
       return;
     }
     default:

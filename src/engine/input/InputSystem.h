@@ -14,7 +14,8 @@
 // on the way back.
 //
 // The pointers go into the interface system's queue, so the system is added before it (the
-// interface delivers them in the same frame). Start on a gamepad is "Back".
+// interface delivers them in the same frame). Start and B on a gamepad are "Back", A is also
+// "Confirm" and the D-pad gives "Up", "Down", "Left" and "Right".
 
 #include <SDL.h>
 

@@ -82,7 +82,11 @@ void ParticleSystem::AddDraws(gfx::DrawList& list, const gfx::Material& /*fallba
 
   drawMaterial_ = rendering.material ? *rendering.material : host->DefaultMaterial(*graphics);
   if (!drawMaterial_.mainTexture()) drawMaterial_.set_mainTexture(host->Sprite(*graphics, rendering.sprite));
-  list.Add({.mesh = &quads_, .material = &drawMaterial_, .objectToWorld = frame, .sortingOrder = sortingOrder});
+  list.Add({.mesh = &quads_,
+            .material = &drawMaterial_,
+            .objectToWorld = frame,
+            .sortingLayer = sortingLayer,
+            .sortingOrder = sortingOrder});
 }
 
 namespace engine {

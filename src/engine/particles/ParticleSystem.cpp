@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "common/Math.h"
 #include "common/Quat.h"
@@ -13,7 +12,6 @@
 namespace crux {
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // How far above a struck surface a particle is put back, so that its next segment starts outside.
 constexpr float kSurfaceSkin = 1e-3f;
 
@@ -25,7 +23,7 @@ gfx::Color Mix(const gfx::Color& a, const gfx::Color& b, float t) {
 Vec3 InCone(float maxAngle) {
   const float cosMax = std::cos(std::clamp(maxAngle, 0.0f, 180.0f) * kDegToRad);
   const float z = Random::Range(cosMax, 1.0f);
-  const float phi = Random::Range(0.0f, 2 * std::numbers::pi_v<float>);
+  const float phi = Random::Range(0.0f, 2 * kPi);
   const float r = std::sqrt(std::max(0.0f, 1 - z * z));
   return {r * std::cos(phi), r * std::sin(phi), z};
 }
@@ -105,7 +103,7 @@ void ParticleSystem::EmitOne(const EmitParams& params) {
         break;
       case ParticleShape::Cone: {
         // A point on the disc; its share of the radius tilts it that share of the angle outward.
-        const float phi = Random::Range(0.0f, 2 * std::numbers::pi_v<float>);
+        const float phi = Random::Range(0.0f, 2 * kPi);
         const float share = std::sqrt(Random::Value());
         const Vec3 radial{std::cos(phi), std::sin(phi), 0};
         from = radial * (share * shape.radius);
@@ -144,7 +142,7 @@ void ParticleSystem::EmitOne(const EmitParams& params) {
   // The spin only shows; it comes from a hash, not from the game's generator.
   std::uint32_t h = ++serial_ * 2654435761u;
   h ^= h >> 15;
-  p.rotation = static_cast<float>(h & 0xffffu) / 65536.0f * 2 * std::numbers::pi_v<float>;
+  p.rotation = static_cast<float>(h & 0xffffu) / 65536.0f * 2 * kPi;
   if (p.remainingLifetime > 0) particles_.push_back(p);
 }
 

@@ -259,6 +259,7 @@ void PhysicsSystem::BuildBody(LinkId id, BodyLink& link) {
   link.body = world_.CreateBody(def);
   link.writtenPosition = def.position;
   link.writtenRotation = def.rotation;
+  link.writtenAt = Transform::ChangeClock();
 }
 
 void PhysicsSystem::DropBody(LinkId id) {
@@ -319,17 +320,23 @@ void PhysicsSystem::PushPoses() {
   links_.ForEach([&](LinkId, BodyLink& link) {
     GameObject* object = link.object.Get();
     if (!object) return;
-    const Vec3 position = object->transform().position();
-    const Quat rotation = object->transform().rotation();
-    if (!(position == link.writtenPosition) || !(rotation == link.writtenRotation)) {
-      // The game moved the object: a kinematic body travels there during the step, others jump.
-      if (world_.Type(link.body) == physics::BodyType::Kinematic) {
-        world_.MoveKinematic(link.body, position, rotation);
-      } else {
-        world_.SetPose(link.body, position, rotation);
+    // Most bodies are rock nobody moves: their poses are worked out only when their transforms
+    // (or their parents') were touched since.
+    const Transform& t = object->transform();
+    if (t.LastChange() > link.writtenAt) {
+      link.writtenAt = Transform::ChangeClock();
+      const Vec3 position = t.position();
+      const Quat rotation = t.rotation();
+      if (!(position == link.writtenPosition) || !(rotation == link.writtenRotation)) {
+        // The game moved the object: a kinematic body travels there during the step, others jump.
+        if (world_.Type(link.body) == physics::BodyType::Kinematic) {
+          world_.MoveKinematic(link.body, position, rotation);
+        } else {
+          world_.SetPose(link.body, position, rotation);
+        }
+        link.writtenPosition = position;
+        link.writtenRotation = rotation;
       }
-      link.writtenPosition = position;
-      link.writtenRotation = rotation;
     }
     if (object->layer() != world_.Layer(link.body)) world_.SetLayer(link.body, object->layer());
   });
@@ -368,6 +375,7 @@ void PhysicsSystem::PullPoses() {
   for (const Move& m : moves) {
     m.link->writtenPosition = m.link->object->transform().position();
     m.link->writtenRotation = m.link->object->transform().rotation();
+    m.link->writtenAt = Transform::ChangeClock();
   }
 }
 

@@ -68,6 +68,7 @@ class PhysicsSystem final : public EngineSystem {
     bool stale = false;  // a collider changed: make the body again
     Vec3 writtenPosition;
     Quat writtenRotation;
+    std::uint64_t writtenAt = 0;  // Transform::ChangeClock() when the written pose was taken
   };
   struct Retired {
     std::uint64_t key;

@@ -5,6 +5,7 @@
 #include <compare>
 #include <cstdint>
 
+#include "common/Math.h"
 #include "common/Quat.h"
 #include "common/Vec3.h"
 #include "platform/PhysicsTypes.h"
@@ -32,6 +33,5 @@ struct Handle {
 using BodyId = Handle<struct BodyTag>;
 using JointId = Handle<struct JointTag>;
 
-inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 }  // namespace crux::physics

@@ -40,6 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool wake) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  Scene::ContentsChanged();
   if (wake) ObjectLife::Refresh({c});
 }
 

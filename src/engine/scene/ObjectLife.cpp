@@ -79,6 +79,7 @@ void ObjectLife::EndCoroutines(Component& c) {
 }
 
 void ObjectLife::DisableThenDestroy(const std::vector<Component*>& components) {
+  Scene::ContentsChanged();
   for (Component* c : components) {
     if (c->onEnabled_) {
       c->onEnabled_ = false;
@@ -103,6 +104,7 @@ void ObjectLife::DestroyObject(GameObject& object) {
   std::vector<Component*> components;
   ComponentsOf(objects, components);
   for (GameObject* o : objects) o->destroyed_ = true;
+  Scene::ContentsChanged();
   if (Transform* parent = object.transform_.parent_) {
     std::erase(parent->children_, &object.transform_);
     object.transform_.parent_ = nullptr;
@@ -114,13 +116,17 @@ void ObjectLife::DestroyObject(GameObject& object) {
   }
 }
 
-void ObjectLife::SetRunning(Scene& scene) { scene.state_ = Scene::State::Running; }
+void ObjectLife::SetRunning(Scene& scene) {
+  scene.state_ = Scene::State::Running;
+  Scene::ContentsChanged();
+}
 
 void ObjectLife::Unload(Scene& scene) {
   std::vector<Component*> components;
   AllComponents(scene, components);
   for (Component* c : components) EndCoroutines(*c);
   scene.state_ = Scene::State::Unloaded;
+  Scene::ContentsChanged();
   DisableThenDestroy(components);
   for (const auto& o : scene.objects_) {
     o->destroyed_ = true;
@@ -151,6 +157,7 @@ void ObjectLife::MoveToScene(GameObject& root, Scene& to) {
     if (moving(o)) to.objects_.push_back(std::move(o));
   std::erase_if(from.objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
   for (GameObject* o : objects) o->scene_ = &to;
+  Scene::ContentsChanged();
 }
 
 std::vector<GameObject*> ObjectLife::MoveKeptObjects(Scene& from, Scene& to) {
@@ -164,15 +171,30 @@ std::vector<GameObject*> ObjectLife::MoveKeptObjects(Scene& from, Scene& to) {
   return kept;
 }
 
-void ObjectLife::LiveComponents(Engine& engine, std::vector<Component*>& out) {
-  out.clear();
-  if (Scene* s = engine.scenes().activeScene()) AllComponents(*s, out);
-  AllComponents(engine.scenes().persistentScene(), out);
+const std::vector<Component*>& ObjectLife::LiveComponents(Engine& engine) {
+  // Gathered again only when the scenes' contents changed: the frame's start, update and wait
+  // steps each walk every component, most frames with nothing made or destroyed. Destroyed ones
+  // stay listed until the next change is seen, so every use checks them.
+  struct Kept {
+    const Engine* engine = nullptr;
+    std::uint64_t version = 0;
+    std::vector<Component*> components;
+  };
+  thread_local Kept kept;
+  const std::uint64_t version = Scene::ContentsVersion();
+  if (kept.engine != &engine || kept.version != version) {
+    kept.engine = &engine;
+    kept.version = version;
+    kept.components.clear();
+    if (Scene* s = engine.scenes().activeScene()) AllComponents(*s, kept.components);
+    AllComponents(engine.scenes().persistentScene(), kept.components);
+  }
+  return kept.components;
 }
 
 void ObjectLife::RunStarts(Engine& engine) {
-  std::vector<Component*> components;
-  LiveComponents(engine, components);
+  // A snapshot: a Start may make or destroy components.
+  const std::vector<Component*> components = LiveComponents(engine);
   for (Component* c : components) {
     if (!c->started_ && c->onEnabled_ && !c->destroyed_) {
       c->started_ = true;
@@ -182,8 +204,7 @@ void ObjectLife::RunStarts(Engine& engine) {
 }
 
 void ObjectLife::RunUpdates(Engine& engine) {
-  std::vector<Component*> components;
-  LiveComponents(engine, components);
+  const std::vector<Component*> components = LiveComponents(engine);
   for (Component* c : components)
     if (c->started_ && c->onEnabled_ && !c->destroyed_) c->Update();
 }
@@ -204,8 +225,7 @@ void ObjectLife::Resume(detail::Routine& r) {
 }
 
 void ObjectLife::ResumeWaits(Engine& engine, WaitStep step) {
-  std::vector<Component*> components;
-  LiveComponents(engine, components);
+  const std::vector<Component*> components = LiveComponents(engine);
   const std::int64_t frame = engine.time().frameCount();
   const double now = engine.time().timeAsDouble();
   // Waits begun during this step (a resumed coroutine waiting again) belong to a later one.

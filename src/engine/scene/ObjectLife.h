@@ -61,7 +61,7 @@ class ObjectLife {
  private:
   static bool ShouldBeAwake(const Component& c);
   static bool ShouldBeEnabled(const Component& c) { return c.awoken_ && c.enabled_ && ShouldBeAwake(c); }
-  static void LiveComponents(Engine& engine, std::vector<Component*>& out);
+  static const std::vector<Component*>& LiveComponents(Engine& engine);
 };
 
 }  // namespace crux

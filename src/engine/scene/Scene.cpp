@@ -1,14 +1,24 @@
 #include "platform/Scene.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/scene/ObjectLife.h"
 
 namespace crux {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+namespace {
+// Shared by every engine of the process: one engine's change only makes another's lists be
+// gathered again.
+std::atomic<std::uint64_t> contentsVersion{1};
+}  // namespace
 
-Scene::~Scene() = default;
+std::uint64_t Scene::ContentsVersion() { return contentsVersion.load(std::memory_order_relaxed); }
+void Scene::ContentsChanged() { contentsVersion.fetch_add(1, std::memory_order_relaxed); }
+
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) { ContentsChanged(); }
+
+Scene::~Scene() { ContentsChanged(); }
 
 GameObject& Scene::CreateObject(ObjectDef def) {
   if (state_ == State::Unloaded) throw std::logic_error("CreateObject: the scene '" + name_ + "' is unloaded");
@@ -29,6 +39,7 @@ GameObject& Scene::CreateObject(ObjectDef def) {
     def.parent->children_.push_back(&o.transform_);
   }
   objects_.push_back(std::move(owned));
+  ContentsChanged();
   return o;
 }
 

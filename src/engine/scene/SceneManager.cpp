@@ -79,6 +79,7 @@ bool SceneManager::ProcessFrameBoundary() {
     queue_.pop_front();
     if (active_) Unload(std::move(active_));
     active_ = std::move(next.scene);
+    Scene::ContentsChanged();
     Activate(*active_);
     next.op->progress_ = 1;
     next.op->done_ = true;

@@ -30,9 +30,15 @@ Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localR
 
 Vec3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_; }
 
-void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::SetRotation(Quat q) { localRotation_ = parent_ ? Normalized(Conjugate(parent_->rotation()) * q) : q; }
+void Transform::SetRotation(Quat q) { SetLocalRotation(parent_ ? Normalized(Conjugate(parent_->rotation()) * q) : q); }
+
+std::uint64_t Transform::LastChange() const {
+  std::uint64_t latest = 0;
+  for (const Transform* t = this; t; t = t->parent_) latest = std::max(latest, t->changed_);
+  return latest;
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
@@ -47,16 +53,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 worldScale = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  Touch();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     if (parent_) {
       Vec3 ps = parent_->lossyScale();
-      localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
-                     worldScale.z * SafeInverse(ps.z)};
+      SetLocalScale({worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
+                     worldScale.z * SafeInverse(ps.z)});
     } else {
-      localScale_ = worldScale;
+      SetLocalScale(worldScale);
     }
   }
   // Moving under an inactive parent (or out from under one) switches the subtree.

@@ -1,6 +1,6 @@
 #include <cmath>
-#include <numbers>
 
+#include "common/Math.h"
 #include "platform/UIGeometry.h"
 
 namespace crux::ui {
@@ -18,7 +18,7 @@ Affine2 Affine2::Inverse() const {
 Affine2 Affine2::Trs(Vec2 translation, float rotationDegrees, Vec2 scale) {
   float cs = 1.0f, sn = 0.0f;
   if (rotationDegrees != 0.0f) {
-    const float radians = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
+    const float radians = rotationDegrees * kPi / 180.0f;
     cs = std::cos(radians);
     sn = std::sin(radians);
   }

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/UIDrawList.h"
+#include "common/Math.h"
 #include "platform/UIGraphic.h"
 
 namespace crux::ui {
@@ -22,7 +22,6 @@ Vec2 MapInto(Vec2 p, const Rect& from, const Rect& to) {
 
 // The outline of a pie of `fill` of the rectangle, as a fan around its centre.
 std::vector<Vec2> RadialFan(const Rect& rect, float fill, int origin, bool clockwise) {
-  constexpr float kPi = std::numbers::pi_v<float>;
   const float startAngles[4] = {-kPi / 2, 0, kPi / 2, kPi};
   const float start = startAngles[std::clamp(origin, 0, 3)];
   const float sweep = fill * 2 * kPi * (clockwise ? -1.0f : 1.0f);

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "common/Quat.h"
+#include "common/Math.h"
 #include "platform/Scene.h"
 #include "platform/UICanvas.h"
 #include "platform/UIRectTransform.h"
@@ -29,7 +29,7 @@ bool HasCanvasAbove(const GameObject& object) {
   return false;
 }
 
-float ZDegrees(const Quat& q) { return 2.0f * std::atan2(q.z, q.w) * 180.0f / std::numbers::pi_v<float>; }
+float ZDegrees(const Quat& q) { return 2.0f * std::atan2(q.z, q.w) * 180.0f / kPi; }
 
 struct Resolved {
   Rect rect;

@@ -9,9 +9,18 @@
 namespace crux::ui {
 
 std::vector<Canvas*> UISystem::Canvases() const {
+  // Every canvas of the scenes, gathered again only when their contents changed: looking through
+  // every object for canvases each frame cost more than the rest of the interface.
+  if (allCanvasesVersion_ != Scene::ContentsVersion()) {
+    allCanvasesVersion_ = Scene::ContentsVersion();
+    allCanvases_.clear();
+    for (Canvas* c : engine().FindObjectsOfType<Canvas>(/*includeInactive=*/true)) allCanvases_.emplace_back(*c);
+  }
   std::vector<Canvas*> out;
-  for (Canvas* c : engine().FindObjectsOfType<Canvas>(/*includeInactive=*/false))
-    if (c->isActiveAndEnabled() && RectOf(c->gameObject()).isCanvasRoot()) out.push_back(c);
+  for (const Ref<Canvas>& ref : allCanvases_) {
+    Canvas* c = ref.Get();
+    if (c && c->isActiveAndEnabled() && RectOf(c->gameObject()).isCanvasRoot()) out.push_back(c);
+  }
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
@@ -27,6 +36,7 @@ void UISystem::Refresh() {
 
 void UISystem::Feed(const PointerInput& input) {
   const std::vector<Canvas*> canvases = Canvases();
+  if (input.phase == PointerInput::Phase::Down) focus_.PointerUsed();
   router_.Feed(input, canvases);
 }
 
@@ -36,6 +46,7 @@ void UISystem::BuildDrawList(UIDrawList& list) {
     tree::Refresh(*c);
     tree::Draw(*c, list);
   }
+  focus_.AddDraws(list);
 }
 
 void UISystem::AddScreenDraws(gfx::DrawList& list, gfx::TextureSize screen) {
@@ -56,6 +67,7 @@ void UISystem::OnFrameBegin() {
   std::vector<PointerInput> inputs;
   inputs.swap(queue_);
   for (const PointerInput& input : inputs) Feed(input);
+  focus_.Update(Canvases());
 }
 
 void UISystem::OnSceneUnload(Scene&) { router_.Forget(); }

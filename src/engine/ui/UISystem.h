@@ -8,9 +8,14 @@
 // lower left, y up; one id per finger, kMousePointerId for the mouse; SdlPointer.h does it for
 // SDL's events) and queues them here.
 
+#include <cstdint>
 #include <vector>
 
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+
 #include "engine/ui/CanvasDraws.h"
+#include "engine/ui/FocusNavigator.h"
 #include "platform/EngineSystem.h"
 #include "platform/Rendering.h"
 #include "platform/UICanvas.h"
@@ -42,6 +47,8 @@ class UISystem : public EngineSystem {
   // screen of another size than before refits every canvas first.
   void AddScreenDraws(gfx::DrawList& list, gfx::TextureSize screen);
   PointerRouter& router() { return router_; }
+  // Keyboard and gamepad focus, run after each frame's pointers.
+  FocusNavigator& focus() { return focus_; }
 
   // Also joins the renderer's overlays, when there is a renderer.
   void OnFrameBegin() override;
@@ -58,8 +65,11 @@ class UISystem : public EngineSystem {
   Vec2 screenSize_;
   std::vector<PointerInput> queue_;
   PointerRouter router_;
+  FocusNavigator focus_;
   ScreenPass pass_;
   UIDrawList commands_;
+  mutable std::vector<Ref<Canvas>> allCanvases_;
+  mutable std::uint64_t allCanvasesVersion_ = 0;
   CanvasDraws draws_;
 };
 

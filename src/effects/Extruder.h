@@ -5,20 +5,9 @@
 // collider itself, its picture moved to a child named after it with "_sprite" appended. Runs once:
 // the component removes itself when it is done.
 
-#include <vector>
-
 #include "platform/Component.h"
-#include "platform/PhysicsTypes.h"
 
 namespace crux {
-
-// What the extruder needs of a 2D polygon collider: its outline, in the object's frame. The 2D
-// polygon collider component offers it by deriving from it as well.
-class PolygonOutline2D {
- public:
-  virtual ~PolygonOutline2D() = default;
-  virtual std::vector<OutlinePoint> outlinePoints() const = 0;
-};
 
 class Extruder : public Behaviour<Extruder> {
  public:
@@ -27,7 +16,8 @@ class Extruder : public Behaviour<Extruder> {
   bool isSpriteShape = true;
 
   // Builds the collider for this object, then removes this component. An object without a 2D
-  // polygon collider gets a log line and nothing else.
+  // polygon collider gets one, fitted to its picture; an outline of fewer than three points
+  // (nothing to fit it to) gets a log line and no collider.
   void Extrude();
 };
 

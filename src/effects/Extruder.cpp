@@ -1,6 +1,5 @@
-#include "support/Extruder.h"
+#include "effects/Extruder.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,21 +7,12 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/PolygonCollider2D.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 
 namespace crux {
 namespace {
-
-PolygonOutline2D* FindOutline(const GameObject& object, Component*& asComponent) {
-  for (Component* c : object.components()) {
-    if (auto* outline = dynamic_cast<PolygonOutline2D*>(c)) {
-      asComponent = c;
-      return outline;
-    }
-  }
-  return nullptr;
-}
 
 std::shared_ptr<const ColliderMesh> ToColliderMesh(const ExtrudedMesh& mesh) {
   auto collider = std::make_shared<ColliderMesh>();
@@ -36,14 +26,15 @@ std::shared_ptr<const ColliderMesh> ToColliderMesh(const ExtrudedMesh& mesh) {
 void Extruder::Extrude() {
   GameObject& self = gameObject();
   const std::string name = self.name();
-  Component* outlineComponent = nullptr;
-  const PolygonOutline2D* outline = FindOutline(self, outlineComponent);
-  if (!outline) {
-    log::Warning("Extruder on \"" + name + "\": no 2D polygon collider to take the outline from; nothing built");
+  PolygonCollider2D* outline = self.GetComponent<PolygonCollider2D>();
+  if (!outline) outline = &self.AddComponent<PolygonCollider2D>();
+  const std::vector<OutlinePoint> poly = outline->points;
+  if (poly.size() < 3) {
+    log::Warning("Extruder on \"" + name + "\": its 2D outline has " + std::to_string(poly.size()) +
+                 " points, too few to enclose anything; nothing built");
     engine().Destroy(*this);
     return;
   }
-  const std::vector<OutlinePoint> poly = outline->outlinePoints();
   const std::shared_ptr<const ColliderMesh> mesh = ToColliderMesh(CreateMesh(poly, frontDistance, backDistance));
 
   if (isSpriteShape) {
@@ -61,10 +52,14 @@ void Extruder::Extrude() {
       copy.flipX = picture->flipX;
       copy.flipY = picture->flipY;
       copy.sharedMaterial = picture->sharedMaterial;
+      // The engine draws every sprite whole and has no sprite masks: there is no draw mode or
+      // mask interaction to carry over.
+      copy.sortingLayer = picture->sortingLayer;
       copy.sortingOrder = picture->sortingOrder;
+      copy.spriteSortPoint = picture->spriteSortPoint;
       engine().Destroy(*picture);
     }
-    engine().Destroy(*outlineComponent);
+    engine().Destroy(*outline);
     self.AddComponent<MeshCollider>().SetSharedMesh(mesh);
   }
   engine().Destroy(*this);

@@ -1,0 +1,148 @@
+#include "engine/ui/FocusNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/UIPointer.h"
+
+namespace crux::ui {
+namespace {
+
+constexpr Color kFrame{1.0f, 0.82f, 0.18f, 1};
+constexpr float kFrameWidth = 5;
+
+Rect ScreenBounds(const RectTransform& rect) {
+  const Rect r = rect.localRect();
+  const Vec2 corners[] = {rect.LocalToScreen(r.min()), rect.LocalToScreen(r.max()),
+                          rect.LocalToScreen({r.x, r.y + r.height}), rect.LocalToScreen({r.x + r.width, r.y})};
+  Vec2 lo = corners[0], hi = corners[0];
+  for (const Vec2& c : corners) {
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Vec2 Middle(const Selectable& s) { return ScreenBounds(*s.GetComponent<RectTransform>()).center(); }
+
+// The control a press on `hit` goes to: the nearest press handler on it or a parent.
+const Component* PressTarget(const RectTransform& hit) {
+  for (const Transform* t = &hit.transform(); t; t = t->parent())
+    for (Component* c : t->gameObject().components())
+      if (auto* h = dynamic_cast<PointerHandler*>(c); h && h->HandlesPress() && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+Vec2 Screen(std::span<Canvas* const> canvases) {
+  for (Canvas* c : canvases)
+    if (c->renderMode == RenderMode::ScreenSpaceOverlay) return c->screenSize();
+  return {1080, 1920};
+}
+
+}  // namespace
+
+bool Reachable(const Selectable& control, std::span<Canvas* const> canvases) {
+  if (!control.isActiveAndEnabled() || !control.interactable()) return false;
+  const RectTransform* rect = control.GetComponent<RectTransform>();
+  if (!rect) return false;
+  const Vec2 middle = Middle(control);
+  const Vec2 screen = Screen(canvases);
+  if (middle.x < 0 || middle.y < 0 || middle.x > screen.x || middle.y > screen.y) return false;
+  const RectTransform* hit = Raycast(canvases, middle);
+  return hit && PressTarget(*hit) == &control;
+}
+
+std::vector<Selectable*> FocusNavigator::Reachable(std::span<Canvas* const> canvases) const {
+  std::vector<Selectable*> out;
+  if (canvases.empty()) return out;
+  for (Selectable* s : canvases.front()->engine().FindObjectsOfType<Selectable>(false))
+    if (ui::Reachable(*s, canvases)) out.push_back(s);
+  return out;
+}
+
+void FocusNavigator::Focus(Selectable& control) {
+  focused_ = &control;
+  awake_ = true;
+}
+
+void FocusNavigator::Update(std::span<Canvas* const> canvases) {
+  struct Move {
+    std::string_view action;
+    Vec2 dir;
+  } static constexpr kMoves[] = {{"Up", {0, 1}}, {"Down", {0, -1}}, {"Left", {-1, 0}}, {"Right", {1, 0}}};
+  const Move* move = nullptr;
+  for (const Move& m : kMoves)
+    if (Input::GetActionDown(m.action)) move = &m;
+  const bool confirm = Input::GetActionDown("Confirm");
+  if (!awake_ && !move) return;  // Confirm alone does not wake it: Enter has other uses
+
+  const std::vector<Selectable*> reachable = Reachable(canvases);
+  Selectable* current = focused_.Get();
+  const bool valid = current && std::find(reachable.begin(), reachable.end(), current) != reachable.end();
+  if (!valid) {
+    // Wake (or refocus) on the control nearest the middle of the screen.
+    const Vec2 centre = Screen(canvases) * 0.5f;
+    current = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Selectable* s : reachable)
+      if (float d = Length(Middle(*s) - centre); d < best) best = d, current = s;
+    focused_ = current;
+    const bool woke = !awake_;
+    awake_ = true;
+    // The key that woke the focus only shows it.
+    if (woke || !current) return;
+  }
+  awake_ = true;
+
+  if (move && current) {
+    if (auto* slider = dynamic_cast<Slider*>(current); slider && move->dir.y == 0) {
+      slider->SetValue(slider->value() + move->dir.x * (slider->maxValue - slider->minValue) * 0.1f);
+    } else {
+      const Vec2 from = Middle(*current);
+      Selectable* next = nullptr;
+      float best = std::numeric_limits<float>::max();
+      for (Selectable* s : reachable) {
+        if (s == current) continue;
+        const Vec2 d = Middle(*s) - from;
+        const float along = d.x * move->dir.x + d.y * move->dir.y;
+        if (along <= 1) continue;
+        const float across = std::fabs(d.x * move->dir.y - d.y * move->dir.x);
+        // Straight ahead first: a control off to the side counts as twice as far.
+        if (float score = along + 2 * across; score < best) best = score, next = s;
+      }
+      if (next) focused_ = next;
+    }
+  }
+  if (confirm) {
+    Selectable* target = focused_.Get();
+    if (auto* button = dynamic_cast<Button*>(target)) {
+      button->onClick.Invoke();
+    } else if (auto* dropdown = dynamic_cast<Dropdown*>(target)) {
+      if (dropdown->isExpanded())
+        dropdown->Hide();
+      else
+        dropdown->Show();
+    }
+  }
+}
+
+void FocusNavigator::AddDraws(UIDrawList& list) const {
+  const Selectable* s = focused();
+  if (!s || !s->isActiveAndEnabled()) return;
+  const RectTransform* rect = s->GetComponent<RectTransform>();
+  if (!rect) return;
+  const Rect b = ScreenBounds(*rect);
+  const float w = kFrameWidth, g = 4;  // the frame sits a little outside the control
+  const DrawContext screen{.rect = {0, 0, 1, 1}};
+  const Rect edges[] = {{b.x - g - w, b.y - g - w, b.width + 2 * (g + w), w},
+                        {b.x - g - w, b.y + b.height + g, b.width + 2 * (g + w), w},
+                        {b.x - g - w, b.y - g, w, b.height + 2 * g},
+                        {b.x + b.width + g, b.y - g, w, b.height + 2 * g}};
+  for (const Rect& e : edges) list.AddQuad(screen, e, {0, 0, 1, 1}, {}, kFrame);
+}
+
+}  // namespace crux::ui

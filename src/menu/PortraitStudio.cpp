@@ -1,0 +1,35 @@
+#include "menu/PortraitStudio.h"
+
+#include "look/SceneTextures.h"
+#include "menu/MainMenu.h"
+#include "platform/Engine.h"
+#include "platform/Rendering.h"
+
+namespace crux {
+
+void PortraitStudio::Start() {
+  gfx::Graphics* graphics = GetGraphics(engine());
+  if (graphics && skin && camera && mm && owner) {
+    const gfx::RenderTextureId target = graphics->CreateRenderTexture({.width = size, .height = size});
+    if (target) {
+      camera->targetTexture = target;
+      for (std::size_t id = 0; id < mm->peopleIcons.size() && id < skins.skinMeshs.size(); ++id) {
+        DressClimber(*skin, skins, static_cast<int>(id));
+        if (!camera->Render()) break;
+        std::optional<gfx::Image> picture = graphics->ReadPixels({target});
+        if (!picture) break;
+        const ui::Sprite sprite = MakePicture(graphics, *owner, [&] { return *picture; });
+        if (!sprite) break;
+        mm->peopleIcons[id] = sprite;
+        ++taken_;
+      }
+      camera->targetTexture = {};
+      graphics->DestroyRenderTexture(target);
+    }
+  }
+  // The spare climber and the camera have done their work.
+  if (skin) engine().Destroy(skin->gameObject());
+  if (camera) engine().Destroy(camera->gameObject());
+}
+
+}  // namespace crux

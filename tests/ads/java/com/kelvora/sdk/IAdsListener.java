@@ -1,0 +1,7 @@
+package com.kelvora.sdk;
+
+public interface IAdsListener {
+    void onAdsLoaded();
+
+    void onAdsComplete();
+}

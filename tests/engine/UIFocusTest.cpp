@@ -1,0 +1,115 @@
+// Keyboard and gamepad focus: it wakes on the first arrow, moves to the nearest control that way,
+// stays among the controls of the panel on top, presses with Confirm, steps sliders, sleeps at a
+// pointer press and frames the focused control.
+
+#include <gtest/gtest.h>
+
+#include "UITestKit.h"
+#include "platform/Input.h"
+
+namespace crux {
+namespace {
+
+class UIFocus : public testing::UITest {
+ protected:
+  UIFocus() { Input::ResetActions(); }
+  ~UIFocus() override { Input::ResetActions(); }
+
+  // One frame in which the action went down.
+  void Key(const char* action) {
+    Input::BeginActionFrame();
+    Input::PressAction(action);
+    Frame();
+    Input::ReleaseAction(action);
+    Input::BeginActionFrame();
+  }
+  ui::Button& Button(GameObject& parent, const char* name, ui::Vec2 centre, std::vector<std::string>& clicks) {
+    GameObject& o = Box(parent, name, centre, {300, 120});
+    o.AddComponent<ui::Image>();
+    auto& b = o.AddComponent<ui::Button>();
+    b.onClick.AddListener([&clicks, name] { clicks.emplace_back(name); });
+    return b;
+  }
+  const ui::Selectable* Focused() { return ui->focus().focused(); }
+  std::string FocusedName() { return Focused() ? Focused()->name() : "none"; }
+};
+
+TEST_F(UIFocus, ArrowsWakeAndMoveTheFocusAndConfirmPresses) {
+  std::vector<std::string> clicks;
+  // A cross of buttons round the middle one.
+  Button(*root, "Middle", {0, -100}, clicks);
+  Button(*root, "Above", {0, 300}, clicks);
+  Button(*root, "Below", {0, -500}, clicks);
+  Button(*root, "Right", {400, -60}, clicks);
+  Button(*root, "FarRight", {400, -700}, clicks);
+  Frame();
+  Key("Confirm");
+  EXPECT_TRUE(clicks.empty()) << "Enter alone does not wake the focus";
+  EXPECT_EQ(FocusedName(), "none");
+
+  Key("Down");
+  EXPECT_EQ(FocusedName(), "Middle") << "the first key shows the focus nearest the middle";
+  struct Step {
+    const char* key;
+    const char* then;
+  } steps[] = {{"Up", "Above"}, {"Up", "Above"}, {"Down", "Middle"}, {"Right", "Right"},
+               {"Down", "FarRight"}, {"Left", "Below"}, {"Up", "Middle"}};
+  for (const Step& s : steps) {
+    Key(s.key);
+    EXPECT_EQ(FocusedName(), s.then) << s.key;
+  }
+  Key("Confirm");
+  EXPECT_EQ(clicks, std::vector<std::string>{"Middle"});
+
+  ui::UIDrawList list;
+  ui->BuildDrawList(list);
+  int frameQuads = 0;
+  for (const auto& c : list.commands) frameQuads += c.source == nullptr && !c.texture;
+  EXPECT_EQ(frameQuads, 4) << "a frame round the focused control";
+
+  Press({540, 1700});
+  Frame();
+  EXPECT_EQ(FocusedName(), "none") << "a pointer press puts the focus to sleep";
+  list.Clear();
+  ui->BuildDrawList(list);
+  for (const auto& c : list.commands) EXPECT_NE(c.source, nullptr);
+}
+
+TEST_F(UIFocus, APanelOnTopKeepsTheFocusAndItsClosingHandsItBack) {
+  std::vector<std::string> clicks;
+  Button(*root, "Behind", {0, 0}, clicks);
+  Frame();
+  Key("Down");
+  ASSERT_EQ(FocusedName(), "Behind");
+  // A shade over the whole screen with two answers on it.
+  GameObject& shade = ui::AddElement(*root, "Shade", ui::RectSpec::Stretch());
+  shade.AddComponent<ui::Image>().color = {0, 0, 0, 0.5f};
+  Button(shade, "Yes", {-200, -300}, clicks);
+  Button(shade, "No", {200, -300}, clicks).SetInteractable(false);
+  Frame();
+  Key("Left");
+  EXPECT_EQ(FocusedName(), "Yes") << "the covered control gives the focus up";
+  Key("Right");
+  EXPECT_EQ(FocusedName(), "Yes") << "a control that cannot be pressed is skipped";
+  shade.SetActive(false);
+  Frame();
+  Key("Up");
+  EXPECT_EQ(FocusedName(), "Behind");
+}
+
+TEST_F(UIFocus, SidewaysArrowsStepAFocusedSlider) {
+  GameObject& o = Box(*root, "Slider", {0, 0}, {600, 80});
+  o.AddComponent<ui::Image>();
+  auto& slider = o.AddComponent<ui::Slider>();
+  slider.SetValue(0.5f);
+  Frame();
+  Key("Down");
+  ASSERT_EQ(FocusedName(), "Slider");
+  Key("Right");
+  EXPECT_NEAR(slider.value(), 0.6f, 1e-5f);
+  for (int i = 0; i < 8; ++i) Key("Left");
+  EXPECT_FLOAT_EQ(slider.value(), 0);
+}
+
+}  // namespace
+}  // namespace crux

@@ -1,0 +1,90 @@
+// The whole loop headless: from the menu through both rosters into the climb, back to the menu,
+// by the controls' names as an outside driver walks it, and with the keyboard alone.
+
+#include <gtest/gtest.h>
+
+#include "MenuKit.h"
+#include "climb_screens/UI.h"
+#include "climber/Loader.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UISystem.h"
+
+namespace crux {
+namespace {
+
+using testing::MenuRun;
+
+void Key(MenuRun& run, const char* action) {
+  auto* input = run.engine().GetSystem<engine::InputSystem>();
+  input->QueueAction(action, true);
+  run.Frames(1);
+  input->QueueAction(action, false);
+  run.Frames(1);
+}
+
+std::string Focused(MenuRun& run) {
+  const ui::Selectable* s = run.engine().GetSystem<ui::UISystem>()->focus().focused();
+  return s ? s->name() : "none";
+}
+
+TEST(GameLoop, MenuClimbersRocksClimbAndBackByName) {
+  MenuRun run;
+  ASSERT_TRUE(run.Press("PlayButton"));
+  run.Frames(1);
+  ASSERT_TRUE(run.Press("SelectButton", run.Card("People", 0)));
+  run.Frames(1);
+  ASSERT_TRUE(run.Press("SelectButton", run.Card("Rock", 0)));
+  run.Frames(205);
+  ASSERT_EQ(run.engine().scenes().activeScene()->name(), "Rock1");
+  Loader* carrier = run.engine().FindWithTag(kLoaderTag)->GetComponent<Loader>();
+  EXPECT_EQ(carrier->peopleID, 0);
+  EXPECT_EQ(carrier->rockID, 0);
+  run.Frames(30);
+
+  // Giving up ends the run; the way out loads the menu by name.
+  auto screens = run.engine().FindObjectsOfType<UI>(false);
+  ASSERT_EQ(screens.size(), 1u);
+  screens.front()->OpenEnd("Lose");
+  run.engine().time().SetTimeScale(1);
+  run.engine().scenes().LoadScene(kMainMenuScene);
+  run.Frames(2);
+  ASSERT_EQ(run.engine().scenes().activeScene()->name(), kMainMenuScene);
+  EXPECT_EQ(run.menu().loader.Get(), carrier) << "the same carrier all the way round";
+  EXPECT_EQ(run.menu().coinCounter->text, std::to_string(run.record().coins.Value()));
+  ASSERT_TRUE(run.Press("RecordsButton"));
+  EXPECT_TRUE(run.Shown("RecordsPanel"));
+}
+
+TEST(GameLoop, TheKeyboardAloneReachesTheClimb) {
+  MenuRun run;
+  Key(run, "Down");
+  EXPECT_EQ(Focused(run), "PlayButton") << "the first arrow shows the focus on Play";
+  Key(run, "Down");
+  EXPECT_EQ(Focused(run), "SettingsButton");
+  Key(run, "Up");
+  Key(run, "Confirm");
+  EXPECT_TRUE(run.Shown("PeoplePanel"));
+  Key(run, "Right");
+  EXPECT_EQ(Focused(run), "RightArrow");
+  Key(run, "Confirm");
+  EXPECT_TRUE(run.Shown("LeftArrow")) << "Enter on the arrow scrolls the row";
+  Key(run, "Back");
+  EXPECT_FALSE(run.Shown("PeoplePanel")) << "Escape goes back to the menu";
+  run.Frames(20);
+  for (int i = 0; i < 4; ++i) Key(run, "Up");
+  EXPECT_EQ(Focused(run), "PlayButton") << "the top of the menu";
+  Key(run, "Confirm");
+  Key(run, "Down");
+  EXPECT_EQ(Focused(run), "SelectButton");
+  Key(run, "Confirm");
+  EXPECT_TRUE(run.Shown("RocksPanel"));
+  Key(run, "Down");
+  EXPECT_EQ(Focused(run), "SelectButton");
+  Key(run, "Confirm");
+  EXPECT_TRUE(run.Shown("LoadingPanel"));
+  run.Frames(205);
+  EXPECT_EQ(run.engine().scenes().activeScene()->name(), "Rock1");
+}
+
+}  // namespace
+}  // namespace crux

@@ -1,0 +1,328 @@
+// The real main menu scene built headless: its set-up, the carrier across visits, free coins and
+// the award, settings, the start of a climb and the ragdoll behind it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "LogCapture.h"
+#include "MenuKit.h"
+#include "climber/Loader.h"
+#include "climber/ParticleEmitter.h"
+#include "engine/host/WindowHost.h"
+#include "menu/PortraitStudio.h"
+#include "locale/Lang.h"
+#include "platform/Audio.h"
+#include "platform/Physics.h"
+#include "platform/Preferences.h"
+
+namespace crux {
+namespace {
+
+using testing::kMenuNow;
+using testing::MenuRun;
+
+std::string At(std::int64_t secondsFromNow) { return FormatDateTime(AddSeconds(kMenuNow, secondsFromNow)); }
+
+// What the file holds, read by a fresh owner as the next scene would.
+RocksXML Saved() {
+  XML fresh;
+  fresh.Load();
+  return fresh.rocksxml;
+}
+
+TEST(MainMenuSetUp, FirstVisitKeepsItsOwnCarrierAndALaterVisitFindsIt) {
+  MenuRun run;
+  Engine& engine = run.engine();
+  MainMenu& menu = run.menu();
+  EXPECT_TRUE(engine.time().screenNeverSleeps());
+  EXPECT_EQ(engine.time().targetFrameRate(), 30);
+  EXPECT_EQ(Locale::GetDescription("menuPlay"), "开始游戏") << "descriptions loaded, nothing stored: CN";
+  EXPECT_EQ(Preferences::GetString("Lang"), "CN");
+  EXPECT_EQ(menu.langDrop->value(), 7);
+
+  Loader* carrier = menu.loader.Get();
+  ASSERT_TRUE(carrier);
+  EXPECT_EQ(&carrier->gameObject().scene(), &engine.scenes().persistentScene()) << "kept across loads";
+  EXPECT_TRUE(carrier->gameObject().activeInHierarchy());
+  EXPECT_EQ(menu.ads.Get(), carrier->GetComponent<Ads>());
+  carrier->peopleID = 4;
+  carrier->rockID = 2;
+
+  // Back to the menu, as the end screen goes: the survivor is found, the new copy stays asleep.
+  engine.scenes().LoadScene(kMainMenuScene);
+  run.Frames(1);
+  MainMenu& again = run.menu();
+  ASSERT_NE(&again, &menu);
+  EXPECT_EQ(again.loader.Get(), carrier);
+  EXPECT_EQ(carrier->peopleID, 4);
+  EXPECT_EQ(carrier->rockID, 2);
+  int active = 0;
+  for (Loader* l : engine.FindObjectsOfType<Loader>(true)) active += l->gameObject().activeInHierarchy();
+  EXPECT_EQ(active, 1);
+  EXPECT_EQ(again.ads.Get(), carrier->GetComponent<Ads>());
+}
+
+TEST(MainMenuSetUp, StoredLanguageSetsTheDropdownWithEnglishAndRussianSwapped) {
+  struct Case {
+    const char* stored;
+    int index;
+  } cases[] = {{"RU", 1}, {"EN", 0}, {"DE", 2}, {"PT", 6}, {"CN", 7}};
+  for (const Case& c : cases) {
+    MenuRun run({}, [&] { Preferences::SetString("Lang", c.stored); });
+    EXPECT_EQ(run.menu().langDrop->value(), c.index) << c.stored;
+  }
+}
+
+TEST(MainMenuSetUp, FirstLaunchStoresFullVolumesAndLaterOnesApplyTheStoredOnes) {
+  {
+    MenuRun run;
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("NatureVol"), 1);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("SFXVol"), 1);
+    float level = -1;
+    ASSERT_TRUE(run.menu().natureMixer.GetFloat("Vol", level));
+    EXPECT_FLOAT_EQ(level, 0);
+  }
+  MenuRun run({}, [] {
+    Preferences::SetFloat("NatureVol", 0.5f);
+    Preferences::SetFloat("SFXVol", 0);
+  });
+  float nature = 0, effects = 0;
+  ASSERT_TRUE(run.menu().natureMixer.GetFloat("Vol", nature));
+  ASSERT_TRUE(run.menu().sfxMixer.GetFloat("Vol", effects));
+  EXPECT_NEAR(nature, -12.04f, 0.01f);
+  EXPECT_FLOAT_EQ(effects, -80) << "a slider already at 0 still sets its mixer";
+}
+
+TEST(MainMenuCoins, TheFirstFrameShowsCoinsReadyOrTheCountdown) {
+  struct Case {
+    std::string stored;
+    bool ready;
+    float seconds;  // the countdown when not ready
+    bool rewritten;
+  } cases[] = {
+      {At(-60), true, 0, false},
+      {"", true, 0, false},
+      {At(3600), false, 3600, false},
+      {At(5 * 3600), false, 5 * 3600, false},
+      // A clock set back or an edited file: one wait from now, stored.
+      {"01/01/2040 00:00:00", false, 5 * 3600, true},
+  };
+  for (const Case& c : cases) {
+    MenuRun run([&](RocksXML& r) { r.newCoinTime = c.stored; });
+    MainMenu& menu = run.menu();
+    run.menu().ads->adsEnabled = true;
+    EXPECT_EQ(menu.haveCoinsNow(), c.ready) << c.stored;
+    EXPECT_EQ(run.Shown("CoinButton"), c.ready) << c.stored;
+    EXPECT_EQ(run.Shown("CoinTimer"), !c.ready) << c.stored;
+    EXPECT_EQ(menu.adsWaiting(), !c.ready) << "adverts were off at the first frame";
+    if (!c.ready) EXPECT_NEAR(menu.coinSecondsNow(), c.seconds, 1) << c.stored;
+    if (c.rewritten) EXPECT_EQ(Saved().newCoinTime, At(5 * 3600));
+    // The award waits for adverts while counting, and never shows while coins are ready.
+    run.Frames(160);
+    EXPECT_EQ(run.Shown("AwardButton"), !c.ready) << c.stored;
+    EXPECT_FALSE(menu.adsWaiting());
+  }
+}
+
+TEST(MainMenuCoins, TheCountdownEndsInCoinsAndCollectingAddsTenAndStartsFiveHours) {
+  MenuRun run([](RocksXML& r) { r.newCoinTime = At(2); });
+  MainMenu& menu = run.menu();
+  EXPECT_FALSE(menu.haveCoinsNow());
+  menu.GetCoins();
+  EXPECT_EQ(run.record().coins.Value(), 100) << "nothing before they are due";
+  run.Frames(70);
+  ASSERT_TRUE(menu.haveCoinsNow());
+  EXPECT_TRUE(run.Shown("CoinButton"));
+  EXPECT_FALSE(run.Shown("CoinTimer"));
+  EXPECT_EQ(menu.coinAnim->currentState(), "Pulse");
+
+  run.now = AddSeconds(kMenuNow, 100);
+  ASSERT_TRUE(run.Press("CoinButton"));
+  EXPECT_EQ(run.record().coins.Value(), 110);
+  EXPECT_EQ(menu.coinCounter->text, "110");
+  EXPECT_FALSE(menu.haveCoinsNow());
+  EXPECT_FALSE(run.Shown("CoinButton"));
+  EXPECT_TRUE(run.Shown("CoinTimer"));
+  EXPECT_LE(menu.coinSecondsNow(), 5 * 3600);
+  EXPECT_EQ(menu.coinTimer->text, "05:00:00");
+  const RocksXML saved = Saved();
+  EXPECT_EQ(saved.coins.Value(), 110);
+  EXPECT_EQ(saved.newCoinTime, FormatDateTime(AddSeconds(kMenuNow, 100 + 5 * 3600)));
+  run.Frames(1);
+  EXPECT_EQ(menu.coinTimer->text, "04:59:59");
+}
+
+TEST(MainMenuCoins, AWatchedVideoAddsTenToTwentyNineOnceAndHidesTheButton) {
+  MenuRun run;
+  MainMenu& menu = run.menu();
+  menu.ads->adsEnabled = true;
+  run.Frames(160);
+  ASSERT_TRUE(run.Shown("AwardButton"));
+  ASSERT_TRUE(run.Press("AwardButton"));
+  EXPECT_TRUE(run.Shown("AwardAsk"));
+  ASSERT_TRUE(run.Press("YesButton", run.Find("AwardAsk")));
+  EXPECT_FALSE(run.Shown("AwardAsk"));
+  menu.AwardPlus();
+  const int coins = run.record().coins.Value();
+  EXPECT_GE(coins, 110);
+  EXPECT_LE(coins, 129);
+  EXPECT_EQ(Saved().coins.Value(), coins);
+  EXPECT_FALSE(run.Shown("AwardButton"));
+}
+
+TEST(MainMenuSettings, ClosingStoresTheChosenLanguageAndBothVolumes) {
+  struct Case {
+    int index;
+    const char* stored;  // nullptr: nothing stored
+  } cases[] = {{0, "EN"}, {1, "RU"}, {7, "CN"}, {8, nullptr}, {-1, nullptr}};
+  for (const Case& c : cases) {
+    MenuRun run;
+    MainMenu& menu = run.menu();
+    Preferences::DeleteKey("Lang");
+    ASSERT_TRUE(run.Press("SettingsButton"));
+    menu.natureSlider->SetValue(0.25f);
+    menu.sfxSlider->SetValue(0);
+    float level = 0;
+    menu.sfxMixer.GetFloat("Vol", level);
+    EXPECT_FLOAT_EQ(level, -80);
+    // Outside the options the dropdown itself refuses, so an index from elsewhere is forced in.
+    menu.langDrop->SetValueWithoutNotify(c.index);
+    if (c.index < 0 || c.index > 7) {
+      menu.langDrop->options.push_back("?");
+      menu.langDrop->SetValueWithoutNotify(8);
+    }
+    ASSERT_TRUE(run.Press("BackButton", run.Find("SettingsPanel")));
+    EXPECT_FALSE(run.Shown("SettingsPanel"));
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::HasKey("Lang"), c.stored != nullptr) << c.index;
+    if (c.stored) EXPECT_EQ(Preferences::GetString("Lang"), c.stored);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("NatureVol"), 0.25f);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("SFXVol", 1), 0);
+  }
+}
+
+TEST(MainMenuSettings, TheDropdownSwitchesEveryLabelAtOnceWithoutStoringIt) {
+  MenuRun run;
+  MainMenu& menu = run.menu();
+  ui::Text* play = run.Find("PlayButton")->GetComponentInChildren<ui::Text>();
+  ASSERT_TRUE(play);
+  menu.langDrop->SetValue(2);
+  EXPECT_EQ(play->text, "SPIELEN");
+  EXPECT_EQ(Locale::currentLanguage, Lang::DE);
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetString("Lang"), "CN");
+}
+
+TEST(MainMenuBack, BackClosesWhatIsOpenAndOnTheBareMenuAsksBeforeQuitting) {
+  MenuRun run;
+  MainMenu& menu = run.menu();
+  ASSERT_TRUE(run.Press("PlayButton"));
+  EXPECT_TRUE(run.Shown("PeoplePanel"));
+  menu.Back();
+  EXPECT_FALSE(run.Shown("PeoplePanel"));
+  run.Frames(20);
+  EXPECT_EQ(menu.anim->currentState(), "Open") << "the main buttons come back";
+  ASSERT_TRUE(run.Press("SettingsButton"));
+  menu.Back();
+  EXPECT_FALSE(run.Shown("SettingsPanel"));
+  menu.Back();
+  EXPECT_TRUE(run.Shown("ExitAsk"));
+  EXPECT_FALSE(run.engine().quitRequested());
+  menu.Back();
+  EXPECT_FALSE(run.Shown("ExitAsk")) << "Back again keeps playing";
+  menu.Back();
+  ASSERT_TRUE(run.Press("YesButton", run.Find("ExitAsk")));
+  EXPECT_TRUE(run.engine().quitRequested());
+}
+
+TEST(MainMenuStart, TheClimbOfTheChosenRockIsHeldBehindTheLoadingScreenFor200Frames) {
+  MenuRun run;
+  MainMenu& menu = run.menu();
+  menu.loader->rockID = 3;
+  menu.StartGame();
+  EXPECT_TRUE(run.Shown("LoadingPanel"));
+  ASSERT_TRUE(menu.loading());
+  EXPECT_EQ(menu.loading()->sceneName(), "Rock4");
+  run.Frames(199);
+  EXPECT_EQ(run.engine().scenes().activeScene()->name(), kMainMenuScene) << "built long ago, still held";
+  run.Frames(2);
+  EXPECT_EQ(run.engine().scenes().activeScene()->name(), "Rock4");
+}
+
+TEST(MenuRagdoll, ThePelvisLetsGoAfterThePebblesAndTheLandingEndsTheReactions) {
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    MenuRun run;
+    Random::Seed(seed);
+    MainMenu& menu = run.menu();
+    ASSERT_TRUE(menu.pelvisRB && menu.pelvisRB->isKinematic());
+    // 2 s, then 3 to 8 bursts of 0.51 to 1.51 s each.
+    const int start = run.engine().time().frameCount();
+    run.host.RunUntil([&] { return !menu.pelvisRB->isKinematic(); }, 30 * 15);
+    const float released = float(run.engine().time().frameCount() - start) / 30;
+    EXPECT_GE(released, 3.5f) << seed;
+    EXPECT_LE(released, 14.2f) << seed;
+    run.host.RunUntil([&] { return menu.dead(); }, 30 * 10);
+    ASSERT_TRUE(menu.dead()) << "landed on the ground, seed " << seed;
+    EXPECT_FALSE(menu.force->enabled());
+    EXPECT_NEAR(menu.dustEmitter->transform().position().y, -4.05f, 1e-4f);
+    // After the landing nothing answers: the dust stays where it was.
+    menu.dustEmitter->MoveTo({9, 9, 9});
+    menu.TakeHit(false);
+    menu.TakeHit(true);
+    EXPECT_EQ(menu.dustEmitter->transform().position().y, 9);
+    run.Frames(30 * 8);
+    EXPECT_FALSE(menu.dropRunning()) << "the pebbles after the release come to an end";
+  }
+}
+
+TEST(MenuRagdoll, AStrikeWhileTheVoiceSoundsRaisesDustButNoSound) {
+  MenuRun run;
+  MainMenu& menu = run.menu();
+  // A long voice keeps the hit source busy.
+  std::vector<float> samples(44100, 0.1f);
+  menu.hitvoices = {AudioClip::FromSamples("voice", 44100, 1, samples)};
+  menu.hitsound->PlayOneShot(menu.hitvoices[0]);
+  ASSERT_TRUE(menu.hitsound->IsPlaying());
+  ASSERT_FALSE(menu.sound->IsPlaying());
+  menu.dustEmitter->MoveTo({9, 9, 9});
+  menu.TakeHit(false);
+  EXPECT_FALSE(menu.sound->IsPlaying()) << "no crack over the voice";
+  EXPECT_NEAR(menu.dustEmitter->transform().position().y, menu.spine->position().y, 1e-4f);
+  // Once the voice is over, a strike cries out or cracks.
+  menu.hitsound->Stop();
+  menu.TakeHit(false);
+  EXPECT_TRUE(menu.sound->IsPlaying() || menu.hitsound->IsPlaying());
+}
+
+// With graphics, the first frame films every climber's own look for the cards, then the studio
+// (a spare ragdoll and a camera) is gone again.
+TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnce) {
+  testing::TempDataDir dir;
+  Locale::ResetForTests();
+  auto host = engine::WindowHost::Create({.width = 64, .height = 64, .resizable = false, .vsync = false});
+  if (!host) GTEST_SKIP() << "no OpenGL ES 3.0 context";
+  engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
+  RegisterGameScenes(host->engine().scenes());
+  host->engine().scenes().LoadScene(kMainMenuScene);
+  host->SetFrameTime(1.0f / 30);
+  host->RunFrame(false);
+  MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
+  ASSERT_EQ(menu.peopleIcons.size(), 10u);
+  for (std::size_t i = 0; i < menu.peopleIcons.size(); ++i) {
+    const auto size = host->graphics().GetTextureSize(menu.peopleIcons[i].texture);
+    ASSERT_TRUE(size) << i;
+    EXPECT_EQ(size->width, 256) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(menu.peopleIcons[i].texture, menu.peopleIcons[j].texture);
+  }
+  GameObject* studio = host->engine().Find("PortraitStudio");
+  ASSERT_TRUE(studio);
+  EXPECT_EQ(studio->GetComponent<PortraitStudio>()->taken(), 10);
+  EXPECT_EQ(host->engine().Find("PortraitCamera"), nullptr);
+  EXPECT_EQ(host->engine().Find("PortraitClimber"), nullptr);
+  host->engine().scenes().UnloadAll();
+  Locale::ResetForTests();
+}
+
+}  // namespace
+}  // namespace crux

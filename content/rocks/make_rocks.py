@@ -3,7 +3,8 @@
 
 The game reads only the JSON. Retune a climb here and run `python3 make_rocks.py [OUT_DIR]`
 (OUT_DIR defaults to this folder; point it at a copy of content/ with CRUX_CONTENT_DIR to try a
-change without touching the shipped files). Each recipe draws from its own seed, so a rerun with
+change without touching the shipped files); `python3 make_rocks.py --routes` prints every route
+as its sections from the ground up, as the README lists them. Each recipe draws from its own seed, so a rerun with
 the same numbers writes the same files.
 
 Every climb is a chimney cut through the rock, in sections from the ground to the summit. The
@@ -27,12 +28,49 @@ import sys
 HALF_LINE = 2.45  # the climbable line keeps within this of x = 0: the camera shows 5.9 m across
 FLOOR = 0.25  # the chimney's walls start just over the ground
 START_CLEAR, START_HANDS = 2.2, 0.56  # the start's raised hands stand 2.02 m up, 0.93 m apart: the faces keep clear of them
+SHELF = 0.26  # a resting ledge's lip: a foot's length
 SUMMIT_DEPTH = 0.8  # the summit block on top of the left wall: thick, so its collider has no slivers a stone sinks through
+
+
+
+# The sections a route is made of, bottom to top. Each is a stretch of chimney with its own
+# character; `kind` names it in the route's description.
+def chimney(top, width, step, teeth, **more):
+    """Straight walls lined with flakes: bounce straight up, hands to both walls."""
+    return dict(kind="chimney", top=top, width=width, step=step, teeth=teeth, **more)
+
+
+def dogleg(top, shift, width, step, teeth, **more):
+    """The chimney steps `shift` metres sideways as it climbs: each jump has to lean into the bend."""
+    return dict(kind="dog-leg %s" % ("right" if shift > 0 else "left"), top=top, width=width, step=step, teeth=teeth,
+                shift=shift, **more)
+
+
+def slab(top, width, step, teeth, **more):
+    """Sparse flakes far apart: a jump that falls short slides back down."""
+    return dict(kind="slab with sparse flakes", top=top, width=width, step=step, teeth=teeth, **more)
+
+
+def gap(top, width, step, teeth, **more):
+    """Walls as far apart as the arms reach: only a full, straight throw catches both."""
+    return dict(kind="wide gap", top=top, width=width, step=step, teeth=teeth, **more)
+
+
+def close(top, width, step, teeth, **more):
+    """Small flakes packed close with thin lips: short hops catch, long throws skid off."""
+    return dict(kind="close holds", top=top, width=width, step=step, teeth=teeth, **more)
+
+
+def rest(top, width, step, teeth, side=-1, **more):
+    """A resting ledge for the feet at the foot of the section, then what follows it."""
+    return dict(kind="resting ledge", top=top, width=width, step=step, teeth=teeth, rest_side=side, **more)
 
 RECIPES = [
     # A straight chimney through a sandstone slab, narrow, with close flakes and big lips: the beginner's climb.
     dict(id=0, name="Sunny Slab", height=26.2, seed=11, spacing=0.3,
-         sections=[dict(top=26.2, width=1.15, step=0.3, teeth=0.1, wander=0.15)], tufts=0.9,
+         sections=[chimney(6.0, 1.15, 0.3, 0.1, wander=0.1), dogleg(11.0, 0.5, 1.15, 0.3, 0.1),
+                   rest(13.0, 1.15, 0.3, 0.1, side=1), chimney(19.0, 1.15, 0.3, 0.1, wander=0.15),
+                   dogleg(26.2, -0.5, 1.15, 0.3, 0.1)], tufts=0.9,
          palette=dict(rock=[0.88, 0.70, 0.50], rockDark=[0.55, 0.40, 0.30], crevice=[0.22, 0.15, 0.12],
                       face=[0.78, 0.62, 0.46], faceDark=[0.48, 0.38, 0.32], moss=[0.42, 0.62, 0.25],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=5, grainScale=0.45, strata=1.3,
@@ -43,9 +81,9 @@ RECIPES = [
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.15, base=4, speed=0.25, seed=3)]),
     # A canyon crack that zigzags: it leans right, then left, then right again.
     dict(id=1, name="Red Canyon", height=36.8, seed=23, spacing=0.32,
-         sections=[dict(top=12.0, width=1.18, step=0.32, teeth=0.1, lean=0.04, wander=0.1),
-                   dict(top=25.0, width=1.18, step=0.32, teeth=0.1, lean=-0.04, wander=0.1),
-                   dict(top=36.8, width=1.18, step=0.32, teeth=0.1, lean=0.02, wander=0.1)], tufts=0.35,
+         sections=[chimney(5.0, 1.18, 0.32, 0.1), dogleg(10.0, 0.8, 1.18, 0.32, 0.1), close(14.0, 1.12, 0.22, 0.07),
+                   rest(16.0, 1.18, 0.32, 0.1, side=-1), gap(21.0, 1.26, 0.34, 0.09), dogleg(27.0, -0.8, 1.18, 0.32, 0.1),
+                   slab(32.0, 1.18, 0.45, 0.1), chimney(36.8, 1.18, 0.32, 0.1, wander=0.1)], tufts=0.35,
          palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],
                       face=[0.76, 0.40, 0.27], faceDark=[0.46, 0.22, 0.17], moss=[0.58, 0.58, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=9, grainScale=0.35, strata=0.9,
@@ -56,7 +94,10 @@ RECIPES = [
                      dict(kind="clouds", color=[1.0, 0.95, 0.88, 0.7], z=60, follow=0.15, base=5, speed=0.18, seed=6)]),
     # A wandering granite chimney with two potholes of rain water in its right wall.
     dict(id=2, name="Mossy Granite", height=42.7, seed=37, spacing=0.35,
-         sections=[dict(top=42.7, width=1.2, step=0.35, teeth=0.09, wander=0.25, pools=[(1, 11.0), (1, 27.0)])],
+         sections=[chimney(6.0, 1.2, 0.35, 0.09, wander=0.2), slab(13.0, 1.2, 0.5, 0.09, pools=[(1, 9.0)]),
+                   dogleg(18.0, -0.9, 1.2, 0.35, 0.09), close(22.0, 1.14, 0.22, 0.06), rest(24.0, 1.2, 0.35, 0.09, side=1),
+                   gap(29.0, 1.28, 0.36, 0.09), dogleg(36.0, 0.9, 1.2, 0.35, 0.09, pools=[(1, 31.5)]),
+                   chimney(42.7, 1.2, 0.35, 0.09, wander=0.2)],
          tufts=1.0,
          palette=dict(rock=[0.66, 0.68, 0.62], rockDark=[0.38, 0.40, 0.37], crevice=[0.10, 0.13, 0.10],
                       face=[0.52, 0.56, 0.50], faceDark=[0.30, 0.36, 0.30], moss=[0.32, 0.56, 0.22],
@@ -68,10 +109,10 @@ RECIPES = [
                      dict(kind="clouds", color=[0.95, 0.97, 0.97, 0.8], z=60, follow=0.15, base=3, speed=0.12, seed=9)]),
     # A limestone chimney that leans hard right, then back left and wider, the walls overhanging by turns.
     dict(id=3, name="Limestone Tower", height=49.6, seed=41, spacing=0.38,
-         sections=[dict(top=15.0, width=1.2, step=0.38, teeth=0.09, wander=0.1),
-                   dict(top=22.0, width=1.2, step=0.38, teeth=0.09, lean=0.07),
-                   dict(top=33.0, width=1.25, step=0.38, teeth=0.09, lean=-0.05),
-                   dict(top=49.6, width=1.2, step=0.38, teeth=0.09, lean=0.02, wander=0.15)], tufts=0.5,
+         sections=[chimney(5.0, 1.2, 0.38, 0.09, wander=0.1), dogleg(11.0, 1.0, 1.2, 0.38, 0.09), gap(17.0, 1.3, 0.38, 0.09),
+                   rest(19.0, 1.2, 0.38, 0.09, side=-1), close(24.0, 1.14, 0.24, 0.06), dogleg(30.0, -1.1, 1.2, 0.38, 0.09),
+                   slab(37.0, 1.2, 0.55, 0.09), dogleg(43.0, 0.8, 1.2, 0.38, 0.09),
+                   chimney(49.6, 1.2, 0.38, 0.09, wander=0.15)], tufts=0.5,
          palette=dict(rock=[0.95, 0.92, 0.82], rockDark=[0.66, 0.62, 0.54], crevice=[0.22, 0.20, 0.18],
                       face=[0.64, 0.62, 0.56], faceDark=[0.42, 0.41, 0.38], moss=[0.50, 0.62, 0.30],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=17, grainScale=0.4, strata=2.2,
@@ -82,7 +123,11 @@ RECIPES = [
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=6, speed=0.3, seed=12)]),
     # Basalt columns (short wall blocks) and a waterfall's potholes, three of them; sparser flakes, smaller lips.
     dict(id=4, name="Basalt Falls", height=56.8, seed=53, spacing=0.42,
-         sections=[dict(top=56.8, width=1.22, step=0.42, teeth=0.08, wander=0.2, block=1.6, pools=[(1, 9.0), (1, 24.0), (1, 41.0)])], tufts=0.4,
+         sections=[chimney(6.0, 1.22, 0.42, 0.08, block=1.6, wander=0.2), slab(13.0, 1.22, 0.58, 0.08, block=1.6, pools=[(1, 9.0)]),
+                   dogleg(19.0, -1.0, 1.22, 0.42, 0.08, block=1.6), gap(25.0, 1.3, 0.42, 0.08, block=1.6, pools=[(1, 21.0)]),
+                   rest(27.0, 1.22, 0.42, 0.08, block=1.6, side=1), close(32.0, 1.14, 0.24, 0.06, block=1.6),
+                   dogleg(39.0, 1.1, 1.22, 0.42, 0.08, block=1.6, pools=[(1, 35.0)]), slab(46.0, 1.22, 0.6, 0.08, block=1.6),
+                   dogleg(52.0, 0.4, 1.22, 0.42, 0.08, block=1.6), chimney(56.8, 1.22, 0.42, 0.08, block=1.6, wander=0.2)], tufts=0.4,
          palette=dict(rock=[0.52, 0.52, 0.56], rockDark=[0.28, 0.28, 0.31], crevice=[0.05, 0.05, 0.07],
                       face=[0.30, 0.30, 0.34], faceDark=[0.16, 0.16, 0.19], moss=[0.36, 0.50, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=21, grainScale=0.6, strata=0.6,
@@ -93,9 +138,10 @@ RECIPES = [
                      dict(kind="clouds", color=[1.0, 0.74, 0.60, 0.75], z=60, follow=0.15, base=5, speed=0.2, seed=15)]),
     # A wide slate chimney that leans one way for twenty metres and back the other.
     dict(id=5, name="Slate Spire", height=65.3, seed=67, spacing=0.46,
-         sections=[dict(top=20.0, width=1.25, step=0.46, teeth=0.07, lean=0.05),
-                   dict(top=40.0, width=1.25, step=0.46, teeth=0.07, lean=-0.05),
-                   dict(top=65.3, width=1.25, step=0.46, teeth=0.07, lean=0.03, wander=0.15)], tufts=0.3,
+         sections=[chimney(6.0, 1.25, 0.46, 0.07), dogleg(13.0, 1.1, 1.25, 0.46, 0.07), slab(20.0, 1.25, 0.62, 0.07),
+                   rest(22.0, 1.25, 0.46, 0.07, side=-1), gap(28.0, 1.32, 0.46, 0.07), dogleg(35.0, -1.2, 1.25, 0.46, 0.07),
+                   close(40.0, 1.15, 0.25, 0.055), slab(47.0, 1.25, 0.64, 0.07), dogleg(54.0, 1.0, 1.25, 0.46, 0.07),
+                   gap(60.0, 1.32, 0.46, 0.07), chimney(65.3, 1.25, 0.46, 0.07, wander=0.15)], tufts=0.3,
          palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
                       face=[0.40, 0.45, 0.54], faceDark=[0.24, 0.27, 0.34], moss=[0.40, 0.54, 0.40],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=25, grainScale=0.5, strata=1.8,
@@ -106,10 +152,11 @@ RECIPES = [
                      dict(kind="clouds", color=[0.95, 0.70, 0.80, 0.6], z=60, follow=0.15, base=4, speed=0.15, seed=18)]),
     # The longest, widest, sparsest chimney: four leaning sections, a pothole, snow above 52 m.
     dict(id=6, name="Summit Peak", height=77.7, seed=79, spacing=0.5,
-         sections=[dict(top=18.0, width=1.25, step=0.5, teeth=0.06, lean=-0.05),
-                   dict(top=36.0, width=1.3, step=0.5, teeth=0.06, lean=0.05, pools=[(1, 30.0)]),
-                   dict(top=56.0, width=1.25, step=0.5, teeth=0.06, lean=-0.04),
-                   dict(top=77.7, width=1.28, step=0.5, teeth=0.06, lean=0.03, wander=0.15)], tufts=0.25,
+         sections=[chimney(6.0, 1.25, 0.5, 0.06), dogleg(13.0, -1.1, 1.25, 0.5, 0.06), slab(20.0, 1.25, 0.65, 0.06),
+                   gap(26.0, 1.33, 0.5, 0.06), rest(28.0, 1.25, 0.5, 0.06, side=1), close(33.0, 1.15, 0.26, 0.05),
+                   dogleg(40.0, 1.2, 1.25, 0.5, 0.06, pools=[(1, 36.0)]), slab(47.0, 1.28, 0.66, 0.06),
+                   dogleg(54.0, -1.1, 1.25, 0.5, 0.06), gap(61.0, 1.33, 0.5, 0.06), close(66.0, 1.15, 0.26, 0.05),
+                   dogleg(72.0, 0.9, 1.25, 0.5, 0.06), chimney(77.7, 1.28, 0.5, 0.06, wander=0.15)], tufts=0.25,
          palette=dict(rock=[0.70, 0.68, 0.66], rockDark=[0.40, 0.38, 0.38], crevice=[0.10, 0.10, 0.12],
                       face=[0.56, 0.55, 0.55], faceDark=[0.32, 0.32, 0.34], moss=[0.40, 0.52, 0.32],
                       snow=[0.96, 0.98, 1.0], snowLine=52.0, grainSeed=29, grainScale=0.5, strata=1.0,
@@ -136,15 +183,32 @@ def piece(kind, points):
     return dict(kind=kind, points=[[r2(x), r2(y)] for x, y in ccw(points)])
 
 
-def flake(rng, side, face, y0, y1, teeth):
+def flake(rng, side, face, y0, y1, teeth, kind="crack"):
     # One of the flakes lining a chimney's edge, cut on the slant: it leans in toward the top,
     # where its flat lip stands `teeth` proud of the flake above. A hand rising along the edge
     # slides up the slant; one coming down lands on a lip. Every flake is its own piece, so a hand
-    # or a foot that slides from one onto the next touches rock anew.
-    lo = face + side * teeth
+    # or a foot that slides from one onto the next touches rock anew. No two are cut alike: the
+    # lip stands out a little more or less, its top tilts, and the slant is broken once.
+    lip = teeth * rng.uniform(0.9, 1.15)
+    lo = face + side * lip
     hi = face + side * rng.uniform(-0.015, 0.015)
+    back = face + side * (lip + 0.12)
+    # The slant's break bulges a little toward the chimney, never in: a notch would catch a rising hand.
+    t = rng.uniform(0.35, 0.65)
+    mid_y = y0 + (y1 - 0.03 - y0) * t
+    mid_x = lo + (hi - lo) * t - side * rng.uniform(0.0, 0.02)
+    foot = y0 + rng.uniform(0.0, 0.02)
+    return piece(kind, [(back, y0), (lo, foot), (mid_x, mid_y), (hi, y1 - 0.03), (hi + side * 0.03, y1),
+                        (back + side * 0.02, y1)])
+
+
+def shelf_piece(rng, side, face, y0, y1, teeth):
+    # A resting ledge: a block that stands SHELF out from the wall into the chimney, flat on top,
+    # undercut below so a rising hand slides past it and a foot lands on it.
     back = face + side * (teeth + 0.12)
-    return piece("crack", [(back, y0), (lo, y0), (hi, y1 - 0.03), (hi + side * 0.03, y1), (back + side * 0.02, y1)])
+    out = face - side * SHELF * rng.uniform(0.9, 1.1)
+    return piece("ledge", [(back, y0), (face + side * teeth, y0), (out, y1 - 0.12), (out, y1 - 0.02),
+                           (out + side * 0.03, y1), (back, y1)])
 
 
 def wall(rng, side, face, y0, y1):
@@ -182,6 +246,12 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
     wall behind the flakes comes in blocks of about `block` metres."""
     width, step, teeth = section["width"], section["step"], section["teeth"]
     lean, wander, block = section.get("lean", 0.0), section.get("wander", 0.0), section.get("block", 3.0)
+    if "shift" in section:
+        # A dog-leg: the chimney steps sideways by `shift` over the section.
+        lean = section["shift"] / max(0.5, y1 - y0)
+    shelves = sorted(section.get("shelves", []), key=lambda s: s[1])
+    if "rest_side" in section:
+        shelves.append((section["rest_side"], y0 + 0.3))
     phase = rng.uniform(0, 6.28)
     pools = [p for p in section.get("pools", []) if y0 + 1.0 < p[1] < y1 - 2.5]
     middle = lambda y: centre0 + lean * (y - y0) + wander * math.sin(y * 0.45 + phase)
@@ -218,7 +288,13 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
                 ftop = min(f + step * rng.uniform(0.85, 1.15), top)
                 if top - ftop < step * 0.5:
                     ftop = top
-                pieces.append(flake(rng, side, face(side, f if f < START_CLEAR else ftop), f, ftop, teeth))
+                shelf = next((sh for sh in shelves if sh[0] == side and f <= sh[1] < ftop + 0.01), None)
+                if shelf:
+                    # A resting ledge: one flake's lip stands out far enough for a foot.
+                    shelves.remove(shelf)
+                    pieces.append(shelf_piece(rng, side, face(side, ftop), f, ftop, teeth))
+                else:
+                    pieces.append(flake(rng, side, face(side, f if f < START_CLEAR else ftop), f, ftop, teeth))
                 f = ftop + 0.01
             pieces.append(wall(rng, side, lambda h: face(side, h, teeth + 0.1), wall_from or y, top))
             wall_from = None
@@ -270,7 +346,33 @@ def build(recipe):
                 background=recipe["background"], pieces=pieces, water=water, decorations=decorations)
 
 
+def route(recipe):
+    """The route as its sections from the ground up, one line each, for the README."""
+    lines, y = [], 0.0
+    for section in recipe["sections"]:
+        top = section["top"]
+        what = section["kind"]
+        detail = "%.2f m wide, flakes every %.2f m, lips %.2f m" % (section["width"], section["step"], section["teeth"])
+        if "shift" in section:
+            detail += ", stepping %.1f m sideways" % abs(section["shift"])
+        if "rest_side" in section:
+            detail += ", a ledge to stand on at %.1f m on the %s wall" % (y + 0.3, "left" if section["rest_side"] < 0 else "right")
+        if section.get("pools"):
+            detail += ", %s in the right wall at %s m" % (
+                "a pothole" if len(section["pools"]) == 1 else "potholes",
+                " and ".join("%g" % p[1] for p in section["pools"]))
+        lines.append("  %d. %.0f–%.1f m: %s (%s)" % (len(lines) + 1, y, top, what, detail))
+        y = top
+    lines.append("  %d. %.1f m: the summit block on the left wall, the cup at its edge" % (len(lines) + 1, recipe["height"]))
+    return lines
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--routes":
+        for recipe in RECIPES:
+            print("- **%d %s** (%.1f m)" % (recipe["id"], recipe["name"], recipe["height"]))
+            print("\n".join(route(recipe)))
+        return
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     for recipe in RECIPES:
         rock = build(recipe)

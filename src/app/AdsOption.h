@@ -9,6 +9,11 @@
 #include "app/Args.h"
 #include "platform/Engine.h"
 
+#ifdef __ANDROID__
+#include "engine/java/JniBridge.h"
+#include "platform/Log.h"
+#endif
+
 namespace crux::app {
 
 // True or false as asked; nullopt for a value that is neither "on" nor "off".
@@ -19,8 +24,19 @@ inline std::optional<bool> TakeAdsOption(Args& args) {
   return std::nullopt;
 }
 
+// The publisher's SDK where there is one (Android, through JNI), else the desktop's stand-in.
 inline void InstallAdverts(Engine& engine, bool on) {
-  if (on) engine.AddSystem<AdvertStandIn>();
+  if (!on) return;
+#ifdef __ANDROID__
+  std::string problem;
+  if (auto bridge = engine::JniBridge::Create(&problem)) {
+    engine.AddSystem(std::move(bridge));
+  } else {
+    log::Warning("adverts off: " + problem);
+  }
+#else
+  engine.AddSystem<AdvertStandIn>();
+#endif
 }
 
 }  // namespace crux::app

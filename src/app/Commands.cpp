@@ -10,7 +10,7 @@ namespace crux::app {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"play",
-       "crux [play] [--rock R] [--climber C] [--frames N] [--lang CODE] [--events] [--autopilot] [--seed S] "
+       "crux [play] [--rock R] [--climber C] [--frames N] [--lang CODE] [--events] [--autopilot [--seed S]] "
         "[--ads on|off] [--data-dir DIR]   start the game in the main menu, or with --rock or --climber straight on "
        "rock R (0 to 6, the scenes Rock1 to Rock7; default 0) as climber C (0 to 9, default 0); --events prints each "
        "scene change, the stick's place, then the climb's events as JSON lines as they happen, and a controls line "
@@ -24,9 +24,10 @@ const std::vector<Command>& AllCommands() {
        RunProgress},
       {"--screenshot",
        "crux --screenshot FILE [--frames N] [--size WxH] [--scene NAME] [--camera-y Y] [--panel NAME] [--lang CODE]   "
-       "render N frames offscreen (default 30, 540x960; the camera at height Y; --panel opens one of the scene's "
-       "panels, e.g. MainMenu's people, rocks, settings, award, records, exit; a climb's tutorial, pause, settings, "
-       "lose, end-win, end-die, end-lose, loading) and write the last one as a PNG",
+       "render N frames offscreen (default 30, 540x960; the camera at height Y) and write the last one as a PNG; "
+       "--panel opens a panel of the scene first (MainMenu: people, rocks, settings, award, records, exit; climbs: "
+       "tutorial, pause, settings, lose, end-win, end-die, end-lose, loading), with plausible values and in a data "
+       "directory of its own",
        RunScreenshot},
       {"showcase", "crux showcase [--frames N] [--lang CODE]   the renderer's showcase scene in a window", RunShowcase},
       {"run",

@@ -1,12 +1,13 @@
 // crux --screenshot FILE: the picture a player would see after N frames, rendered offscreen.
 // --panel NAME opens one of the running scene's panels (ReviewPanels) after its first frame, with
-// plausible values, in a data directory of its own unless --data-dir names one: a review picture
-// never touches the player's progress or share picture. Without --panel a climb is shown as someone who read the tutorial.
+// plausible values, in a data directory of its own (a --data-dir lends it its progress): a review
+// picture never touches the player's progress or share picture. Without --panel a climb is shown as someone who read the tutorial.
 #include <SDL.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,12 +103,20 @@ int RunScreenshot(Args& args) {
   if (panel && panel->empty()) return UsageError("--panel needs a panel name");
 
   // Chosen after the language, which comes from the player's own preferences.
+  // A named data directory lends its progress, so a panel can show that state, but is never written.
   std::unique_ptr<SessionFiles> reviewFiles;
-  if (panel && files::DataDirOverride().empty()) {
+  if (panel) {
+    const std::string lent = files::DataDirOverride();
     reviewFiles = std::make_unique<SessionFiles>();
     if (!reviewFiles->ok()) {
       std::fprintf(stderr, "crux: cannot make a temporary data directory\n");
       return 1;
+    }
+    if (!lent.empty()) {
+      std::error_code failed;
+      const std::filesystem::path from = std::filesystem::path(lent) / "progress.7rx";
+      if (std::filesystem::is_regular_file(from, failed))
+        std::filesystem::copy_file(from, std::filesystem::path(files::DataDirOverride()) / "progress.7rx", failed);
     }
   }
   std::optional<TutorialRead> tutorialRead;

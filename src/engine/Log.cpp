@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -18,8 +19,17 @@ std::recursive_mutex& SinkMutex() {
   return mutex;
 }
 
+Level& MinLevel() {
+  static Level level = [] {
+    const char* asked = std::getenv("CRUX_LOG");
+    return asked && std::string_view(asked) == "debug" ? Level::Debug : Level::Info;
+  }();
+  return level;
+}
+
 const char* LevelName(Level level) {
   switch (level) {
+    case Level::Debug: return "debug";
     case Level::Info: return "info";
     case Level::Warning: return "warning";
     case Level::Error: return "error";
@@ -29,7 +39,11 @@ const char* LevelName(Level level) {
 
 }  // namespace
 
+bool Enabled(Level level) { return level >= MinLevel(); }
+void SetMinLevel(Level level) { MinLevel() = level; }
+
 void Write(Level level, std::string_view message) {
+  if (!Enabled(level)) return;
   std::lock_guard lock(SinkMutex());
   if (const Sink& sink = CurrentSink()) {
     sink(level, message);

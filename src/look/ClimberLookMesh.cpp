@@ -410,8 +410,9 @@ Mesh BuildClimberLookMesh(const RagdollDef& def, const ClimberLook& look) {
            return Blend(BodyPart::Spine, BodyPart::Head, Smoothstep(k.neck.y - 0.01f, k.neck.y + 0.05f, p.y));
          });
 
-  // Head and face. The climber faces the rock (+z) with the head turned a little toward its
-  // right, looking along the rock: from the camera's side a cheek, an ear and the nose's tip show.
+  // Head and face. The climber faces the rock (+z) but looks back over its shoulder, down toward
+  // the camera: seen from behind a climber is only a helmet, and a face is what the player
+  // recognises and feels for.
   {
     const std::size_t first = mesh.vertices.size();
     const auto head = rigid(BodyPart::Head);
@@ -428,12 +429,18 @@ Mesh BuildClimberLookMesh(const RagdollDef& def, const ClimberLook& look) {
     }
     b.Blob(Frame{c + Vec3{0, -hr * 0.08f, hr * 1.0f}}, {hr * 0.12f, hr * 0.2f, hr * 0.16f},
            Bands{Shade(look.skin, 0.95f), {}}, head);
+    // A mouth, and the eyes' whites so they read at a phone's size.
+    b.Blob(Frame{c + Vec3{0, -hr * 0.42f, hr * 0.86f}}, {hr * 0.22f, hr * 0.05f, hr * 0.08f},
+           Bands{{0.55f, 0.22f, 0.2f, 1}, {}}, head);
+    for (float side : {-1.0f, 1.0f})
+      b.Blob(Frame{c + Vec3{side * hr * 0.36f, hr * 0.12f, hr * 0.84f}}, Vec3{1.1f, 0.9f, 1} * (hr * 0.17f),
+             Bands{{0.96f, 0.96f, 0.94f, 1}, {}}, head);
     if (look.beard)
       b.Blob(Frame{c + Vec3{0, -hr * 0.62f, hr * 0.38f}}, {hr * 0.82f, hr * 0.55f, hr * 0.7f}, Bands{look.hair, {}},
              head, 1, -90, 8);
     BuildHair(b, k, look, hr);
     BuildHeadwear(b, k, look, hr);
-    const Quat turn = Quat::AngleAxis(-28, {0, 1, 0});
+    const Quat turn = Quat::AngleAxis(-145, {0, 1, 0}) * Quat::AngleAxis(-12, {1, 0, 0});
     for (std::size_t i = first; i < mesh.vertices.size(); ++i) {
       mesh.vertices[i] = k.headCentre + turn * (mesh.vertices[i] - k.headCentre);
       mesh.normals[i] = turn * mesh.normals[i];
@@ -459,11 +466,17 @@ Mesh BuildClimberLookMesh(const RagdollDef& def, const ClimberLook& look) {
                  look.longSleeves ? std::vector<Bands::Band>{{Length(wrist - elbow) - 0.02f, 1, look.skin}}
                                   : std::vector<Bands::Band>{}},
            rigid(fore), 0.9f);
-    // A mitten of a hand with its thumb toward the rock.
+    // A hand big enough to read at a phone's size: a palm, four fingers and the thumb toward the rock.
     const Vec3 hc = m(k.leftHand);
     const float hx = k.handHalf.x, hy = k.handHalf.y;
-    b.Blob(Frame{hc + Vec3{0, 0.0f, 0}}, {hx * 1.55f, hy * 1.15f, hx * 1.15f}, Bands{look.skin, {}}, rigid(hand),
+    b.Blob(Frame{hc + Vec3{0, hy * 0.15f, 0}}, {hx * 1.8f, hy * 0.95f, hx * 1.3f}, Bands{look.skin, {}}, rigid(hand),
            0.85f);
+    for (int f = 0; f < 4; ++f) {
+      const float across = (static_cast<float>(f) - 1.5f) * hx * 0.62f;
+      const float length = hy * (f == 1 || f == 2 ? 0.95f : 0.8f);
+      b.Limb(hc + Vec3{across, -hy * 0.45f, 0}, hx * 0.3f, hc + Vec3{across * 1.1f, -hy * 0.45f - length, hx * 0.2f},
+             hx * 0.24f, Bands{Shade(look.skin, 0.97f), {}}, rigid(hand));
+    }
     b.Limb(hc + Vec3{side == 0 ? hx * 0.4f : -hx * 0.4f, hy * 0.3f, hx * 0.3f}, hx * 0.36f,
            hc + Vec3{side == 0 ? hx * 0.55f : -hx * 0.55f, -hy * 0.15f, hx * 0.9f}, hx * 0.3f,
            Bands{Shade(look.skin, 0.96f), {}}, rigid(hand));

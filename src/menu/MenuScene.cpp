@@ -635,12 +635,30 @@ void BuildSounds(Scene& scene, MainMenu& menu) {
   ambience.outputAudioMixerGroup = nature;
 }
 
-void BuildRagdoll(Scene& scene, MainMenu& menu, int peopleID) {
-  const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
-  if (!ragdoll) {
+// What the menu's climbers are made of: the ragdoll, the ten looks, and their skins, built once
+// for the ragdoll behind the menu and the portraits' spare one.
+struct Climbers {
+  std::optional<RagdollDef> ragdoll;
+  std::vector<ClimberLook> looks;
+  ClimberSkins skins;
+};
+Climbers LoadClimbers(Scene& scene) {
+  Climbers c;
+  std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
+  c.looks = looks ? *looks : FallbackClimberLooks();
+  c.ragdoll = LoadRagdollDef();
+  if (!c.ragdoll) {
     log::Error("MainMenu: content/ragdoll.json does not load; the menu has no climber");
-    return;
+    return c;
   }
+  gfx::Graphics* graphics = GetGraphics(scene.engine());
+  c.skins = BuildClimberSkins(*c.ragdoll, c.looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
+  return c;
+}
+
+void BuildRagdoll(Scene& scene, MainMenu& menu, int peopleID, const Climbers& climbers) {
+  if (!climbers.ragdoll) return;
+  const RagdollDef* ragdoll = &*climbers.ragdoll;
   const ClimberBody body = BuildClimberBody(scene, *ragdoll, {.position = kRagdollAt, .holdPelvis = false, .name = "MenuClimber"});
   if (body.pelvisRB) body.pelvisRB->SetIsKinematic(true);
   menu.pelvisRB = body.pelvisRB;
@@ -648,14 +666,7 @@ void BuildRagdoll(Scene& scene, MainMenu& menu, int peopleID) {
   if (GameObject* spine = body.Part(BodyPart::Spine)) menu.spine = &spine->transform();
   for (GameObject* part : body.parts)
     if (part) part->AddComponent<BodyCollisionMM>().mm = &menu;
-  if (body.skin) {
-    std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
-    if (!looks) looks = FallbackClimberLooks();
-    gfx::Graphics* graphics = GetGraphics(scene.engine());
-    const ClimberSkins skins =
-        BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
-    DressClimber(*body.skin, skins, peopleID);
-  }
+  if (body.skin) DressClimber(*body.skin, climbers.skins, peopleID);
   const RockDust dust = BuildRockDust(scene);
   menu.dustEmitter = dust.dust;
   menu.stoneEmitter = dust.stones;
@@ -668,11 +679,15 @@ void BuildRagdoll(Scene& scene, MainMenu& menu, int peopleID) {
 constexpr int kStudioLayer = 21;
 constexpr Vec3 kStudioAt{200, 0, 0};
 
-void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, const std::vector<ClimberLook>& looks) {
+void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, const Climbers& climbers) {
   gfx::Graphics* graphics = GetGraphics(scene.engine());
   if (!graphics) return;
-  const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
-  if (!ragdoll) return;
+  auto& studio = scene.CreateObject("PortraitStudio").AddComponent<PortraitStudio>();
+  studio.mm = &menu;
+  studio.owner = &textures;
+  studio.looks = climbers.looks;
+  if (!climbers.ragdoll) return;
+  const RagdollDef* ragdoll = &*climbers.ragdoll;
   const ClimberBody body = BuildClimberBody(scene, *ragdoll, {.position = kStudioAt, .holdPelvis = false, .name = "PortraitClimber"});
   if (!body.skin || !body.root) return;
   for (Rigidbody* rb : body.bodies)
@@ -692,12 +707,9 @@ void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, 
   camera.backgroundColor = {0.62f, 0.78f, 0.95f, 1};
   // Films only when asked: never into the screen.
   camera.SetEnabled(false);
-  auto& studio = scene.CreateObject("PortraitStudio").AddComponent<PortraitStudio>();
   studio.skin = body.skin;
   studio.camera = &camera;
-  studio.mm = &menu;
-  studio.owner = &textures;
-  studio.skins = BuildClimberSkins(*ragdoll, looks, graphics->FindShader("lit"));
+  studio.skins = climbers.skins;
 }
 
 }  // namespace
@@ -728,7 +740,8 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   int peopleID = 0;
   if (GameObject* survivor = scene.engine().FindWithTag(kLoaderTag))
     if (Loader* l = survivor->GetComponent<Loader>()) peopleID = l->peopleID;
-  BuildRagdoll(scene, menu, peopleID);
+  const Climbers climbers = LoadClimbers(scene);
+  BuildRagdoll(scene, menu, peopleID, climbers);
 
   auto& textures = scene.CreateObject("MenuArt").AddComponent<SceneTextures>();
   Builder b(scene, textures);
@@ -737,11 +750,8 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   b.boot = b.Picture([] { return hudart::Boot(128); });
   b.cupPicture = b.Picture([] { return menuart::Cup(160); });
   b.arrow = b.Picture([] { return menuart::Arrow(120, 220); });
-  std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
-  if (!looks) looks = FallbackClimberLooks();
-  for (const ClimberLook& look : *looks)
-    menu.peopleIcons.push_back(b.Picture([&look] { return menuart::Portrait(256, look); }));
-  BuildPortraitStudio(scene, menu, textures, *looks);
+  menu.peopleIcons.assign(climbers.looks.size(), ui::Sprite{});
+  BuildPortraitStudio(scene, menu, textures, climbers);
   for (int i = 0; i < kRockFileCount; ++i) {
     const RockLoad rock = LoadRock(i);
     menu.rocksIcons.push_back(rock ? b.Picture([&rock] { return menuart::RockPicture(320, 260, *rock.rock); })

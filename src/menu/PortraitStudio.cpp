@@ -2,6 +2,7 @@
 
 #include "look/SceneTextures.h"
 #include "menu/MainMenu.h"
+#include "menu/MenuArt.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
 
@@ -27,6 +28,9 @@ void PortraitStudio::Start() {
       graphics->DestroyRenderTexture(target);
     }
   }
+  if (graphics && mm && owner)
+    for (std::size_t id = 0; id < mm->peopleIcons.size() && id < looks.size(); ++id)
+      if (!mm->peopleIcons[id]) mm->peopleIcons[id] = MakePicture(graphics, *owner, [&] { return menuart::Portrait(size, looks[id]); });
   // The spare climber and the camera have done their work.
   if (skin) engine().Destroy(skin->gameObject());
   if (camera) engine().Destroy(camera->gameObject());

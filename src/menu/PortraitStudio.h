@@ -1,10 +1,13 @@
 #pragma once
 // The climbers' portraits taken from their real looks: on the menu's first frame a camera of its
 // own films a spare ragdoll, far off to the side, dressed as each climber in turn, and the
-// pictures replace the painted ones in the menu's portraits. Then the spare climber and the camera
-// are cleared away.
-// Without graphics nothing is filmed and the painted portraits stay.
+// pictures become the menu's portraits. Then the spare climber and the camera are cleared away.
+// A climber that cannot be filmed (no ragdoll, no render target) gets a portrait painted from
+// the same look instead.
 
+#include <vector>
+
+#include "look/ClimberLook.h"
 #include "look/ClimberLookMesh.h"
 #include "look/SceneTextures.h"
 #include "platform/Camera.h"
@@ -24,6 +27,8 @@ class PortraitStudio : public Behaviour<PortraitStudio> {
   Ref<SceneTextures> owner;
   // The looks to dress in; shared meshes and materials, cheap to copy.
   ClimberSkins skins;
+  // The same looks as data, for the painted portraits.
+  std::vector<ClimberLook> looks;
   int size = 256;
 
   void VisitRefs(RefVisitor& v) override { v(skin, camera, mm, owner); }

@@ -1,6 +1,7 @@
 #include "progress/XML.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "common/DateTime.h"
 #include "platform/Log.h"
@@ -28,13 +29,18 @@ void XML::ReloadData() {
   rocksxml.people.assign(kPeopleCount, People{});
   for (std::size_t id = 0; id < kPeopleCount; ++id) {
     const DefaultClimber& c = kDefaultClimbers[id];
-    NewPeople(static_cast<int>(id), c.unlocked, c.unlockCost, c.health, c.health, "", false, false, false, false,
-              c.healthRating, c.handsRating, c.bonesRating);
+    NewPeople(static_cast<int>(id), {.unlocked = c.unlocked,
+                                     .unlockCost = c.unlockCost,
+                                     .health = c.health,
+                                     .maxhealth = c.health,
+                                     .healthRating = c.healthRating,
+                                     .handsRating = c.handsRating,
+                                     .bonesRating = c.bonesRating});
   }
   rocksxml.rocks.assign(kRocksCount, Rocks{});
   for (std::size_t id = 0; id < kRocksCount; ++id) {
     const DefaultRock& r = kDefaultRocks[id];
-    NewRock(static_cast<int>(id), r.unlocked, r.unlockCost, r.rockHeight, false, 0, 0);
+    NewRock(static_cast<int>(id), {.unlocked = r.unlocked, .unlockCost = r.unlockCost, .rockHeight = r.rockHeight});
   }
   // Read back what was written, so the record in memory is the file's. When the write failed
   // there is nothing to read and the catalogue in memory stands; going through Load here would
@@ -42,32 +48,9 @@ void XML::ReloadData() {
   if (Save()) ReadFile();
 }
 
-void XML::NewPeople(int peopleID, bool unlocked, int unlockCost, float health, float maxhealth, std::string hitTime,
-                    bool LHandBone, bool RHandBone, bool LFootBone, bool RFootBone, int healthRating, int handsRating,
-                    int bonesRating) {
-  Slot(rocksxml.people, peopleID, "climber") = People{.unlocked = unlocked,
-                                                      .unlockCost = unlockCost,
-                                                      .health = health,
-                                                      .maxhealth = maxhealth,
-                                                      .hitTime = std::move(hitTime),
-                                                      .LHandBone = LHandBone,
-                                                      .RHandBone = RHandBone,
-                                                      .LFootBone = LFootBone,
-                                                      .RFootBone = RFootBone,
-                                                      .healthRating = healthRating,
-                                                      .handsRating = handsRating,
-                                                      .bonesRating = bonesRating};
-}
+void XML::NewPeople(int peopleID, People entry) { Slot(rocksxml.people, peopleID, "climber") = std::move(entry); }
 
-void XML::NewRock(int rockID, bool unlocked, int unlockCost, float rockHeight, bool newrecord, float recordHeight,
-                  float recordTime) {
-  Slot(rocksxml.rocks, rockID, "rock") = Rocks{.unlocked = unlocked,
-                                               .unlockCost = unlockCost,
-                                               .rockHeight = rockHeight,
-                                               .newrecord = newrecord,
-                                               .recordHeight = recordHeight,
-                                               .recordTime = recordTime};
-}
+void XML::NewRock(int rockID, Rocks entry) { Slot(rocksxml.rocks, rockID, "rock") = entry; }
 
 void XML::Load() {
   if (filePath.empty()) CheckPath();

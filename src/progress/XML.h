@@ -23,12 +23,10 @@ class XML : public Behaviour<XML> {
 
   // Replaces the record with the default catalogue, saves it and reads it back.
   void ReloadData();
-  // Replace the whole entry at the id; throw std::out_of_range when the array has no such index.
-  void NewPeople(int peopleID, bool unlocked, int unlockCost, float health, float maxhealth, std::string hitTime,
-                 bool LHandBone, bool RHandBone, bool LFootBone, bool RFootBone, int healthRating, int handsRating,
-                 int bonesRating);
-  void NewRock(int rockID, bool unlocked, int unlockCost, float rockHeight, bool newrecord, float recordHeight,
-               float recordTime);
+  // Replace the whole entry at the id with `entry` (fields left out start at their defaults);
+  // throw std::out_of_range when the array has no such index.
+  void NewPeople(int peopleID, People entry);
+  void NewRock(int rockID, Rocks entry);
 
   void Load();
   // Writes the whole record crash-safely. False (with a log line) when nothing was written; the

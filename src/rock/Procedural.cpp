@@ -213,11 +213,19 @@ Image BuildRockTexture(int size, std::uint32_t seed) {
         float a = h(xi, yi), b = h(xi + 1, yi), c = h(xi, yi + 1), d = h(xi + 1, yi + 1);
         return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
       };
-      float n = wrapped(u, v, 1, seed) * 0.4f + wrapped(u, v, 2, seed + 1) * 0.3f + wrapped(u, v, 4, seed + 2) * 0.2f +
-                wrapped(u, v, 8, seed + 3) * 0.1f;
-      // Ridges: thin dark cracks where the noise crosses its middle.
-      float crack = 1 - std::min(1.0f, std::abs(wrapped(u, v, 2, seed + 9) - 0.5f) * 14);
-      float value = std::clamp(0.8f + (n - 0.5f) * 0.45f - crack * 0.1f, 0.0f, 1.0f);
+      // Stone rather than clay: the broad mottling kept faint, a crystal grain over it, bands of
+      // bedding that bend a little, and thin sharp cracks with a lit lip on one side.
+      float n = wrapped(u, v, 1, seed) * 0.35f + wrapped(u, v, 2, seed + 1) * 0.25f +
+                wrapped(u, v, 4, seed + 2) * 0.2f + wrapped(u, v, 8, seed + 3) * 0.2f;
+      const float grain = Hash(x % size, y % size, seed + 31) - 0.5f;
+      const float bend = wrapped(u, v, 1, seed + 5) - 0.5f;
+      const float bedding =
+          std::sin(2.0f * 3.14159265f * (static_cast<float>(y) / static_cast<float>(size) * 3.0f + bend * 0.6f));
+      const float ridge = std::abs(wrapped(u + bend * 0.5f, v, 2, seed + 9) - 0.5f);
+      const float crack = 1 - std::min(1.0f, ridge * 40);
+      const float lip = ridge > 0.03f && ridge < 0.06f && wrapped(u, v, 2, seed + 9) > 0.5f ? 1.0f : 0.0f;
+      float value = std::clamp(0.8f + (n - 0.5f) * 0.3f + grain * 0.14f + bedding * 0.045f - crack * 0.3f + lip * 0.06f,
+                               0.0f, 1.0f);
       std::uint8_t* p = image.Pixel(x, y);
       p[0] = p[1] = p[2] = static_cast<std::uint8_t>(value * 255);
       p[3] = 255;

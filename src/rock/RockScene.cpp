@@ -8,7 +8,7 @@
 #include "effects/MatchScreen.h"
 #include "effects/Parallax.h"
 #include "effects/Rotate.h"
-#include "rock/Procedural.h"
+#include "look/SceneTextures.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -16,9 +16,9 @@
 #include "platform/Rendering.h"
 #include "platform/Time.h"
 #include "platform/UICanvas.h"
+#include "rock/Procedural.h"
 #include "rock/RockMeshes.h"
 #include "rock/RockWall.h"
-#include "look/SceneTextures.h"
 
 namespace crux {
 
@@ -31,6 +31,7 @@ constexpr float kCloudTile = 18;
 // A crack's pieces wider than this may carry moss, this many in a hundred of them.
 constexpr float kMossyTopWidth = 0.6f;
 constexpr unsigned kMossyCrackPercent = 30;
+constexpr float kGroundSink = 0.12f;  // metres the ground is drawn below where it stops a foot
 
 struct Builder {
   Scene& scene;
@@ -98,8 +99,8 @@ struct Builder {
 };
 
 GameObject& BuildCamera(Builder& b, float y) {
-  GameObject& o = b.scene.CreateObject(
-      ObjectDef{.name = "Main Camera", .tag = "MainCamera", .position = {0, y, kCameraZ}});
+  GameObject& o =
+      b.scene.CreateObject(ObjectDef{.name = "Main Camera", .tag = "MainCamera", .position = {0, y, kCameraZ}});
   auto& camera = o.AddComponent<Camera>();
   camera.orthographic = true;
   camera.orthographicSize = kSceneWidth * 960.0f / 540.0f * 0.5f;
@@ -123,8 +124,8 @@ void BuildSky(Builder& b, GameObject& camera) {
   GameObject& background = b.scene.CreateObject("Background");
   int order = 0;
   for (const BackgroundLayer& layer : rock.background) {
-    GameObject& o = b.scene.CreateObject(ObjectDef{.name = "Layer", .parent = &background.transform(),
-                                                   .position = {0, layer.base, layer.z}});
+    GameObject& o = b.scene.CreateObject(
+        ObjectDef{.name = "Layer", .parent = &background.transform(), .position = {0, layer.base, layer.z}});
     auto& follow = o.AddComponent<FollowHeight>();
     follow.target = camera.transform();
     follow.follow = layer.follow;
@@ -211,9 +212,13 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
     o.AddComponent<MeshCollider>().SetExtrudedOutline(piece.points, -kColliderDepth, kColliderDepth);
     auto seed = static_cast<std::uint32_t>(rock.palette.grainSeed * 131 + i * 7);
     // The picture on a child: a mesh collider would take the picture's mesh from its own object.
-    b.Draw(b.Child("Face", o.transform(), {}, kRockLayer), rockmesh::Piece(piece, rock.palette, seed),
+    // The ground's picture sits a little below its collider: its bevel and its grass stand
+    // proud of the outline in front of the climber, and would hide the feet at the start.
+    const Vec3 sunk = piece.kind == PieceKind::Ground ? Vec3{0, -kGroundSink, 0} : Vec3{};
+    b.Draw(b.Child("Face", o.transform(), sunk, kRockLayer), rockmesh::Piece(piece, rock.palette, seed),
            piece.kind == PieceKind::Ground && ground ? ground : stone);
-    b.Draw(b.Child("Shadow", o.transform(), {}, kRockLayer), rockmesh::Shadow(piece, [&wall](float x, float y) { return wall.Inside(x, y); }), contact);
+    b.Draw(b.Child("Shadow", o.transform(), {}, kRockLayer),
+           rockmesh::Shadow(piece, [&wall](float x, float y) { return wall.Inside(x, y); }), contact);
     if (piece.kind == PieceKind::Ground) {
       // The ground darkens into shaded earth below its grassy top.
       Color earth = rock.palette.crevice;
@@ -224,17 +229,19 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
              rockmesh::Gradient(piece.Left(), rock.start.y - 3.2f, piece.Right(), rock.start.y - 0.2f, earth, clear),
              shadow);
       b.Draw(b.Child("Shade", o.transform(), front, kRockLayer),
-             rockmesh::Gradient(piece.Left(), piece.Bottom(), piece.Right(), rock.start.y - 3.2f, earth, earth), shadow);
+             rockmesh::Gradient(piece.Left(), piece.Bottom(), piece.Right(), rock.start.y - 3.2f, earth, earth),
+             shadow);
     }
     // Moss and snow take to broad tops, and not to every one: a green or white rim on each flake
     // of a chimney reads as a zip rather than as rock.
     const bool broad = piece.Right() - piece.Left() > kMossyTopWidth;
-    const bool someCrack = piece.kind != PieceKind::Crack || (broad && (seed * 2654435761u >> 16) % 100 < kMossyCrackPercent);
+    const bool someCrack =
+        piece.kind != PieceKind::Crack || (broad && (seed * 2654435761u >> 16) % 100 < kMossyCrackPercent);
     const bool snowy = piece.Top() > rock.palette.snowLine && (piece.kind != PieceKind::Crack || broad);
     const bool mossHere = mossy && piece.kind != PieceKind::Hold && someCrack;
     if (snowy || piece.kind == PieceKind::Ground || mossHere) {
       Color c = snowy ? rock.palette.snow : rock.palette.moss;
-      b.Draw(b.Child("Cover", o.transform(), {}, kRockLayer), rockmesh::TopCover(piece, c, snowy ? 0.2f : 0.07f),
+      b.Draw(b.Child("Cover", o.transform(), sunk, kRockLayer), rockmesh::TopCover(piece, c, snowy ? 0.2f : 0.07f),
              snowy ? snowCover : cover);
     }
   }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "climber/BodyCollision.h"
 #include "climber/CupController.h"
@@ -13,12 +14,24 @@
 #include "climber/PlayerController.h"
 #include "common/Math.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Screen.h"
 #include "platform/Transform.h"
 
 namespace crux {
 namespace {
+
+// What the pilot sees and chooses, for the log at debug level (CRUX_LOG=debug).
+[[gnu::format(printf, 1, 2)]] void Trace(const char* format, ...) {
+  if (!log::Enabled(log::Level::Debug)) return;
+  char line[320];
+  std::va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  log::Debug(std::string("autopilot: ") + line);
+}
 
 template <class T>
 T* FirstActive(Engine& engine) {
@@ -232,7 +245,7 @@ Vec3 Autopilot::Predict(float h, float v) const {
 int Autopilot::MissesAt(Vec3 at) const {
   int n = 0;
   for (const Tried& t : tried_)
-    if (std::hypot(t.at.x - at.x, t.at.y - at.y) < 0.3f) n += t.misses;
+    if (std::hypot(t.at.x - at.x, t.at.y - at.y) < tuning_.sameHold) n += t.misses;
   return n;
 }
 
@@ -281,7 +294,7 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
   std::vector<const std::vector<Vec3>*> near;
   for (const auto& poly : view.rock)
     for (Vec3 q : poly)
-      if (std::abs(q.x - from.x) < 3.5f && std::abs(q.y - from.y) < 3.5f) {
+      if (std::abs(q.x - from.x) < tuning_.nearWindow && std::abs(q.y - from.y) < tuning_.nearWindow) {
         near.push_back(&poly);
         break;
       }
@@ -327,8 +340,7 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
                         tuning_.failWeight * static_cast<float>(MissesAt(*hit));
     if (!bestThrow || score > bestScore) bestThrow = &t, bestScore = score, bestAt = *hit;
   }
-  if (trace_)
-    std::fprintf(stderr, "choose from (%.2f,%.2f): %zu throws, %zu pieces near, best %s\n", from.x, from.y, throws_.size(),
+  Trace("choose from (%.2f,%.2f): %zu throws, %zu pieces near, best %s", from.x, from.y, throws_.size(),
                  near.size(), bestThrow ? "found" : "none");
   if (!bestThrow) return std::nullopt;
   return Move{.h = bestThrow->h, .v = bestThrow->v, .target = bestAt};
@@ -352,7 +364,7 @@ std::optional<Autopilot::Walls> Autopilot::ChimneyAt(const ClimbView& view) cons
   for (const auto& poly : view.rock) {
     float x0 = poly[0].x, x1 = x0, y0 = poly[0].y, y1 = y0;
     for (Vec3 q : poly) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-    if (x1 > spine->x - reach && x0 < spine->x + reach && y1 > spine->y - 0.5f && y0 < spine->y + 1.1f)
+    if (x1 > spine->x - reach && x0 < spine->x + reach && y1 > spine->y - tuning_.wallBelow && y0 < spine->y + tuning_.wallAbove)
       near.push_back(&poly);
   }
   auto solid = [&](float x, float y) {
@@ -362,14 +374,14 @@ std::optional<Autopilot::Walls> Autopilot::ChimneyAt(const ClimbView& view) cons
   };
   // The legs, the chest and the raised hands: the nearest face at any of them.
   std::optional<float> left, right;
-  for (float dy : {-0.3f, 0.3f, 0.9f}) {
+  for (float dy : tuning_.wallProbes) {
     const float y = spine->y + dy;
-    for (float d = 0; d <= reach; d += 0.05f)
+    for (float d = 0; d <= reach; d += tuning_.wallProbeStep)
       if (solid(spine->x - d, y)) {
         left = std::max(left.value_or(-1e9f), spine->x - d);
         break;
       }
-    for (float d = 0; d <= reach; d += 0.05f)
+    for (float d = 0; d <= reach; d += tuning_.wallProbeStep)
       if (solid(spine->x + d, y)) {
         right = std::min(right.value_or(1e9f), spine->x + d);
         break;
@@ -393,14 +405,13 @@ bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
     chimneyStick_ = std::clamp(h, -tuning_.maxLean, tuning_.maxLean) + tuning_.aimJitter * Draw();
     finger_.Aim(view, chimneyStick_, -1);
     chimneyAim_ = 1;
-    if (trace_)
-      std::fprintf(stderr, "t=%.2f chimney jump from (%.2f,%.2f) walls %.2f..%.2f stick %.2f\n", now, spine->x, spine->y,
+    Trace("t=%.2f chimney jump from (%.2f,%.2f) walls %.2f..%.2f stick %.2f", now, spine->x, spine->y,
                    walls ? walls->left : 0, walls ? walls->right : 0, chimneyStick_);
   };
   // A release is a jump only if the climber still touched the rock and the cool-down was over:
   // the kick in the spine's speed tells.
   if (confirming_ > 0) {
-    if (velocity.y > launchSpeed_ + 1.5f) {
+    if (velocity.y > launchSpeed_ + tuning_.launchKick) {
       lastJump_ = launchedAt_;
       confirming_ = 0;
     } else {
@@ -413,7 +424,7 @@ bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
       ++jumps_;
       launchedAt_ = now;
       launchSpeed_ = velocity.y;
-      confirming_ = 3;
+      confirming_ = tuning_.launchFrames;
       chimneyAim_ = 0;
       flying_ = true;
     }
@@ -422,7 +433,7 @@ bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
   if (flying_) {
     // Pressed at once: a frame with the stick free would ready the hands on the way up.
     if (!finger_.down()) finger_.Aim(view, 0, tuning_.flightArms);
-    if (velocity.y < tuning_.apexSpeed && now - launchedAt_ > 0.2f) {
+    if (velocity.y < tuning_.apexSpeed && now - launchedAt_ > tuning_.apexWait) {
       if (contact && cool && walls && view.health > 0) {
         aim();
       } else {
@@ -461,7 +472,7 @@ void Autopilot::Watch(const ClimbView& view, float now, float speed) {
     tried_.clear();
   } else if (move_) {
     auto it = std::find_if(tried_.begin(), tried_.end(), [&](const Tried& t) {
-      return std::hypot(t.at.x - move_->target.x, t.at.y - move_->target.y) < 0.05f;
+      return std::hypot(t.at.x - move_->target.x, t.at.y - move_->target.y) < tuning_.sameTarget;
     });
     if (it == tried_.end())
       tried_.push_back({move_->target, 1});
@@ -493,7 +504,7 @@ void Autopilot::Wriggle(const ClimbView& view) {
     stuckSince_ = -1;
     return;
   }
-  if (pose >= 4) {
+  if (pose >= tuning_.wrigglePoses) {
     finger_.Aim(view, 0, 0);
     finger_.Release(view);
     phase_ = Phase::Settling;
@@ -515,9 +526,9 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
   Vec3 velocity{};
   if (spine && lastSpine_) velocity = (*spine - *lastSpine_) * (1 / dt), speed = Length(velocity);
   lastSpine_ = spine;
-  if (trace_ && engine.time().frameCount() % 15 == 0) {
+  if (engine.time().frameCount() % 15 == 0 && log::Enabled(log::Level::Debug)) {
     auto pf = [](std::optional<Vec3> v) { return v ? *v : Vec3{}; };
-    std::fprintf(stderr, "t=%.2f phase=%d spine=(%.2f,%.2f) v=%.2f L=(%.2f,%.2f)%s%s R=(%.2f,%.2f)%s%s feet=%d%d\n", now,
+    Trace("t=%.2f phase=%d spine=(%.2f,%.2f) v=%.2f L=(%.2f,%.2f)%s%s R=(%.2f,%.2f)%s%s feet=%d%d", now,
                  static_cast<int>(phase_), pf(spine).x, pf(spine).y, speed, pf(view.Part(BodyPart::LHand)).x,
                  pf(view.Part(BodyPart::LHand)).y, view.leftHolds ? "H" : "", view.leftReady ? "r" : "",
                  pf(view.Part(BodyPart::RHand)).x, pf(view.Part(BodyPart::RHand)).y, view.rightHolds ? "H" : "",
@@ -552,8 +563,7 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
           move_ = Choose(view);
         }
         if (!move_) move_ = Hop(view);
-        if (trace_)
-          std::fprintf(stderr, "t=%.2f jump at (%.2f,%.2f) stick (%.2f,%.2f)\n", now, move_->target.x, move_->target.y,
+        Trace("t=%.2f jump at (%.2f,%.2f) stick (%.2f,%.2f)", now, move_->target.x, move_->target.y,
                        move_->h, move_->v);
         finger_.Press(view);
         phase_ = Phase::Aiming;

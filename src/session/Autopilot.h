@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -128,6 +127,10 @@ struct AutopilotTuning {
   float cooldown = 0.9f;       // seconds between releases (the jump's cool-down, with a margin)
   float stuckSeconds = 1.0f;   // lying still with nothing held or stood on this long: wriggle
   int wriggleFrames = 8;       // frames each wriggle pose is held
+  int wrigglePoses = 4;        // poses of a wriggle before it lets go and settles again
+  float sameHold = 0.3f;       // failed jumps within this of a hold count against it
+  float sameTarget = 0.05f;    // a move aimed within this of one already tried is that one again
+  float nearWindow = 3.5f;     // rock within this of the hands, across and up or down, is planned over
 
   // Between two walls (a chimney or a wide crack) the climber bounces straight up. The stick is
   // held through the flight, arms low, so no hand gets ready and catches at speed on the way up;
@@ -143,6 +146,13 @@ struct AutopilotTuning {
   float maxLean = 0.35f;       // the most sideways stick of a chimney jump
   float aimJitter = 0.06f;     // each jump's sideways stick is shaken by up to this: runs differ by seed
   int chimneyAimFrames = 1;    // frames aimed before a chimney jump's release (crouching soon lifts the feet)
+  float wallBelow = 0.5f;      // rock counts as a wall from this far below the spine
+  float wallAbove = 1.1f;      // to this far above it
+  std::array<float, 3> wallProbes{-0.3f, 0.3f, 0.9f};  // heights over the spine a wall is felt for: legs, chest, hands
+  float wallProbeStep = 0.05f; // metres between the points felt on the way out to the chimney's reach
+  float launchKick = 1.5f;     // m/s the spine's rise jumps by when a release really was a jump
+  int launchFrames = 3;        // frames that kick is waited for
+  float apexWait = 0.2f;       // seconds after a chimney launch before its top is looked for
 
   static std::vector<ReachEntry> DefaultReachTable();
 };
@@ -214,7 +224,6 @@ class Autopilot final : public StickDriver {
   float lastHeight_ = 0;
   std::vector<Tried> tried_;  // holds jumped at that gained nothing, so the next try goes elsewhere
   std::optional<Move> move_;
-  bool trace_ = std::getenv("CRUX_BOT_TRACE") != nullptr;  // a line of what it sees, twice a second
 };
 
 }  // namespace crux

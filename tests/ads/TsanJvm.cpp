@@ -13,8 +13,9 @@
 extern "C" const char* __tsan_default_suppressions() {
   return "race:libjvm.so\n"
          "called_from_lib:libjvm.so\n"
-         "race:swrast_dri.so\n"
-         "called_from_lib:swrast_dri.so\n";
+         // Not called_from_lib: the driver is unloaded with its context, which TSan refuses for
+         // a library named there.
+         "race:swrast_dri.so\n";
 }
 
 #endif

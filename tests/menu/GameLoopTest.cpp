@@ -29,6 +29,7 @@ std::string Focused(MenuRun& run) {
 
 TEST(GameLoop, MenuClimbersRocksClimbAndBackByName) {
   MenuRun run;
+  const int coinsBefore = run.record().coins.Value();
   ASSERT_TRUE(run.Press("PlayButton"));
   run.Frames(1);
   ASSERT_TRUE(run.Press("SelectButton", run.Card("People", 0)));
@@ -41,15 +42,22 @@ TEST(GameLoop, MenuClimbersRocksClimbAndBackByName) {
   EXPECT_EQ(carrier->rockID, 0);
   run.Frames(30);
 
-  // Giving up ends the run; the way out loads the menu by name.
+  // Giving up by the climb's own controls: the flag, the question, yes, the end screen, the menu.
+  ASSERT_TRUE(run.Press("GiveUpButton"));
+  run.Frames(1);
+  ASSERT_TRUE(run.Press("LoseAskYes"));
+  run.Frames(1);
   auto screens = run.engine().FindObjectsOfType<UI>(false);
   ASSERT_EQ(screens.size(), 1u);
-  screens.front()->OpenEnd("Lose");
-  run.engine().time().SetTimeScale(1);
-  run.engine().scenes().LoadScene(kMainMenuScene);
-  run.Frames(2);
+  ASSERT_EQ(screens.front()->results.size(), 1u);
+  EXPECT_EQ(screens.front()->results.back().status, "Lose");
+  const int earned = screens.front()->results.back().coins;
+  ASSERT_TRUE(run.Shown("EndPanel"));
+  ASSERT_TRUE(run.Press("EndMenu"));
+  run.Frames(210);
   ASSERT_EQ(run.engine().scenes().activeScene()->name(), kMainMenuScene);
   EXPECT_EQ(run.menu().loader.Get(), carrier) << "the same carrier all the way round";
+  EXPECT_EQ(run.record().coins.Value(), coinsBefore + earned) << "the run's coins carried to the menu";
   EXPECT_EQ(run.menu().coinCounter->text, std::to_string(run.record().coins.Value()));
   ASSERT_TRUE(run.Press("RecordsButton"));
   EXPECT_TRUE(run.Shown("RecordsPanel"));

@@ -29,8 +29,10 @@ inline constexpr DateTime kMenuNow{2026, 12, 24, 12, 0, 0};
 class MenuRun {
  public:
   // `prepare` writes the record before the menu loads it (the progress file of the data dir),
-  // `preferences` the preference store.
-  explicit MenuRun(const std::function<void(RocksXML&)>& prepare = {}, const std::function<void()>& preferences = {}) {
+  // `preferences` the preference store; `install` adds engine systems beside the game's (the
+  // desktop's advert stand-in).
+  explicit MenuRun(const std::function<void(RocksXML&)>& prepare = {}, const std::function<void()>& preferences = {},
+                   const std::function<void(Engine&)>& install = {}) {
     if (preferences) preferences();
     Locale::ResetForTests();
     Input::ResetVirtualAxes();
@@ -44,6 +46,7 @@ class MenuRun {
       xml.Save();
     }
     engine::InstallGameSystems(host.engine(), {.audioDevice = false});
+    if (install) install(host.engine());
     RegisterGameScenes(host.engine().scenes());
     host.engine().scenes().LoadScene(kMainMenuScene);
     host.RunFrame();

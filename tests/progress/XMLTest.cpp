@@ -134,12 +134,27 @@ TEST(XML, EveryFieldRoundTrips) {
   r.cracks = 17;
   for (int i = 0; i < 10; ++i) {
     const float max = 100.5f + static_cast<float>(i) * 13.1f;
-    xml.NewPeople(i, i % 2 == 0, 7 * i + 1, max * 0.37f, max, "03/02/2020 09:0" + std::to_string(i) + ":03", i & 1,
-                  i & 2, i & 4, i & 8, i % 5, (i + 1) % 5, (i + 2) % 5);
+    xml.NewPeople(i, {.unlocked = i % 2 == 0,
+                      .unlockCost = 7 * i + 1,
+                      .health = max * 0.37f,
+                      .maxhealth = max,
+                      .hitTime = "03/02/2020 09:0" + std::to_string(i) + ":03",
+                      .LHandBone = (i & 1) != 0,
+                      .RHandBone = (i & 2) != 0,
+                      .LFootBone = (i & 4) != 0,
+                      .RFootBone = (i & 8) != 0,
+                      .healthRating = i % 5,
+                      .handsRating = (i + 1) % 5,
+                      .bonesRating = (i + 2) % 5});
   }
   for (int i = 0; i < 7; ++i) {
     const float height = 20.3f + static_cast<float>(i) * 9.7f;
-    xml.NewRock(i, i != 3, 50 * i + 3, height, i % 2 == 1, height / 3.0f, 61.37f + static_cast<float>(i) / 7.0f);
+    xml.NewRock(i, {.unlocked = i != 3,
+                    .unlockCost = 50 * i + 3,
+                    .rockHeight = height,
+                    .newrecord = i % 2 == 1,
+                    .recordHeight = height / 3.0f,
+                    .recordTime = 61.37f + static_cast<float>(i) / 7.0f});
   }
   ASSERT_TRUE(xml.Save());
 
@@ -171,14 +186,25 @@ TEST(XML, NewPeopleReplacesTheWholeEntry) {
   ProgressDir dir;
   XML xml;
   xml.Load();
-  xml.NewPeople(3, true, 11, 10, 20, "03/02/2020 09:05:03", true, true, true, true, 4, 4, 4);
-  xml.NewPeople(3, false, 0, 1, 2, "", false, false, false, false, 0, 0, 0);
+  xml.NewPeople(3, {.unlocked = true,
+                   .unlockCost = 11,
+                   .health = 10,
+                   .maxhealth = 20,
+                   .hitTime = "03/02/2020 09:05:03",
+                   .LHandBone = true,
+                   .RHandBone = true,
+                   .LFootBone = true,
+                   .RFootBone = true,
+                   .healthRating = 4,
+                   .handsRating = 4,
+                   .bonesRating = 4});
+  xml.NewPeople(3, {.unlocked = false, .unlockCost = 0, .health = 1, .maxhealth = 2});
   const People& p = xml.rocksxml.people[3];
   EXPECT_EQ(std::tie(p.unlocked, p.unlockCost, p.health, p.maxhealth, p.hitTime, p.LHandBone, p.RHandBone, p.LFootBone,
                      p.RFootBone, p.healthRating, p.handsRating, p.bonesRating),
             std::make_tuple(false, 0, 1.0f, 2.0f, std::string(), false, false, false, false, 0, 0, 0));
-  xml.NewRock(6, true, 1, 5, true, 5, 9);
-  xml.NewRock(6, false, 2, 8, false, 0, 0);
+  xml.NewRock(6, {.unlocked = true, .unlockCost = 1, .rockHeight = 5, .newrecord = true, .recordHeight = 5, .recordTime = 9});
+  xml.NewRock(6, {.unlockCost = 2, .rockHeight = 8});
   const Rocks& k = xml.rocksxml.rocks[6];
   EXPECT_EQ(std::tie(k.unlocked, k.unlockCost, k.rockHeight, k.newrecord, k.recordHeight, k.recordTime),
             std::make_tuple(false, 2, 8.0f, false, 0.0f, 0.0f));
@@ -186,14 +212,14 @@ TEST(XML, NewPeopleReplacesTheWholeEntry) {
 
 TEST(XML, NewPeopleAndNewRockOutsideTheArraysAreProgrammingErrors) {
   XML empty;  // before the arrays exist
-  EXPECT_THROW(empty.NewPeople(0, true, 0, 1, 1, "", false, false, false, false, 0, 0, 0), std::out_of_range);
-  EXPECT_THROW(empty.NewRock(0, true, 0, 1, false, 0, 0), std::out_of_range);
+  EXPECT_THROW(empty.NewPeople(0, {.unlocked = true, .health = 1, .maxhealth = 1}), std::out_of_range);
+  EXPECT_THROW(empty.NewRock(0, {.unlocked = true, .rockHeight = 1}), std::out_of_range);
   ProgressDir dir;
   XML xml;
   xml.Load();
   for (int id : {-1, 10})
-    EXPECT_THROW(xml.NewPeople(id, true, 0, 1, 1, "", false, false, false, false, 0, 0, 0), std::out_of_range);
-  for (int id : {-1, 7}) EXPECT_THROW(xml.NewRock(id, true, 0, 1, false, 0, 0), std::out_of_range);
+    EXPECT_THROW(xml.NewPeople(id, {.unlocked = true, .health = 1, .maxhealth = 1}), std::out_of_range);
+  for (int id : {-1, 7}) EXPECT_THROW(xml.NewRock(id, {.unlocked = true, .rockHeight = 1}), std::out_of_range);
 }
 
 // What a damaged file looks like, made from a good record's plain text.

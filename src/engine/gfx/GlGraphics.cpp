@@ -1,8 +1,10 @@
 #include "engine/gfx/GlGraphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "engine/gfx/Culling.h"
 #include "engine/gfx/MipChain.h"
 #include "engine/gfx/Png.h"
 #include "engine/gfx/Window.h"
@@ -97,6 +99,9 @@ struct GlGraphics::GpuMesh final : GpuCache {
   std::uint64_t version = 0;
   std::vector<std::pair<GLsizei, GLsizei>> submeshes;  // first index, count
   bool skinned = false;
+  // Where the vertices can end up: their box, widened by the longest normal, since the particle
+  // shader spreads each quad's corners out from its centre along it.
+  Vec3 lo, hi;
   ~GpuMesh() override {
     if (auto d = dead.lock()) d->push_back({vao, vbo, ibo});
   }
@@ -394,6 +399,18 @@ GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
   }
   ++stats_.meshUploads;
   std::size_t n = mesh.vertices.size();
+  gpu->lo = n ? mesh.vertices[0] : Vec3{};
+  gpu->hi = gpu->lo;
+  float reach = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3& p = mesh.vertices[i];
+    gpu->lo = {std::min(gpu->lo.x, p.x), std::min(gpu->lo.y, p.y), std::min(gpu->lo.z, p.z)};
+    gpu->hi = {std::max(gpu->hi.x, p.x), std::max(gpu->hi.y, p.y), std::max(gpu->hi.z, p.z)};
+    if (i < mesh.normals.size())
+      reach = std::max({reach, std::fabs(mesh.normals[i].x), std::fabs(mesh.normals[i].y), std::fabs(mesh.normals[i].z)});
+  }
+  gpu->lo = gpu->lo - Vec3{reach, reach, reach};
+  gpu->hi = gpu->hi + Vec3{reach, reach, reach};
   std::vector<Vertex> vertices(n);
   for (std::size_t i = 0; i < n; ++i) {
     Vertex& v = vertices[i];
@@ -667,6 +684,11 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
     const DrawItem& item = list.items[k.index];
     GpuMesh* gpu = Upload(*item.mesh);
     if (item.submesh < 0 || static_cast<std::size_t>(item.submesh) >= gpu->submeshes.size()) continue;
+    // Bones move skinned vertices away from where the mesh has them; those always draw.
+    if (item.bones.empty() && OutsideView(pass.viewProjection * item.objectToWorld, gpu->lo, gpu->hi)) {
+      ++stats_.culled;
+      continue;
+    }
     auto [first, count] = gpu->submeshes[item.submesh];
     if (count == 0) continue;
     Program* program = ProgramFor(item.material->shader, gpu->skinned && !item.bones.empty());

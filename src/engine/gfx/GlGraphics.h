@@ -60,6 +60,7 @@ class GlGraphics final : public crux::gfx::Graphics {
   struct Stats {
     int drawCalls = 0;
     int meshUploads = 0;
+    int culled = 0;  // draws left out as outside the view
   };
   const Stats& FrameStats() const { return stats_; }
   void ResetStats() { stats_ = {}; }

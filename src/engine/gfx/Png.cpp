@@ -44,28 +44,52 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, std::string_
   return image;
 }
 
+namespace {
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+void Complain(png_structp png, png_const_charp message) {
+  log::Warning(std::string("cannot encode PNG: ") + message);
+  png_longjmp(png, 1);
+}
+
+}  // namespace
+
 std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
   if (image.Empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     log::Warning("cannot encode PNG: image of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                  " with " + std::to_string(image.rgba.size()) + " bytes");
     return std::nullopt;
   }
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  // Quick compression into a buffer big enough for any outcome, in one pass: asking for the size
-  // first compressed the picture twice, and the best compression took half a second a screenshot.
-  png.flags = PNG_IMAGE_FLAG_FAST;
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
-  std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
-    log::Warning(std::string("cannot encode PNG: ") + png.message);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Complain, nullptr);
+  if (!png) return std::nullopt;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
     return std::nullopt;
   }
-  out.resize(size);
+  std::vector<std::uint8_t> out;
+  std::vector<png_const_bytep> rows(static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) rows[static_cast<std::size_t>(y)] = image.Pixel(0, y);
+  // libpng reports errors by jumping back here; nothing below owns anything but the two structs.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return std::nullopt;
+  }
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // One pass with the fastest deflate and one cheap filter: a picture taken while the player
+  // waits (the share picture, ~720 x 720) costs a few milliseconds instead of a frame's worth,
+  // for a file a little larger.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_rows(png, info, const_cast<png_bytepp>(rows.data()));
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
   return out;
 }
 

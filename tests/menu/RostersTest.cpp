@@ -75,8 +75,9 @@ TEST(PeopleCards, EachStateShowsItsButtons) {
       EXPECT_EQ(card.healTimer->text, c.timer) << c.what;
       EXPECT_EQ(card.healCost->text, std::to_string(c.price)) << c.what;
     }
-    if (c.video || c.unlock)
+    if (c.video || c.unlock) {
       EXPECT_EQ(card.unlockCost->text, std::to_string(run.record().people[std::size_t(c.id)].unlockCost));
+    }
     const People& p = run.record().people[std::size_t(c.id)];
     EXPECT_FLOAT_EQ(card.healthBar->fillAmount(), p.health / p.maxhealth) << c.what;
     if (std::string(c.what) == "exhausted, healed while away") {
@@ -225,7 +226,9 @@ TEST(RockCards, EachRecordStageShowsItsTexts) {
     EXPECT_EQ(card.cup->color, c.lit ? card.enabledColor : card.disabledColor) << c.what;
     EXPECT_EQ(On(card.selectButton), c.select) << c.what;
     EXPECT_EQ(On(card.unlockButton), !c.select) << c.what;
-    if (!c.select) EXPECT_EQ(card.unlockCost->text, "150");
+    if (!c.select) {
+      EXPECT_EQ(card.unlockCost->text, "150");
+    }
   }
 }
 

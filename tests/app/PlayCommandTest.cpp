@@ -8,6 +8,7 @@
 
 #include "CommandOutput.h"
 #include "TempDataDir.h"
+#include "platform/Files.h"
 
 namespace crux::app {
 namespace {
@@ -74,6 +75,17 @@ TEST(PlayCommand, EventsStartWithTheSceneAndAClimbsWithWhereTheStickIs) {
     }
     while (std::getline(lines, line)) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
   }
+}
+
+TEST(PlayCommand, ASecondCopyOnTheSameDataFolderIsTurnedAwayBeforeAWindowOpens) {
+  crux::testing::TempDataDir dir;
+  std::string problem;
+  auto first = files::DataDirLock::Take(dir.path(), problem);
+  ASSERT_TRUE(first) << problem;
+  Outcome o = Crux({"play", "--frames", "1", "--data-dir", dir.path()});
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.err.find("another copy of the game is using " + dir.path()), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("graphics:"), std::string::npos) << "no window was opened";
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ long ResidentBytes() {
 // frames are handed to it: unless the host bounds the frames in flight, every frame queued
 // behind the others keeps its memory and the game grows by megabytes a second.
 TEST(GfxFramesInFlightTest, ResidentSetStaysFlatOverManyFrames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory resident in its quarantine (up to 256 MB): the resident set "
+                  "would measure that, not the frames in flight";
+#endif
   auto host = engine::WindowHost::Create({.width = 270, .height = 480, .resizable = false, .vsync = false});
   if (!host) GTEST_SKIP() << "no window with an OpenGL ES 3.0 context";
   host->SetFrameTime(1.0f / 30);  // no pacing sleeps: frames go as fast as they can be queued

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "LogCapture.h"
 #include "MenuKit.h"
 #include "climber/Loader.h"
 #include "menu/PeopleItem.h"
@@ -244,6 +248,23 @@ TEST(RockCards, UnlockingTakesExactlyThePrice) {
     EXPECT_EQ(Saved().coins.Value(), bought ? 0 : 99) << coins;
     EXPECT_EQ(On(card.selectButton), bought);
   }
+}
+
+TEST(RockCards, AFailedSaveKeepsThePurchaseInPlayAndSaysSoOnce) {
+  MenuRun run([](RocksXML& r) { r.coins = 500; });
+  run.menu().ShowReviewPanel("rocks");
+  run.Frames(1);
+  // The data folder turns into a file under the game's feet: nothing can be written.
+  std::filesystem::remove_all(run.dir.path());
+  { std::ofstream(run.dir.path()) << "in the way"; }
+  testing::LogCapture log;
+  run.Card("Rock", 1)->GetComponent<RockItem>()->UnlockRock();
+  EXPECT_TRUE(run.record().rocks[1].unlocked);
+  EXPECT_EQ(run.record().coins.Value(), 400);
+  EXPECT_EQ(run.menu().coinCounter->text, "400");
+  EXPECT_EQ(log.lines.size(), 1u) << (log.lines.empty() ? "" : log.lines.front());
+  std::filesystem::remove(run.dir.path());
+  std::filesystem::create_directories(run.dir.path());
 }
 
 TEST(Rosters, TheArrowsStepOneCardAndHideAtTheEnds) {

@@ -50,18 +50,23 @@ void BM_PaintWallPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintWallPicture)->ArgName("snowy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One frame of the scene drawn into a 540x960 target: every renderer, the sky and the layers.
+// One frame of the scene drawn into a target of the phone's 540x960 or of 1080x1920, the 3D scene
+// at a share of that resolution (percent; the HUD always at full): every renderer, the sky and
+// the layers. For a phone's two cores:
+//   LP_NUM_THREADS=2 taskset -c 4,5 crux_bench --benchmark_filter=RenderBiggestRockFrame
 void BM_RenderBiggestRockFrame(benchmark::State& state) {
-  auto host = engine::WindowHost::Create({.width = 540, .height = 960, .resizable = false, .vsync = false});
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  auto host = engine::WindowHost::Create({.width = width, .height = height, .resizable = false, .vsync = false});
   if (!host) {
     state.SkipWithError("no OpenGL ES 3.0 context");
     return;
   }
   host->engine().AddSystem<engine::PhysicsSystem>();
   RegisterGameScenes(host->engine().scenes());
-  gfx::RenderTextureId screen = host->graphics().CreateRenderTexture({.width = 540, .height = 960});
+  gfx::RenderTextureId screen = host->graphics().CreateRenderTexture({.width = width, .height = height});
   host->engine().GetSystem<engine::gfx::RenderSystem>()->SetScreen({screen});
   host->SetFrameTime(1.0f / 30);
+  host->engine().GetSystem<engine::gfx::RenderSystem>()->SetSceneScale(static_cast<float>(state.range(2)) / 100);
   host->engine().scenes().LoadScene(RockSceneName(kBiggestRock));
   for (int i = 0; i < 3; ++i) host->RunFrame(false);  // uploads done before timing
   for (auto _ : state) {
@@ -71,7 +76,13 @@ void BM_RenderBiggestRockFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(pixels);
   }
 }
-BENCHMARK(BM_RenderBiggestRockFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderBiggestRockFrame)
+    ->ArgNames({"w", "h", "scale"})
+    ->Args({540, 960, 100})
+    ->Args({1080, 1920, 100})
+    ->Args({1080, 1920, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace crux

@@ -1,7 +1,8 @@
 // crux --screenshot FILE: the picture a player would see after N frames, rendered offscreen.
 // --panel NAME opens one of the running scene's panels (ReviewPanels) after its first frame, with
 // plausible values, in a data directory of its own (a --data-dir lends it its progress): a review
-// picture never touches the player's progress or share picture. Without --panel a climb is shown as someone who read the tutorial.
+// picture never touches the player's progress or share picture. Without --panel a climb is shown
+// as someone who read the tutorial.
 #include <SDL.h>
 
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "climb/ClimbSounds.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
@@ -17,7 +18,8 @@ AudioClip ClimbSounds::Clip(std::string_view name) const {
   return it == arrays.end() || it->second.empty() ? AudioClip{} : it->second.front();
 }
 
-ClimbSounds ParseClimbSounds(std::string_view text, std::string_view source, const std::string& folder) {
+ClimbSounds ParseClimbSounds(std::string_view text, std::string_view source, const std::string& folder,
+                             std::span<const std::string_view> only) {
   ClimbSounds sounds;
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object()) {
@@ -25,6 +27,7 @@ ClimbSounds ParseClimbSounds(std::string_view text, std::string_view source, con
     return sounds;
   }
   for (const auto& [name, files] : doc.items()) {
+    if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
     if (!files.is_array()) {
       log::Error(std::string(source) + ": \"" + name + "\" is not a list of files; left out");
       continue;
@@ -43,7 +46,9 @@ ClimbSounds ParseClimbSounds(std::string_view text, std::string_view source, con
   return sounds;
 }
 
-ClimbSounds LoadClimbSounds() {
+ClimbSounds LoadClimbSounds() { return LoadClimbSoundArrays({}); }
+
+ClimbSounds LoadClimbSoundArrays(std::span<const std::string_view> only) {
   const std::string folder = files::ContentPath() + "/sounds";
   const std::string path = folder + "/sounds.json";
   const std::optional<std::string> text = files::ReadText(path);
@@ -51,7 +56,7 @@ ClimbSounds LoadClimbSounds() {
     log::Error(path + ": cannot be read; the climb plays silent");
     return {};
   }
-  return ParseClimbSounds(*text, path, folder);
+  return ParseClimbSounds(*text, path, folder, only);
 }
 
 }  // namespace crux

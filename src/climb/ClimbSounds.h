@@ -3,6 +3,7 @@
 // ("jumps", "waterIn", "nature", ...).
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,12 @@ struct ClimbSounds {
 
 // Reads the list from its text; files are looked up in `folder`. A broken list logs one line
 // naming `source` and gives no arrays; a missing or broken file gives an empty clip (logged by
-// the clip loader), so a run plays on without that sound.
-ClimbSounds ParseClimbSounds(std::string_view text, std::string_view source, const std::string& folder);
+// the clip loader), so a run plays on without that sound. With `only`, the other arrays are
+// neither read nor decoded (the menu needs a few of the climb's sounds, not all of them).
+ClimbSounds ParseClimbSounds(std::string_view text, std::string_view source, const std::string& folder,
+                             std::span<const std::string_view> only = {});
 // content/sounds/sounds.json
 ClimbSounds LoadClimbSounds();
+ClimbSounds LoadClimbSoundArrays(std::span<const std::string_view> only);
 
 }  // namespace crux

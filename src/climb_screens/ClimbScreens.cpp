@@ -363,7 +363,8 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
     GameObject& chartImage = ui::AddElement(chartCard, "Chart", {.anchorMin = {0, 0}, .anchorMax = {1, 1},
                                                                  .anchoredPosition = {0, -18}, .sizeDelta = {-40, -60}});
     auto& chart = Builder::Draw(chartImage, {}, {1, 1, 1, 0});
-    auto& profile = chartCard.AddComponent<RunProfile>();
+    // On the screens' root, which is up all through the climb: the end panel is not.
+    auto& profile = root.AddComponent<RunProfile>();
     profile.chart = &chart;
     profile.width = 840;
     profile.height = 240;

@@ -100,6 +100,7 @@ UI::UI(const UI& other) : ClimbUI(other) {
   loadingBar = other.loadingBar;
   shareSaved = other.shareSaved;
   profile = other.profile;
+  shareSheet = other.shareSheet;
   shareSavedSeconds = other.shareSavedSeconds;
 }
 
@@ -477,7 +478,8 @@ void UI::ShowPicture() {
 void UI::Share() {
   Click();
   const std::string path = SharePicPath();
-  const share::ShareResult r = share::ShareImage({.path = path});
+  // No text, no title, no chooser: the sheet opens with the picture alone.
+  const share::ShareResult r = shareSheet ? shareSheet({.path = path}) : share::ShareResult{};
   if (r.savedTo.empty()) return;
   if (ui::Text* t = shareSaved.Get()) {
     t->text = Locale::GetDescription("shareSaved") + "\n" + r.savedTo;

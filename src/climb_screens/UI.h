@@ -9,6 +9,7 @@
 // Every field is optional: a panel or label that is not wired is skipped, so a small test rig
 // or a headless run drives the same code as the window.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "climber/ClimbUI.h"
 #include "platform/Audio.h"
 #include "platform/Ref.h"
+#include "platform/Share.h"
 #include "platform/RenderTexture.h"
 #include "platform/Texture.h"
 #include "platform/UI.h"
@@ -101,6 +103,8 @@ class UI final : public ClimbUI, public ClimbResume, public ReviewPanels {
   Ref<RunProfile> profile;
   // The share camera's target, made by the scene's builder and released with the screens.
   gfx::RenderTextureId shareTarget;
+  // Where Share hands the picture: the platform's share sheet (tests put their own).
+  std::function<share::ShareResult(const share::ShareRequest&)> shareSheet = share::ShareImage;
   // Seconds the shared picture's path stays on screen.
   float shareSavedSeconds = 4;
 

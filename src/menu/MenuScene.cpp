@@ -1,6 +1,7 @@
 #include "menu/MenuScene.h"
 
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -609,7 +610,15 @@ AudioSource& Source(GameObject& o, AudioMixerGroup group) {
   return s;
 }
 
-void BuildSounds(Scene& scene, MainMenu& menu) {
+// The climb's sounds the menu plays, and no others.
+ClimbSounds LoadMenuSounds() {
+  static constexpr std::string_view kMenuSounds[] = {"click",      "swipe",     "getcoinSound",  "havecoinSound",
+                                                     "bonescracks", "hitvoices", "droppedstones", "bodyfalls",
+                                                     "nature"};
+  return LoadClimbSoundArrays(kMenuSounds);
+}
+
+void BuildSounds(Scene& scene, MainMenu& menu, const ClimbSounds& sounds) {
   AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
   const AudioMixerGroup effects = audio ? audio->FindGroup("effects") : AudioMixerGroup{};
   const AudioMixerGroup nature = audio ? audio->FindGroup("nature") : AudioMixerGroup{};
@@ -617,7 +626,6 @@ void BuildSounds(Scene& scene, MainMenu& menu) {
     menu.sfxMixer = AudioMixer(*audio, "effects");
     menu.natureMixer = AudioMixer(*audio, "nature");
   }
-  const ClimbSounds sounds = LoadClimbSounds();
   GameObject& o = scene.CreateObject("MenuSound");
   menu.sound = &Source(o, effects);
   menu.hitsound = &Source(o, effects);
@@ -715,6 +723,8 @@ void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, 
 }  // namespace
 
 MainMenu& BuildMainMenuScene(Scene& scene) {
+  // Decoding the clips goes on beside the building of the rock, as in a climb.
+  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadMenuSounds);
   // The first rock from its foot, without its cup, moved down so its ground is the menu's.
   BuildRockSceneFromFile(scene, 0, {.cup = false, .canvas = true, .cameraY = 0, .startY = kGroundTop});
   if (GameObject* camera = scene.Find("Main Camera")) {
@@ -735,7 +745,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   carrier.AddComponent<Ads>();
   menu.xml = &scene.CreateObject("XML").AddComponent<XML>();
 
-  BuildSounds(scene, menu);
+  BuildSounds(scene, menu, sounds.get());
   // Dressed as the climber chosen last, when a carrier survived from an earlier visit.
   int peopleID = 0;
   if (GameObject* survivor = scene.engine().FindWithTag(kLoaderTag))

@@ -61,7 +61,7 @@ TEST_F(RunCommand, PrintsTheEventsThenTheSummaryTheSameEveryTimeAndRecordsWhatIt
   ASSERT_EQ(first.code, 0) << first.err;
   const auto lines = LinesOf(first.out);
   ASSERT_GE(lines.size(), 3u);
-  for (const std::string& line : lines) EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << line;
+  for (const std::string& line : lines) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
   EXPECT_EQ(nlohmann::json::parse(lines.front())["event"], "jump");
   EXPECT_EQ(nlohmann::json::parse(lines[lines.size() - 2])["event"], "outcome");
   const auto summary = nlohmann::json::parse(lines.back());

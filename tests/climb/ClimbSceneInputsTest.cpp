@@ -26,6 +26,17 @@ TEST(ClimbSounds, AListGivesEachArrayItsClips) {
   EXPECT_TRUE(sounds.Clip("waterIn").Empty());
 }
 
+TEST(ClimbSounds, AskedForSomeArraysTheOthersAreNotEvenRead) {
+  // "broken" would log a line if it were looked at.
+  const std::string text = R"({"jumps": ["jump_1.wav"], "nature": ["nature_loop.wav"], "broken": "x"})";
+  testing::LogCapture log;
+  static constexpr std::string_view kOnly[] = {"nature"};
+  const ClimbSounds sounds = ParseClimbSounds(text, "sounds.json", kSounds, kOnly);
+  EXPECT_FALSE(sounds.Clip("nature").Empty());
+  EXPECT_TRUE(sounds.Clips("jumps").empty());
+  EXPECT_TRUE(log.lines.empty());
+}
+
 TEST(ClimbSounds, ABrokenListIsLoggedAndLeavesOnlyWhatIsSound) {
   struct Case {
     const char* text;

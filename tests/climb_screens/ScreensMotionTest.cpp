@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ScreensFixture.h"
+#include "climb_screens/RunProfile.h"
 #include "climb_screens/UIEvents.h"
 #include "platform/Audio.h"
 #include "platform/Share.h"
@@ -91,6 +92,46 @@ TEST(ScreensMotion, SharingOnTheDesktopCopiesThePictureIntoThePicturesFolderAndS
   EXPECT_TRUE(files::Exists(said.substr(at))) << "the path shown is the copy";
   s.host.RunFrames(int(s.ui().shareSavedSeconds * 30) + 2);
   EXPECT_FALSE(s.ui().shareSaved->gameObject().activeSelf()) << "for a few seconds, frozen climb or not";
+}
+
+TEST(ScreensMotion, ShareHandsTheSheetThePictureJustSavedWithNoTextAndNoChooser) {
+  Screens s;
+  std::vector<share::ShareRequest> asked;
+  s.ui().shareSheet = [&](const share::ShareRequest& r) {
+    asked.push_back(r);
+    return share::ShareResult{.ok = true};
+  };
+  s.ui().OpenEnd(kOutcomeDie);
+  s.ui().Share();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].path, UI::SharePicPath());
+  EXPECT_EQ(asked[0].path, files::DataPath() + "/share.png");
+  EXPECT_EQ(asked[0].text, "");
+  EXPECT_EQ(asked[0].title, "");
+  EXPECT_FALSE(asked[0].chooser);
+  EXPECT_FALSE(s.ui().shareSaved->gameObject().activeSelf()) << "a phone's sheet says nothing back";
+}
+
+TEST(ScreensMotion, TheProfileSamplesOnlyTheClimbingAndDrawsOnce) {
+  Screens s;
+  const RunProfile& profile = *s.ui().profile;
+  s.host.RunFrames(10);
+  const std::size_t climbed = profile.data().times.size();
+  EXPECT_GE(climbed, 9u);
+  s.ui().OpenPause();
+  s.host.RunFrames(10);
+  EXPECT_EQ(profile.data().times.size(), climbed) << "a frozen climb adds nothing";
+  s.player().health -= 10;
+  s.ui().ClosePause();
+  s.host.RunFrame();
+  ASSERT_FALSE(profile.data().marks.empty());
+  EXPECT_EQ(profile.data().marks.back().kind, ProfileMark::Kind::Hit);
+  const gfx::Image chart = DrawProfile(profile.data(), 5, 26.2f, 320, 120);
+  EXPECT_EQ(chart.width, 320);
+  EXPECT_EQ(chart.height, 120);
+  int ink = 0;
+  for (std::size_t i = 3; i < chart.rgba.size(); i += 4) ink += chart.rgba[i] > 0;
+  EXPECT_GT(ink, 320 * 2) << "at least the record line and the guides";
 }
 
 TEST(ScreensMotion, ACopyNeverReplacesAnEarlierOne) {

@@ -89,7 +89,9 @@ TEST(ClimbScreens, TheTutorialTextJoinsItsNinePiecesAndChinaGetsAFixedSize) {
     for (int i = 1; i <= 9; ++i) expected += Locale::GetDescription("tutorial" + std::to_string(i)) + seps[i - 1];
     EXPECT_EQ(t.text, expected);
     EXPECT_EQ(t.resizeTextForBestFit, lang != Lang::CN);
-    if (lang == Lang::CN) EXPECT_EQ(t.fontSize, 35);
+    if (lang == Lang::CN) {
+      EXPECT_EQ(t.fontSize, 35);
+    }
   }
   Locale::SetLocale(Lang::EN);
 }
@@ -253,7 +255,9 @@ TEST(ClimbScreens, EveryControlHasAUniqueNameAndItsOwnHandler) {
     const std::string& name = c->gameObject().name();
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
     names.push_back(name);
-    if (auto* b = dynamic_cast<ui::Button*>(c)) EXPECT_GT(b->onClick.listenerCount(), 0u) << name;
+    if (auto* b = dynamic_cast<ui::Button*>(c)) {
+      EXPECT_GT(b->onClick.listenerCount(), 0u) << name;
+    }
   }
   for (const char* expected : {"PauseButton", "GiveUpButton", "TutorialClose", "PauseResume", "PauseSettings",
                                "PauseRestart", "PauseQuit", "NatureSlider", "SfxSlider", "SettingsBack", "LoseAskYes",

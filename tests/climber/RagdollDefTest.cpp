@@ -131,8 +131,8 @@ const Broken kBroken[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RagdollDefBroken, ::testing::ValuesIn(kBroken),
-                         [](const ::testing::TestParamInfo<Broken>& info) {
-                           std::string name = info.param.what;
+                         [](const ::testing::TestParamInfo<Broken>& p) {
+                           std::string name = p.param.what;
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

@@ -210,8 +210,8 @@ TEST_F(StickTest, PressAimsTheArrowOnTheClimberAndTheStickBendsTheLimbs) {
   rig.stick->OnPointerDown({.position = {250, 200}});
   EXPECT_TRUE(player->isControlled);
   ASSERT_TRUE(rig.jumpCanvas->gameObject().activeSelf());
-  const Vec3 spine = rig.spineRB->transform().position();
-  EXPECT_EQ(rig.jumpCanvas->transform().position(), (Vec3{spine.x, spine.y, -6}));
+  const Vec3 at = rig.spineRB->transform().position();
+  EXPECT_EQ(rig.jumpCanvas->transform().position(), (Vec3{at.x, at.y, -6}));
   EXPECT_EQ(rig.jumpArrow->sizeDelta, (ui::Vec2{25, 100})) << "the press reached the stick first";
   EXPECT_FLOAT_EQ(rig.jumpArrow->rotation(), 90);
   // Held for a second: the frame steps read the axes and bend the legs.

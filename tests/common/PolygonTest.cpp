@@ -180,7 +180,9 @@ TEST(ConvexPieces, CoverTheOutlineWithFewConvexCounterClockwisePieces) {
       const double turn = SignedArea(points) > 0 ? 1 : -1;
       for (std::size_t i = 0; i < points.size(); ++i)
         reflex += turn * TriangleArea(points[i], points[(i + 1) % points.size()], points[(i + 2) % points.size()]) < -1e-9;
-      if (reflex == 0) EXPECT_EQ(pieces.size(), 1u) << "a convex outline is one piece";
+      if (reflex == 0) {
+        EXPECT_EQ(pieces.size(), 1u) << "a convex outline is one piece";
+      }
       EXPECT_LE(pieces.size(), static_cast<std::size_t>(2 * reflex + 1));
     }
   }

@@ -165,7 +165,9 @@ TEST(SoundsCheck, ReadsGoodFilesAndNamesWhatIsWrongWithBadOnes) {
     SCOPED_TRACE(c.name);
     const Wav wav = ParseWav(c.bytes);
     EXPECT_EQ(wav.error, c.error);
-    if (wav.error.empty()) EXPECT_EQ(wav.samples.size(), pcm.size());
+    if (wav.error.empty()) {
+      EXPECT_EQ(wav.samples.size(), pcm.size());
+    }
   }
 }
 

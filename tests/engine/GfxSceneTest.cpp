@@ -99,6 +99,37 @@ TEST_F(GfxSceneTest, RenderOnceDrawsTheSceneAsItIsNow) {
   EXPECT_EQ(At(image, -8, 0)[0], 0);
 }
 
+// Draws a one-pixel column in screen pixels, over everything.
+struct ColumnOverlay final : Overlay {
+  std::shared_ptr<Mesh> mesh;
+  MaterialRef material;
+  void AddOverlayDraws(DrawList& list, TextureSize) override { list.Add({.mesh = mesh.get(), .material = material.get()}); }
+};
+
+TEST_F(GfxSceneTest, AScaledSceneStillFillsTheScreenWhileOverlaysKeepEveryPixel) {
+  auto& renderer = *host->engine().GetSystem<engine::gfx::RenderSystem>();
+  renderer.SetScreen({target});
+  Start([&](Scene& s) {
+    AddCamera(s).targetTexture = {};
+    Quad(s, {0, 0, 0}, Colour({1, 0, 0, 1}));
+  });
+  ColumnOverlay column;
+  column.mesh = Rect(3, 0, 4, 32);
+  column.material = Colour({1, 1, 1, 1});
+  renderer.AddOverlay(column);
+  for (const float scale : {1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    renderer.SetSceneScale(scale);
+    host->RunFrame(1.0f / 30);
+    const Image image = Picture();
+    EXPECT_EQ(At(image, 0, 0)[0], 255) << "the quad where it was";
+    EXPECT_EQ(At(image, 10, 0)[0], 0) << "and nowhere else";
+    EXPECT_EQ(image.Pixel(3, 16)[1], 255) << "the overlay's column";
+    EXPECT_EQ(image.Pixel(4, 16)[1], 0) << "one pixel wide";
+  }
+  renderer.RemoveOverlay(column);
+}
+
 // Effects run in order: the component effect first, then the camera's materials.
 class Halve : public Behaviour<Halve>, public PostEffect {
  public:

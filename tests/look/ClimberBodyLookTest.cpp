@@ -140,7 +140,9 @@ TEST(ClimberLooks, EachMeshIsSoundlySkinnedOverTheRagdoll) {
       int main = 0;
       for (int k = 0; k < 4; ++k) {
         ASSERT_GE(w.weight[k], 0);
-        if (w.weight[k] > 0) ASSERT_LT(w.bone[k], kBodyPartCount);
+        if (w.weight[k] > 0) {
+          ASSERT_LT(w.bone[k], kBodyPartCount);
+        }
         sum += w.weight[k];
         if (w.weight[k] > w.weight[main]) main = k;
       }

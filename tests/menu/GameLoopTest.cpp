@@ -5,14 +5,22 @@
 
 #include "MenuKit.h"
 #include "climb_screens/UI.h"
+#include "common/NumberText.h"
 #include "climber/Loader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UISystem.h"
+#include "menu/MenuRules.h"
 
 namespace crux {
 namespace {
 
 using testing::MenuRun;
+
+RocksXML Saved() {
+  XML fresh;
+  fresh.Load();
+  return fresh.rocksxml;
+}
 
 void Key(MenuRun& run, const char* action) {
   auto* input = run.engine().GetSystem<engine::InputSystem>();
@@ -61,6 +69,10 @@ TEST(GameLoop, MenuClimbersRocksClimbAndBackByName) {
   EXPECT_EQ(run.menu().coinCounter->text, std::to_string(run.record().coins.Value()));
   ASSERT_TRUE(run.Press("RecordsButton"));
   EXPECT_TRUE(run.Shown("RecordsPanel"));
+  const RocksXML saved = Saved();
+  const Rocks& first = saved.rocks[0];
+  EXPECT_EQ(run.menu().recordsRows[0]->text, first.recordHeight > 0 ? FormatHeight(first.recordHeight) : "---");
+  EXPECT_EQ(run.menu().recordsRows[2]->text, std::to_string(RockScore(first)));
 }
 
 TEST(GameLoop, TheKeyboardAloneReachesTheClimb) {

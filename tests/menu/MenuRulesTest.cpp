@@ -67,7 +67,9 @@ TEST(MenuRules, FreeCoinsBeyondOneWaitCountFromNow) {
   };
   for (const Case& c : cases) {
     const CoinDeadline d = FreeCoinsDeadline(c.stored, now);
-    if (c.seconds >= 0) EXPECT_EQ(SecondsBetween(now, d.moment), c.seconds) << c.stored;
+    if (c.seconds >= 0) {
+      EXPECT_EQ(SecondsBetween(now, d.moment), c.seconds) << c.stored;
+    }
     else EXPECT_LT(SecondsBetween(now, d.moment), 0) << c.stored;
     EXPECT_EQ(d.reset, c.reset) << c.stored;
   }

@@ -116,8 +116,12 @@ TEST(MainMenuCoins, TheFirstFrameShowsCoinsReadyOrTheCountdown) {
     EXPECT_EQ(run.Shown("CoinButton"), c.ready) << c.stored;
     EXPECT_EQ(run.Shown("CoinTimer"), !c.ready) << c.stored;
     EXPECT_EQ(menu.adsWaiting(), !c.ready) << "adverts were off at the first frame";
-    if (!c.ready) EXPECT_NEAR(menu.coinSecondsNow(), c.seconds, 1) << c.stored;
-    if (c.rewritten) EXPECT_EQ(Saved().newCoinTime, At(5 * 3600));
+    if (!c.ready) {
+      EXPECT_NEAR(menu.coinSecondsNow(), c.seconds, 1) << c.stored;
+    }
+    if (c.rewritten) {
+      EXPECT_EQ(Saved().newCoinTime, At(5 * 3600));
+    }
     // The award waits for adverts while counting, and never shows while coins are ready.
     run.Frames(160);
     EXPECT_EQ(run.Shown("AwardButton"), !c.ready) << c.stored;
@@ -196,7 +200,9 @@ TEST(MainMenuSettings, ClosingStoresTheChosenLanguageAndBothVolumes) {
     EXPECT_FALSE(run.Shown("SettingsPanel"));
     Preferences::Reload();
     EXPECT_EQ(Preferences::HasKey("Lang"), c.stored != nullptr) << c.index;
-    if (c.stored) EXPECT_EQ(Preferences::GetString("Lang"), c.stored);
+    if (c.stored) {
+      EXPECT_EQ(Preferences::GetString("Lang"), c.stored);
+    }
     EXPECT_FLOAT_EQ(Preferences::GetFloat("NatureVol"), 0.25f);
     EXPECT_FLOAT_EQ(Preferences::GetFloat("SFXVol", 1), 0);
   }

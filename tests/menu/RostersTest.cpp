@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "LogCapture.h"
 #include "MenuKit.h"
 #include "climber/Loader.h"
 #include "menu/PeopleItem.h"
@@ -75,8 +79,9 @@ TEST(PeopleCards, EachStateShowsItsButtons) {
       EXPECT_EQ(card.healTimer->text, c.timer) << c.what;
       EXPECT_EQ(card.healCost->text, std::to_string(c.price)) << c.what;
     }
-    if (c.video || c.unlock)
+    if (c.video || c.unlock) {
       EXPECT_EQ(card.unlockCost->text, std::to_string(run.record().people[std::size_t(c.id)].unlockCost));
+    }
     const People& p = run.record().people[std::size_t(c.id)];
     EXPECT_FLOAT_EQ(card.healthBar->fillAmount(), p.health / p.maxhealth) << c.what;
     if (std::string(c.what) == "exhausted, healed while away") {
@@ -225,7 +230,9 @@ TEST(RockCards, EachRecordStageShowsItsTexts) {
     EXPECT_EQ(card.cup->color, c.lit ? card.enabledColor : card.disabledColor) << c.what;
     EXPECT_EQ(On(card.selectButton), c.select) << c.what;
     EXPECT_EQ(On(card.unlockButton), !c.select) << c.what;
-    if (!c.select) EXPECT_EQ(card.unlockCost->text, "150");
+    if (!c.select) {
+      EXPECT_EQ(card.unlockCost->text, "150");
+    }
   }
 }
 
@@ -241,6 +248,23 @@ TEST(RockCards, UnlockingTakesExactlyThePrice) {
     EXPECT_EQ(Saved().coins.Value(), bought ? 0 : 99) << coins;
     EXPECT_EQ(On(card.selectButton), bought);
   }
+}
+
+TEST(RockCards, AFailedSaveKeepsThePurchaseInPlayAndSaysSoOnce) {
+  MenuRun run([](RocksXML& r) { r.coins = 500; });
+  run.menu().ShowReviewPanel("rocks");
+  run.Frames(1);
+  // The data folder turns into a file under the game's feet: nothing can be written.
+  std::filesystem::remove_all(run.dir.path());
+  { std::ofstream(run.dir.path()) << "in the way"; }
+  testing::LogCapture log;
+  run.Card("Rock", 1)->GetComponent<RockItem>()->UnlockRock();
+  EXPECT_TRUE(run.record().rocks[1].unlocked);
+  EXPECT_EQ(run.record().coins.Value(), 400);
+  EXPECT_EQ(run.menu().coinCounter->text, "400");
+  EXPECT_EQ(log.lines.size(), 1u) << (log.lines.empty() ? "" : log.lines.front());
+  std::filesystem::remove(run.dir.path());
+  std::filesystem::create_directories(run.dir.path());
 }
 
 TEST(Rosters, TheArrowsStepOneCardAndHideAtTheEnds) {

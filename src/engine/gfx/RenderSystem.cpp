@@ -1,6 +1,7 @@
 #include "engine/gfx/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/Engine.h"
@@ -66,7 +67,27 @@ void RenderSystem::Render() {
     blank.clearColor = {0, 0, 0, 1};
     graphics_.Render(blank, {}, screen_);
   }
+  // A scaled scene: every camera that draws to the screen draws into one smaller target instead,
+  // stretched onto the screen before the overlays.
+  RenderTextureId scaled;
+  if (sceneScale_ < 1 && !cameras.empty() && graphics_.SupportsImageEffects()) {
+    if (auto size = graphics_.TargetSize(screen_)) {
+      scaled = graphics_.AcquireTemporary(std::max(1, static_cast<int>(std::lround(size->width * sceneScale_))),
+                                          std::max(1, static_cast<int>(std::lround(size->height * sceneScale_))),
+                                          true);
+    }
+  }
+  const RenderTarget realScreen = scaled ? std::exchange(screen_, RenderTarget{scaled}) : screen_;
   for (Camera* c : cameras) RenderCamera(*c);
+  if (scaled) {
+    screen_ = realScreen;
+    graphics_.Blit(graphics_.ColorTexture(scaled), screen_, nullptr);
+    graphics_.ReleaseTemporary(scaled);
+    // The overlays find the screen's depth as a camera would have left it: cleared this frame.
+    CameraView depthOnly;
+    depthOnly.clear = ClearFlags::DepthOnly;
+    graphics_.Render(depthOnly, {}, screen_);
+  }
 
   if (overlays_.empty()) return;
   auto size = graphics_.TargetSize(screen_);

@@ -26,6 +26,11 @@ class RenderSystem final : public EngineSystem {
   void SetScreen(crux::gfx::RenderTarget screen) { screen_ = screen; }
   crux::gfx::RenderTarget Screen() const { return screen_; }
 
+  // The share of the screen's resolution cameras drawing to the screen get (at most 1); the
+  // overlays (HUD, text) always draw at the screen's own.
+  void SetSceneScale(float scale) { sceneScale_ = scale > 0 && scale < 1 ? scale : 1; }
+  float sceneScale() const { return sceneScale_; }
+
   void Render() override;
   bool SendsPostRender() const override { return true; }
 
@@ -48,6 +53,7 @@ class RenderSystem final : public EngineSystem {
   crux::gfx::RenderTarget screen_;
   std::vector<Overlay*> overlays_;
   Camera* renderingCamera_ = nullptr;
+  float sceneScale_ = 1;
   crux::gfx::DrawList list_;
   std::unique_ptr<crux::gfx::Material> fallback_, spriteFallback_;
 };

@@ -60,6 +60,10 @@ void WindowHost::RunFrame(bool present) {
   if (frameTime_ <= 0) {
     float target = engine_.time().targetFrameTime();
     float spent = static_cast<float>(SDL_GetTicks64() - now) / 1000.0f;
+    if (auto* renderer = engine_.GetSystem<gfx::RenderSystem>()) {
+      sceneScale_.Observe(spent, window_->DrawableSize().height);
+      renderer->SetSceneScale(sceneScale_.scale());
+    }
     if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0f));
   }
 }

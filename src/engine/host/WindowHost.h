@@ -8,6 +8,7 @@
 
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/GlGraphics.h"
+#include "engine/gfx/SceneScale.h"
 #include "engine/gfx/RenderSystem.h"
 #include "engine/gfx/Window.h"
 #include "platform/Engine.h"
@@ -52,6 +53,7 @@ class WindowHost {
   std::unique_ptr<gfx::FontAtlas> text_;
   float frameTime_ = 0;
   std::uint64_t lastTicks_ = 0;
+  gfx::SceneScale sceneScale_;  // real-time frames only: fixed ones make the same picture each run
 };
 
 }  // namespace crux::engine

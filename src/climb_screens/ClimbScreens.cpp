@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "climb_screens/HudWidgets.h"
+#include "look/HudWidgets.h"
 #include "climb_screens/RunProfile.h"
 #include "climb_screens/UI.h"
 #include "climb_screens/UIEvents.h"

@@ -1,4 +1,4 @@
-#include "climb_screens/HudWidgets.h"
+#include "look/HudWidgets.h"
 
 #include "locale/DescriptionLoader.h"
 #include "platform/Engine.h"

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
 #include "look/HudArt.h"
+#include "look/HudWidgets.h"
 #include "look/SceneTextures.h"
 
 namespace crux {
@@ -22,10 +23,8 @@ using ui::Vec2;
 // Above every screen of the game.
 constexpr int kSortingOrder = 1000;
 constexpr float kCardWidth = 900;
-constexpr Color kBackdrop{0, 0, 0, 0.62f};
-constexpr Color kCardColour{0.98f, 0.95f, 0.88f, 0.98f};
+constexpr Color kBackdrop{0.02f, 0.03f, 0.05f, 0.62f};
 constexpr Color kInk{0.16f, 0.12f, 0.09f, 1};
-constexpr Color kButtonColour{0.20f, 0.42f, 0.78f, 1};
 
 // A strip `height` high whose top sits `top` below the parent's top edge, `inset` narrower.
 RectSpec Row(float top, float height, float inset = 80) {
@@ -38,44 +37,10 @@ RectSpec Row(float top, float height, float inset = 80) {
 
 ui::Text& Label(GameObject& parent, const char* name, const RectSpec& rect, int maxSize, const char* code,
                 bool wrap = false) {
-  GameObject& o = ui::AddElement(parent, name, rect);
-  auto& text = o.AddComponent<ui::Text>();
-  text.color = kInk;
-  text.alignment = ui::TextAnchor::MiddleCenter;
-  text.fontSize = maxSize;
-  text.resizeTextForBestFit = true;
-  text.resizeTextMinSize = 16;
-  text.resizeTextMaxSize = maxSize;
+  ui::Text& text = AddLabel(parent, name, rect,
+                            {.maxSize = maxSize, .minSize = 16, .color = kInk, .code = code, .upper = !wrap});
   text.wrap = wrap;
-  text.raycastTarget = false;
-  if (code) {
-    auto& loader = o.AddComponent<DescriptionLoader>();
-    loader.currentText = &text;
-    loader.descriptionCode = code;
-  }
   return text;
-}
-
-// The card's rounded face, drawn once per card and freed with it; a plain colour without graphics.
-void Face(GameObject& card, Vec2 size) {
-  auto& image = card.AddComponent<ui::Image>();
-  image.color = kCardColour;
-  image.raycastTarget = true;
-  gfx::Graphics* graphics = GetGraphics(card.scene().engine());
-  if (!graphics) return;
-  const gfx::Image picture = hudart::Panel(int(size.x), int(size.y),
-                                           {.radius = 40,
-                                            .top = {0.99f, 0.97f, 0.91f, 0.98f},
-                                            .bottom = {0.89f, 0.84f, 0.75f, 0.98f},
-                                            .border = 4,
-                                            .borderColor = {0.25f, 0.19f, 0.13f, 0.5f},
-                                            .sheen = 0.2f});
-  const gfx::TextureId id = graphics->CreateTexture(
-      {.width = picture.width, .height = picture.height, .filter = gfx::TextureFilter::Mipmapped}, picture.rgba);
-  if (!id) return;
-  card.AddComponent<SceneTextures>().textures.push_back(id);
-  image.sprite = {.texture = id, .pixelSize = {float(picture.width), float(picture.height)}};
-  image.color = {1, 1, 1, 1};
 }
 
 }  // namespace
@@ -99,14 +64,13 @@ void StandInCard::Open(Kind kind, float seconds, std::function<void()> waitedOut
 
   // The backdrop catches every press, so nothing under the card can be played meanwhile.
   GameObject& backdrop = ui::AddElement(gameObject(), "AdStandInBackdrop", RectSpec::Stretch());
-  auto& dim = backdrop.AddComponent<ui::Image>();
-  dim.color = kBackdrop;
+  hudui::Builder::Draw(backdrop, {}, kBackdrop, true);
   panel_ = &backdrop;
+  hudui::Builder widgets(gameObject().scene(), backdrop.AddComponent<SceneTextures>());
 
   const bool video = kind == Kind::Video;
   const Vec2 size{kCardWidth, video ? 760.0f : 600.0f};
-  GameObject& card = ui::AddElement(backdrop, "AdStandInCard", {.sizeDelta = size});
-  Face(card, size);
+  GameObject& card = widgets.Card(backdrop, "AdStandInCard", {.sizeDelta = size}, hudui::CreamStyle(40), true);
   const char* title = kind == Kind::MoreGames ? "adStandInMoreGamesTitle" : "adStandInTitle";
   const char* body = video ? "adStandInVideo" : kind == Kind::MoreGames ? "adStandInMoreGames" : "adStandInInterstitial";
   Label(card, "Title", Row(50, 90), 64, title);
@@ -114,19 +78,15 @@ void StandInCard::Open(Kind kind, float seconds, std::function<void()> waitedOut
   countdown_ = nullptr;
   if (video) countdown_ = &Label(card, kCountdown, Row(500, 70), 48, nullptr);
 
+  // Closing a video early forgoes its pay, so that button is the quiet one; skipping an
+  // interstitial or leaving the more-games panel is simply the way on.
   const char* buttonName = video ? kCloseButton : kind == Kind::MoreGames ? kMoreGamesCloseButton : kSkipButton;
-  GameObject& buttonObject = ui::AddElement(
+  ui::Button& button = widgets.TextButton(
       card, buttonName,
       {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0}, .anchoredPosition = {0, 50},
-       .sizeDelta = {360, 110}});
-  auto& face = buttonObject.AddComponent<ui::Image>();
-  face.color = kButtonColour;
-  auto& button = buttonObject.AddComponent<ui::Button>();
-  button.targetGraphic = &face;
+       .sizeDelta = {400, 128}},
+      kind == Kind::Interstitial ? "adStandInSkip" : "adStandInClose", video ? hudui::QuietStyle() : hudui::GoStyle());
   button.onClick.AddListener(*this, &StandInCard::Close);
-  ui::Text& caption = Label(buttonObject, "Caption", RectSpec::Stretch(), 44,
-                            kind == Kind::Interstitial ? "adStandInSkip" : "adStandInClose");
-  caption.color = {1, 1, 1, 1};
   ShowCountdown();
 }
 

@@ -16,7 +16,7 @@
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "climb_screens/HudWidgets.h"
+#include "look/HudWidgets.h"
 #include "look/HudArt.h"
 #include "look/SceneTextures.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "climb_screens/HudWidgets.h"
+#include "look/HudWidgets.h"
 #include "climb_screens/RunProfile.h"
 #include "climb_screens/UI.h"
 #include "climb_screens/UIEvents.h"
@@ -24,11 +24,17 @@
 namespace crux {
 namespace {
 
+using hudui::AdStyle;
 using hudui::Builder;
 using hudui::DarkStyle;
+using hudui::GoStyle;
 using hudui::kCaption;
 using hudui::kValue;
+using hudui::Plain;
+using hudui::QuietStyle;
+using hudui::Style;
 using hudui::TopCentre;
+using hudui::WarnStyle;
 using ui::Color;
 using ui::RectSpec;
 using ui::TextAnchor;
@@ -42,24 +48,8 @@ constexpr float kShareViewHalf = 3.2f;
 // How far beside the share camera its caption is filmed, metres.
 constexpr float kCaptionAside = 10000;
 
-hudart::PanelStyle Style(Color top, Color bottom, float border, float sheen) {
-  return {.radius = 36, .top = top, .bottom = bottom, .border = 3, .borderColor = {1, 1, 1, border}, .sheen = sheen};
-}
-hudart::PanelStyle GoStyle() { return Style({0.30f, 0.46f, 0.86f, 0.98f}, {0.18f, 0.30f, 0.66f, 0.98f}, 0.30f, 0.22f); }
-hudart::PanelStyle QuietStyle() {
-  return Style({0.26f, 0.29f, 0.36f, 0.96f}, {0.17f, 0.19f, 0.25f, 0.96f}, 0.20f, 0.12f);
-}
-hudart::PanelStyle WarnStyle() {
-  return Style({0.86f, 0.36f, 0.30f, 0.98f}, {0.64f, 0.17f, 0.15f, 0.98f}, 0.30f, 0.22f);
-}
-hudart::PanelStyle AdStyle() { return Style({0.98f, 0.74f, 0.26f, 0.98f}, {0.84f, 0.50f, 0.10f, 0.98f}, 0.35f, 0.25f); }
-
 // A centred rectangle `y` below the top of its parent.
 RectSpec Row(float y, Vec2 size) { return TopCentre({0, -y}, size); }
-
-void Plain(ui::Text& label) {
-  if (auto* loader = label.GetComponent<DescriptionLoader>()) loader->upper = false;
-}
 
 class ScreensBuilder {
  public:
@@ -79,25 +69,9 @@ class ScreensBuilder {
     return face;
   }
 
-  // A button with a localized caption and, optionally, a small hint under it.
   ui::Button& TextButton(GameObject& parent, const char* name, const RectSpec& rect, const char* code,
                          const hudart::PanelStyle& style, const char* hint = nullptr) {
-    GameObject& face = b_.Card(parent, name, rect, style, true);
-    GameObject& card = face.transform().parent()->gameObject();
-    auto& button = card.AddComponent<ui::Button>();
-    button.targetGraphic = face.GetComponent<ui::Image>();
-    button.colors.pressedColor = {0.72f, 0.76f, 0.84f, 1};
-    if (hint) {
-      Builder::Label(face, "Caption", {.anchorMin = {0, 0.45f}, .anchorMax = {1, 1}, .sizeDelta = {-40, -14}}, 46,
-                     kValue, TextAnchor::MiddleCenter, code);
-      ui::Text& small = Builder::Label(face, "Hint", {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {-40, -10}},
-                                       30, {1, 1, 1, 0.9f}, TextAnchor::MiddleCenter, hint);
-      Plain(small);
-    } else {
-      Builder::Label(face, "Caption", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, -20}}, 52, kValue,
-                     TextAnchor::MiddleCenter, code);
-    }
-    return button;
+    return b_.TextButton(parent, name, rect, code, style, hint);
   }
 
   // A captioned volume slider: track, fill and a round handle.

@@ -54,8 +54,10 @@ TEST(StandInCardRender, TheCardSitsOverTheDimmedSceneInEveryKind) {
   struct Case {
     const char* name;
     void (Ads::*show)();
+    int cardHeight;  // on screen, half the layout's
   };
-  const Case cases[] = {{"video", nullptr}, {"interstitial", &Ads::ShowSkippable}, {"moregames", &Ads::ShowMoreGames}};
+  const Case cases[] = {
+      {"video", nullptr, 380}, {"interstitial", &Ads::ShowSkippable, 300}, {"moregames", &Ads::ShowMoreGames, 300}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.show) {
@@ -72,6 +74,14 @@ TEST(StandInCardRender, TheCardSitsOverTheDimmedSceneInEveryKind) {
     EXPECT_LT(sum(corner), sum(plain.Pixel(10, 10)) - 150) << "the scene is dimmed";
     // A blank spot on the card's face, left of its texts: light, not dimmed.
     EXPECT_GT(sum(shot.Pixel(60, kHeight / 2 + 80)), sum(corner) + 300) << "the card's face";
+    // The button is the game's own: a face shaded from top to bottom with rounded corners, not
+    // a flat box. It stands 25 px above the card's bottom edge, 200 x 64 px.
+    const int buttonBottom = kHeight / 2 + c.cardHeight / 2 - 25, buttonTop = buttonBottom - 64;
+    const int buttonLeft = kWidth / 2 - 100;
+    const std::uint8_t* high = shot.Pixel(buttonLeft + 30, buttonTop + 10);
+    const std::uint8_t* low = shot.Pixel(buttonLeft + 30, buttonBottom - 10);
+    EXPECT_GT(std::abs(sum(high) - sum(low)), 30) << "a shaded button face";
+    EXPECT_GT(sum(shot.Pixel(buttonLeft + 1, buttonTop + 1)), sum(high) + 100) << "a rounded corner shows the card";
     StandInCard::On(engine).Close();
   }
   engine.scenes().UnloadAll();

@@ -1,6 +1,6 @@
 #pragma once
-// The widgets the HUD and the climb screens are made of, so every panel over a climb has the same
-// cards, shadows and captions: a card (rounded face over a soft shadow), labels (localized
+// The widgets the HUD, the climb screens and the advert cards are made of, so every panel over the
+// game has the same cards, buttons, shadows and captions: a card (rounded face over a soft shadow), labels (localized
 // captions in capitals, or plain values), pictures drawn once per scene and owned by it.
 
 #include <functional>
@@ -34,6 +34,19 @@ RectSpec BottomStrip(float lift, float inset, float height);
 
 hudart::PanelStyle DarkStyle(float radius);
 hudart::PanelStyle CreamStyle(float radius);
+// A button's face: a gradient from `top` to `bottom`, a white rim `border` opaque, a sheen.
+hudart::PanelStyle Style(Color top, Color bottom, float border, float sheen);
+// The action that moves the player on.
+hudart::PanelStyle GoStyle();
+// Settings, back, share: the buttons that are not the way forward.
+hudart::PanelStyle QuietStyle();
+// Giving up, quitting: what loses something.
+hudart::PanelStyle WarnStyle();
+// What an advert pays for.
+hudart::PanelStyle AdStyle();
+
+// Keeps a localized label's own letter case instead of capitals.
+void Plain(ui::Text& label);
 
 class Builder {
  public:
@@ -49,6 +62,11 @@ class Builder {
   // over it; children go on the face, which is returned.
   GameObject& Card(GameObject& parent, const char* name, const RectSpec& rect, const hudart::PanelStyle& style,
                    bool catches = false);
+
+  // A button with a localized caption and, optionally, a small hint under it. The button sits on
+  // the card's outer object, under the name given.
+  ui::Button& TextButton(GameObject& parent, const char* name, const RectSpec& rect, const char* code,
+                         const hudart::PanelStyle& style, const char* hint = nullptr);
 
   // A label; `code` makes it a localized caption in capitals.
   static ui::Text& Label(GameObject& parent, const char* name, const RectSpec& rect, int maxSize, Color color,

@@ -1,4 +1,4 @@
-#include "climb_screens/HudWidgets.h"
+#include "look/HudWidgets.h"
 
 #include "locale/DescriptionLoader.h"
 #include "platform/Engine.h"
@@ -35,6 +35,22 @@ hudart::PanelStyle CreamStyle(float radius) {
           .sheen = 0.25f};
 }
 
+hudart::PanelStyle Style(Color top, Color bottom, float border, float sheen) {
+  return {.radius = 36, .top = top, .bottom = bottom, .border = 3, .borderColor = {1, 1, 1, border}, .sheen = sheen};
+}
+hudart::PanelStyle GoStyle() { return Style({0.30f, 0.46f, 0.86f, 0.98f}, {0.18f, 0.30f, 0.66f, 0.98f}, 0.30f, 0.22f); }
+hudart::PanelStyle QuietStyle() {
+  return Style({0.26f, 0.29f, 0.36f, 0.96f}, {0.17f, 0.19f, 0.25f, 0.96f}, 0.20f, 0.12f);
+}
+hudart::PanelStyle WarnStyle() {
+  return Style({0.86f, 0.36f, 0.30f, 0.98f}, {0.64f, 0.17f, 0.15f, 0.98f}, 0.30f, 0.22f);
+}
+hudart::PanelStyle AdStyle() { return Style({0.98f, 0.74f, 0.26f, 0.98f}, {0.84f, 0.50f, 0.10f, 0.98f}, 0.35f, 0.25f); }
+
+void Plain(ui::Text& label) {
+  if (auto* loader = label.GetComponent<DescriptionLoader>()) loader->upper = false;
+}
+
 Builder::Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(scene.engine())), owner_(owner) {}
 
 ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
@@ -61,6 +77,26 @@ GameObject& Builder::Card(GameObject& parent, const char* name, const RectSpec& 
   Draw(face, Picture([=] { return hudart::Panel(w, h, style); }), {1, 1, 1, 1}, catches);
   if (!graphics_) face.GetComponent<ui::Image>()->color = style.bottom;
   return face;
+}
+
+ui::Button& Builder::TextButton(GameObject& parent, const char* name, const RectSpec& rect, const char* code,
+                                const hudart::PanelStyle& style, const char* hint) {
+  GameObject& face = Card(parent, name, rect, style, true);
+  GameObject& card = face.transform().parent()->gameObject();
+  auto& button = card.AddComponent<ui::Button>();
+  button.targetGraphic = face.GetComponent<ui::Image>();
+  button.colors.pressedColor = {0.72f, 0.76f, 0.84f, 1};
+  if (hint) {
+    Label(face, "Caption", {.anchorMin = {0, 0.45f}, .anchorMax = {1, 1}, .sizeDelta = {-40, -14}}, 46, kValue,
+          ui::TextAnchor::MiddleCenter, code);
+    ui::Text& small = Label(face, "Hint", {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {-40, -10}}, 30,
+                            {1, 1, 1, 0.9f}, ui::TextAnchor::MiddleCenter, hint);
+    Plain(small);
+  } else {
+    Label(face, "Caption", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, -20}}, 52, kValue,
+          ui::TextAnchor::MiddleCenter, code);
+  }
+  return button;
 }
 
 ui::Text& Builder::Label(GameObject& parent, const char* name, const RectSpec& rect, int maxSize, Color color,

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 #include "LogCapture.h"
 #include "MenuKit.h"
 #include "climber/Loader.h"
+#include "menu/MenuRules.h"
 #include "menu/PeopleItem.h"
 #include "menu/RockItem.h"
 #include "platform/Preferences.h"
@@ -108,6 +111,29 @@ TEST(PeopleCards, TheNameRatingsAndCrackedBonesFollowTheRecord) {
   EXPECT_FALSE(On(card.lfBoneButton));
   EXPECT_EQ(card.lhIcon->color, card.redColor);
   EXPECT_NE(card.rhIcon->color, card.redColor);
+}
+
+// Every caption the card shows, gathered under `root`.
+void Captions(const GameObject& root, std::vector<std::string>& out) {
+  if (!root.activeInHierarchy()) return;
+  if (const ui::Text* t = root.GetComponent<ui::Text>()) {
+    if (!t->text.empty()) out.push_back(t->text);
+  }
+  for (const Transform* child : root.transform().children()) Captions(child->gameObject(), out);
+}
+
+TEST(PeopleCards, NoCaptionRepeatsInAnyLanguageAndBoneHealsShowTheirPrice) {
+  for (const char* lang : {"EN", "RU", "DE", "FR", "IT", "ES", "PT", "CN"}) {
+    MenuRun run([](RocksXML& r) { r.people[0].LHandBone = true; }, [lang] { Preferences::SetString("Lang", lang); });
+    PeopleItem& card = OpenPeopleCard(run, 0);
+    std::vector<std::string> captions;
+    Captions(card.gameObject(), captions);
+    const std::set<std::string> distinct(captions.begin(), captions.end());
+    EXPECT_EQ(distinct.size(), captions.size()) << lang << ": a caption shows twice";
+    std::vector<std::string> heal;
+    Captions(*card.lhBoneButton, heal);
+    EXPECT_NE(std::find(heal.begin(), heal.end(), std::to_string(kBoneHealCost)), heal.end()) << lang;
+  }
 }
 
 TEST(PeopleCards, PurchasesPayExactlyAndTooFewCoinsChangeNothing) {

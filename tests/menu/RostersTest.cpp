@@ -11,6 +11,8 @@
 #include "LogCapture.h"
 #include "MenuKit.h"
 #include "climber/Loader.h"
+#include "locale/Lang.h"
+#include "rock/RockFile.h"
 #include "menu/MenuRules.h"
 #include "menu/PeopleItem.h"
 #include "menu/RockItem.h"
@@ -133,6 +135,25 @@ TEST(PeopleCards, NoCaptionRepeatsInAnyLanguageAndBoneHealsShowTheirPrice) {
     std::vector<std::string> heal;
     Captions(*card.lhBoneButton, heal);
     EXPECT_NE(std::find(heal.begin(), heal.end(), std::to_string(kBoneHealCost)), heal.end()) << lang;
+  }
+}
+
+// The game's one font draws the curly quotes a full em wide, as Chinese sets them, which opens a
+// gap in a Latin name; the names keep to the plain marks.
+TEST(Rosters, NoNameInAnyLanguageUsesAQuoteTheFontSetsEmWide) {
+  MenuRun run;
+  for (int l = 0; l <= static_cast<int>(Lang::CN); ++l) {
+    Locale::ReloadLang(static_cast<Lang>(l));
+    std::vector<std::string> codes;
+    for (int i = 0; i < kRockFileCount; ++i) codes.push_back("rockName" + std::to_string(i));
+    for (std::size_t i = 0; i < kPeopleCount; ++i) codes.push_back("peopleName" + std::to_string(i));
+    for (const std::string& code : codes) {
+      const std::string name = Locale::GetDescription(code);
+      EXPECT_NE(name, code) << LangCode(static_cast<Lang>(l)) << " has no " << code;
+      for (const char* wide : {"\u2018", "\u2019", "\u201C", "\u201D"}) {
+        EXPECT_EQ(name.find(wide), std::string::npos) << LangCode(static_cast<Lang>(l)) << " " << code << ": " << name;
+      }
+    }
   }
 }
 

@@ -41,7 +41,8 @@ def chimney(top, width, step, teeth, **more):
 
 
 def dogleg(top, shift, width, step, teeth, **more):
-    """The chimney steps `shift` metres sideways as it climbs: each jump has to lean into the bend."""
+    """The chimney steps `shift` metres sideways as it climbs (over its last `bend` metres when
+    given, a sharp bend under an overhang): each jump has to lean into the bend."""
     return dict(kind="dog-leg %s" % ("right" if shift > 0 else "left"), top=top, width=width, step=step, teeth=teeth,
                 shift=shift, **more)
 
@@ -95,9 +96,9 @@ RECIPES = [
     # A wandering granite chimney with two potholes of rain water in its right wall.
     dict(id=2, name="Mossy Granite", height=42.7, seed=37, spacing=0.35,
          sections=[chimney(6.0, 1.2, 0.35, 0.09, wander=0.2), slab(13.0, 1.2, 0.5, 0.09, pools=[(1, 9.0)]),
-                   dogleg(18.0, -0.9, 1.2, 0.35, 0.09), close(22.0, 1.14, 0.22, 0.06), rest(24.0, 1.2, 0.35, 0.09, side=1),
-                   gap(29.0, 1.28, 0.36, 0.09), dogleg(36.0, 0.9, 1.2, 0.35, 0.09, pools=[(1, 31.5)]),
-                   chimney(42.7, 1.2, 0.35, 0.09, wander=0.2)],
+                   dogleg(18.0, -0.9, 1.2, 0.35, 0.09, bend=3.5), close(22.0, 1.14, 0.22, 0.06), rest(24.0, 1.2, 0.35, 0.09, side=1),
+                   gap(29.0, 1.28, 0.36, 0.09), dogleg(35.0, 0.9, 1.2, 0.35, 0.09, pools=[(1, 31.5)]),
+                   slab(38.5, 1.2, 0.5, 0.09), dogleg(42.7, 0.5, 1.2, 0.35, 0.09, bend=3.5)],
          tufts=1.0,
          palette=dict(rock=[0.66, 0.68, 0.62], rockDark=[0.38, 0.40, 0.37], crevice=[0.10, 0.13, 0.10],
                       face=[0.52, 0.56, 0.50], faceDark=[0.30, 0.36, 0.30], moss=[0.32, 0.56, 0.22],
@@ -109,9 +110,9 @@ RECIPES = [
                      dict(kind="clouds", color=[0.95, 0.97, 0.97, 0.8], z=60, follow=0.15, base=3, speed=0.12, seed=9)]),
     # A limestone chimney that leans hard right, then back left and wider, the walls overhanging by turns.
     dict(id=3, name="Limestone Tower", height=49.6, seed=41, spacing=0.38,
-         sections=[chimney(5.0, 1.2, 0.38, 0.09, wander=0.1), dogleg(11.0, 1.0, 1.2, 0.38, 0.09), gap(17.0, 1.3, 0.38, 0.09),
-                   rest(19.0, 1.2, 0.38, 0.09, side=-1), close(24.0, 1.14, 0.24, 0.06), dogleg(30.0, -1.1, 1.2, 0.38, 0.09),
-                   slab(37.0, 1.2, 0.55, 0.09), dogleg(43.0, 0.8, 1.2, 0.38, 0.09),
+         sections=[chimney(5.0, 1.2, 0.38, 0.09, wander=0.1), dogleg(11.0, 1.0, 1.2, 0.38, 0.09, bend=3.0), gap(17.0, 1.3, 0.38, 0.09),
+                   rest(19.0, 1.2, 0.38, 0.09, side=-1), close(24.0, 1.14, 0.24, 0.06), dogleg(30.0, -1.1, 1.2, 0.38, 0.09, bend=3.0),
+                   slab(37.0, 1.2, 0.55, 0.09), dogleg(43.0, 0.8, 1.2, 0.38, 0.09, bend=3.0),
                    chimney(49.6, 1.2, 0.38, 0.09, wander=0.15)], tufts=0.5,
          palette=dict(rock=[0.95, 0.92, 0.82], rockDark=[0.66, 0.62, 0.54], crevice=[0.22, 0.20, 0.18],
                       face=[0.64, 0.62, 0.56], faceDark=[0.42, 0.41, 0.38], moss=[0.50, 0.62, 0.30],
@@ -124,10 +125,10 @@ RECIPES = [
     # Basalt columns (short wall blocks) and a waterfall's potholes, three of them; sparser flakes, smaller lips.
     dict(id=4, name="Basalt Falls", height=56.8, seed=53, spacing=0.42,
          sections=[chimney(6.0, 1.22, 0.42, 0.08, block=1.6, wander=0.2), slab(13.0, 1.22, 0.58, 0.08, block=1.6, pools=[(1, 9.0)]),
-                   dogleg(19.0, -1.0, 1.22, 0.42, 0.08, block=1.6), gap(25.0, 1.3, 0.42, 0.08, block=1.6, pools=[(1, 21.0)]),
+                   dogleg(19.0, -1.0, 1.22, 0.42, 0.08, block=1.6, pools=[(1, 15.5)]), gap(25.0, 1.3, 0.42, 0.08, block=1.6),
                    rest(27.0, 1.22, 0.42, 0.08, block=1.6, side=1), close(32.0, 1.14, 0.24, 0.06, block=1.6),
                    dogleg(39.0, 1.1, 1.22, 0.42, 0.08, block=1.6, pools=[(1, 35.0)]), slab(46.0, 1.22, 0.6, 0.08, block=1.6),
-                   dogleg(52.0, 0.4, 1.22, 0.42, 0.08, block=1.6), chimney(56.8, 1.22, 0.42, 0.08, block=1.6, wander=0.2)], tufts=0.4,
+                   dogleg(52.0, 0.4, 1.22, 0.42, 0.08, block=1.6, bend=3.0), chimney(56.8, 1.22, 0.42, 0.08, block=1.6, wander=0.2)], tufts=0.4,
          palette=dict(rock=[0.52, 0.52, 0.56], rockDark=[0.28, 0.28, 0.31], crevice=[0.05, 0.05, 0.07],
                       face=[0.30, 0.30, 0.34], faceDark=[0.16, 0.16, 0.19], moss=[0.36, 0.50, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=21, grainScale=0.6, strata=0.6,
@@ -138,10 +139,10 @@ RECIPES = [
                      dict(kind="clouds", color=[1.0, 0.74, 0.60, 0.75], z=60, follow=0.15, base=5, speed=0.2, seed=15)]),
     # A wide slate chimney that leans one way for twenty metres and back the other.
     dict(id=5, name="Slate Spire", height=65.3, seed=67, spacing=0.46,
-         sections=[chimney(6.0, 1.25, 0.46, 0.07), dogleg(13.0, 1.1, 1.25, 0.46, 0.07), slab(20.0, 1.25, 0.62, 0.07),
-                   rest(22.0, 1.25, 0.46, 0.07, side=-1), gap(28.0, 1.32, 0.46, 0.07), dogleg(35.0, -1.2, 1.25, 0.46, 0.07),
-                   close(40.0, 1.15, 0.25, 0.055), slab(47.0, 1.25, 0.64, 0.07), dogleg(54.0, 1.0, 1.25, 0.46, 0.07),
-                   gap(60.0, 1.32, 0.46, 0.07), chimney(65.3, 1.25, 0.46, 0.07, wander=0.15)], tufts=0.3,
+         sections=[chimney(6.0, 1.25, 0.46, 0.07), dogleg(13.0, 1.1, 1.25, 0.46, 0.07, bend=2.5), slab(20.0, 1.25, 0.62, 0.07),
+                   rest(22.0, 1.25, 0.46, 0.07, side=-1), gap(28.0, 1.32, 0.46, 0.07), dogleg(35.0, -1.2, 1.25, 0.46, 0.07, bend=2.5),
+                   close(40.0, 1.15, 0.25, 0.055), slab(47.0, 1.25, 0.64, 0.07), dogleg(54.0, 1.0, 1.25, 0.46, 0.07, bend=2.5),
+                   gap(60.0, 1.28, 0.46, 0.07), chimney(65.3, 1.25, 0.46, 0.07, wander=0.15)], tufts=0.3,
          palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
                       face=[0.40, 0.45, 0.54], faceDark=[0.24, 0.27, 0.34], moss=[0.40, 0.54, 0.40],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=25, grainScale=0.5, strata=1.8,
@@ -152,11 +153,11 @@ RECIPES = [
                      dict(kind="clouds", color=[0.95, 0.70, 0.80, 0.6], z=60, follow=0.15, base=4, speed=0.15, seed=18)]),
     # The longest, widest, sparsest chimney: four leaning sections, a pothole, snow above 52 m.
     dict(id=6, name="Summit Peak", height=77.7, seed=79, spacing=0.5,
-         sections=[chimney(6.0, 1.25, 0.5, 0.06), dogleg(13.0, -1.1, 1.25, 0.5, 0.06), slab(20.0, 1.25, 0.65, 0.06),
+         sections=[chimney(6.0, 1.25, 0.5, 0.06), dogleg(13.0, -1.1, 1.25, 0.5, 0.06, bend=2.5), slab(20.0, 1.25, 0.65, 0.06),
                    gap(26.0, 1.33, 0.5, 0.06), rest(28.0, 1.25, 0.5, 0.06, side=1), close(33.0, 1.15, 0.26, 0.05),
                    dogleg(40.0, 1.2, 1.25, 0.5, 0.06, pools=[(1, 36.0)]), slab(47.0, 1.28, 0.66, 0.06),
-                   dogleg(54.0, -1.1, 1.25, 0.5, 0.06), gap(61.0, 1.33, 0.5, 0.06), close(66.0, 1.15, 0.26, 0.05),
-                   dogleg(72.0, 0.9, 1.25, 0.5, 0.06), chimney(77.7, 1.28, 0.5, 0.06, wander=0.15)], tufts=0.25,
+                   dogleg(54.0, -1.1, 1.25, 0.5, 0.06, bend=2.5), gap(61.0, 1.33, 0.5, 0.06), close(66.0, 1.15, 0.26, 0.05),
+                   dogleg(72.0, 0.9, 1.25, 0.5, 0.06, bend=2.5), chimney(77.7, 1.28, 0.5, 0.06, wander=0.15)], tufts=0.25,
          palette=dict(rock=[0.70, 0.68, 0.66], rockDark=[0.40, 0.38, 0.38], crevice=[0.10, 0.10, 0.12],
                       face=[0.56, 0.55, 0.55], faceDark=[0.32, 0.32, 0.34], moss=[0.40, 0.52, 0.32],
                       snow=[0.96, 0.98, 1.0], snowLine=52.0, grainSeed=29, grainScale=0.5, strata=1.0,
@@ -254,7 +255,14 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
         shelves.append((section["rest_side"], y0 + 0.3))
     phase = rng.uniform(0, 6.28)
     pools = [p for p in section.get("pools", []) if y0 + 1.0 < p[1] < y1 - 2.5]
-    middle = lambda y: centre0 + lean * (y - y0) + wander * math.sin(y * 0.45 + phase)
+    bend = section.get("bend")
+    if bend:
+        # A sharp dog-leg: straight walls, then the whole step sideways over the last `bend` metres.
+        shift = section["shift"]
+        middle = lambda y: (centre0 + shift * min(1.0, max(0.0, (y - (y1 - bend)) / bend)) +
+                            wander * math.sin(y * 0.45 + phase))
+    else:
+        middle = lambda y: centre0 + lean * (y - y0) + wander * math.sin(y * 0.45 + phase)
 
     def face(side, y, out=0.0):
         # x of a wall's face (set back by `out`) at height y; over the start, clear of the raised hands.
@@ -301,7 +309,7 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
             if rng.random() < tufts * 0.5:
                 decorations.append(dict(kind="tuft", x=r2(side * (HALF_LINE - 0.4)), y=r2(top), scale=r2(rng.uniform(0.6, 0.9))))
             y = top + 0.01
-    return centre0 + lean * (y1 - y0)
+    return centre0 + (section["shift"] if bend else lean * (y1 - y0))
 
 
 def ground_piece(rng, pieces, decorations):
@@ -361,7 +369,7 @@ def route(recipe):
             detail += ", %s in the right wall at %s m" % (
                 "a pothole" if len(section["pools"]) == 1 else "potholes",
                 " and ".join("%g" % p[1] for p in section["pools"]))
-        lines.append("  %d. %.0f–%.1f m: %s (%s)" % (len(lines) + 1, y, top, what, detail))
+        lines.append("  %d. %g–%g m: %s (%s)" % (len(lines) + 1, y, top, what, detail))
         y = top
     lines.append("  %d. %.1f m: the summit block on the left wall, the cup at its edge" % (len(lines) + 1, recipe["height"]))
     return lines

@@ -115,7 +115,7 @@ void RunProfile::Update() {
   lastHealth_ = p->health;
 }
 
-void RunProfile::Imagine(float reached, float seconds) {
+void RunProfile::Imagine(float top, float seconds) {
   data_ = {};
   const int frames = std::max(2, int(seconds * 30));
   float dropped = 0;
@@ -124,7 +124,7 @@ void RunProfile::Imagine(float reached, float seconds) {
     // Jumps in steps, a slip at three fifths that costs a few metres, won back by the end.
     const float steps = u + 0.025f * std::sin(u * 40);
     if (u > 0.6f && u < 0.64f) dropped = std::min(dropped + 0.012f, 0.12f);
-    const float h = std::max(0.0f, reached * std::clamp(steps - dropped * (1 - u) / 0.4f, 0.0f, 1.0f));
+    const float h = std::max(0.0f, top * std::clamp(steps - dropped * (1 - u) / 0.4f, 0.0f, 1.0f));
     data_.times.push_back(t);
     data_.heights.push_back(h);
     if (i % 120 == 60) data_.marks.push_back({.kind = ProfileMark::Kind::Grab, .time = t, .height = h});

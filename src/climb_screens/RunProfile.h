@@ -43,9 +43,9 @@ class RunProfile : public Behaviour<RunProfile> {
   const ProfileData& data() const { return data_; }
   // Draws the chart into `chart` (a picture only where there are graphics).
   void Draw(float recordHeight, float rockHeight);
-  // A made-up climb to `height` in `seconds`, with a fall on the way: the review pictures of the
+  // A made-up climb to `top` metres in `seconds`, with a fall on the way: the review pictures of the
   // end screen, which show a run nobody climbed.
-  void Imagine(float height, float seconds);
+  void Imagine(float top, float seconds);
 
   RunProfile() = default;
   RunProfile(const RunProfile& other) : Behaviour<RunProfile>(other), player(other.player), chart(other.chart) {}

@@ -142,7 +142,8 @@ FileRead ReadFile(const std::string& path, std::size_t maxBytes) {
   if (S_ISDIR(st.st_mode)) return fail("is a directory");
   if (!S_ISREG(st.st_mode)) return fail("is not a regular file");
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return fail("is larger than " + SizeText(maxBytes));
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+  // One byte more than stated, so the end shows without growing the buffer.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t used = 0;
   // Read to the end rather than to the size fstat gave: the file may grow meanwhile, and some
   // (under /proc) report 0. The limit holds either way.

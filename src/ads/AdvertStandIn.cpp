@@ -120,8 +120,13 @@ void AdvertStandIn::OnFrameBegin() {
     due.swap(due_);
   }
   for (auto& action : due) action();
+  if (StandInCard* card = card_.Get()) card->HandleBack();
 }
 
-StandInCard& AdvertStandIn::Card() { return StandInCard::On(engine()); }
+StandInCard& AdvertStandIn::Card() {
+  StandInCard& card = StandInCard::On(engine());
+  card_ = &card;
+  return card;
+}
 
 }  // namespace crux

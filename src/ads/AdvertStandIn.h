@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/JavaBridge.h"
+#include "platform/Ref.h"
 
 namespace crux {
 
@@ -45,6 +46,8 @@ class AdvertStandIn final : public JavaBridge {
   Timing timing_;
   std::mutex mutex_;
   std::vector<std::function<void()>> due_;
+  // The card once shown, for the back key; unset before, so a run without adverts makes none.
+  Ref<StandInCard> card_;
 };
 
 }  // namespace crux

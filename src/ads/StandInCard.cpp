@@ -8,6 +8,7 @@
 #include "locale/DescriptionLoader.h"
 #include "locale/Locale.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Rendering.h"
 #include "look/HudArt.h"
 #include "look/HudWidgets.h"
@@ -95,6 +96,12 @@ void StandInCard::Close() {
   countdown_ = nullptr;
   if (GameObject* panel = panel_.Get()) engine().Destroy(*panel);
   panel_ = nullptr;
+}
+
+void StandInCard::HandleBack() {
+  if (!isOpen() || !Input::GetActionDown("Back")) return;
+  Close();
+  Input::SwallowActionDown("Back");
 }
 
 void StandInCard::Update() {

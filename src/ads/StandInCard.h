@@ -31,6 +31,10 @@ class StandInCard : public Behaviour<StandInCard> {
   void Open(Kind kind, float seconds, std::function<void()> waitedOut = {});
   // The player closed it: nothing is paid.
   void Close();
+  // "Back" closes an open card, paying nothing, and goes no further: on a phone the back key goes
+  // to the advert over the game, never to the menu or the climb under it. Called before the
+  // scene's components run, so none of them sees that press.
+  void HandleBack();
 
   bool isOpen() const { return static_cast<bool>(panel_); }
   Kind kind() const { return kind_; }

@@ -64,6 +64,9 @@ class Input {
   static void PressAction(std::string_view name);
   static void ReleaseAction(std::string_view name);
   static void BeginActionFrame();
+  // The press of this frame has been answered (by a card over the game, before any component
+  // ran): for the rest of the frame the action reads as not gone down, though still held.
+  static void SwallowActionDown(std::string_view name);
   // Lets go of every held action without a "went down" (the window lost the focus: a key let go
   // elsewhere is never heard).
   static void ReleaseAllActions();

@@ -56,6 +56,10 @@ void Input::BeginActionFrame() {
   for (Action& a : actions()) a.wentDown = false;
 }
 
+void Input::SwallowActionDown(std::string_view name) {
+  if (Action* a = Find(name)) a->wentDown = false;
+}
+
 void Input::ReleaseAllActions() {
   for (Action& a : actions()) a.held = false;
 }

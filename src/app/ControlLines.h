@@ -7,9 +7,14 @@
 // Rectangles are [x, y, width, height] in window pixels from the window's top left corner, y
 // down, as mouse events and xdotool count them. Any screen of any scene: the controls are found
 // on every screen canvas of the running scene.
+//
+// A line comes once the controls are at rest (no rectangle moved by more than a pixel since the
+// frame before), or every few frames while a panel slides: a driver presses still buttons, and a
+// sliding panel must not flood the stream with a line a frame.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/UIGeometry.h"
 
@@ -21,12 +26,24 @@ namespace crux::app {
 
 class ControlLines {
  public:
-  // The line for the controls shown now, or none when they are the ones the last line named.
+  // While moving, at most one line per this many calls.
+  static constexpr int kMovingEvery = 10;
+
+  // The line for the controls shown now, or none when they are the ones the last line named
+  // (within a pixel) or they are still moving and a line went out lately.
   // `window`: the window's size in its own units; `drawable`: the interface's pixels.
   std::optional<std::string> Next(Engine& engine, ui::Vec2 window, ui::Vec2 drawable);
 
  private:
-  std::optional<std::string> last_;
+  struct Control {
+    std::string name, kind;
+    long rect[4];
+  };
+  static bool Same(const std::vector<Control>& a, const std::vector<Control>& b);
+
+  std::optional<std::vector<Control>> printed_;
+  std::vector<Control> previous_;
+  int sincePrinted_ = 0;
 };
 
 }  // namespace crux::app

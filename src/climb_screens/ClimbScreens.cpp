@@ -300,8 +300,10 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
     ui::Image& pic = Builder::Draw(photo, {}, {1, 1, 1, 0});
     screen.sharedPic = &pic;
 
+    // Stuck on the print's right edge at mid-height, over rock and sky: the caption's corners and
+    // its bottom line (name, height, time) stay clear.
     GameObject& ribbon = b.Card(face, "EndNewRecord",
-                                {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .anchoredPosition = {-150, -200},
+                                {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .anchoredPosition = {-120, -480},
                                  .sizeDelta = {300, 96}, .rotation = 12},
                                 Style({1, 0.88f, 0.40f, 1}, {0.93f, 0.62f, 0.12f, 1}, 0.5f, 0.3f));
     GameObject& badgeCard = ribbon.transform().parent()->gameObject();

@@ -56,6 +56,8 @@ void Line(gfx::Image& image, float x0, float y0, float x1, float y1, float width
 
 }  // namespace
 
+constexpr float kLeastTop = 2.0f;  // metres
+
 gfx::Image DrawProfile(const ProfileData& data, float recordHeight, float rockHeight, int width, int height) {
   width = std::max(width, 8);
   height = std::max(height, 8);
@@ -63,13 +65,19 @@ gfx::Image DrawProfile(const ProfileData& data, float recordHeight, float rockHe
                    .rgba = std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 4, 0)};
   const float pad = 14;
   const float lastTime = data.times.empty() ? 1 : std::max(data.times.back(), 1.0f);
-  float top = std::max({rockHeight, recordHeight, 1.0f});
-  for (float h : data.heights) top = std::max(top, h);
+  // The height axis goes a little above what the run and the record reached, not to the rock's
+  // top: a metre of a 26 m rock would be a flat line along the bottom. Never above the rock, and
+  // never under a couple of metres, so a hop off the ground does not look like a mountain.
+  float reached = std::max(recordHeight, 0.0f);
+  for (float h : data.heights) reached = std::max(reached, h);
+  float top = std::max(reached, kLeastTop) * 1.15f;
+  if (rockHeight > 0) top = std::min(top, std::max(rockHeight, reached));
+  top = std::max(top, 0.5f);
   // Rows count from the top of the picture; the chart's heights from its bottom.
   auto px = [&](float t) { return pad + (float(width) - 2 * pad) * std::clamp(t / lastTime, 0.0f, 1.0f); };
   auto py = [&](float h) { return float(height) - pad - (float(height) - 2 * pad) * std::clamp(h / top, 0.0f, 1.0f); };
 
-  // Faint guides at quarters of the rock.
+  // Faint guides at quarters of the axis.
   for (int q = 1; q <= 4; ++q) {
     const float y = py(top * float(q) / 4);
     Line(image, pad, y, float(width) - pad, y, 1.5f, {1, 1, 1, 0.10f});

@@ -17,6 +17,7 @@
 #include "menu/MainMenu.h"
 #include "menu/MenuArt.h"
 #include "menu/PeopleItem.h"
+#include "menu/MenuRules.h"
 #include "menu/PortraitStudio.h"
 #include "menu/RockItem.h"
 #include "platform/Audio.h"
@@ -387,8 +388,12 @@ GameObject& PeopleTemplate(Builder& b, GameObject& parent) {
     if (bones[i].left) s.uv = {1, 0, -1, 1};
     *bones[i].icon = &Builder::Draw(ui::AddElement(card, std::string("Bone") + bones[i].code, At({0.5f, 1}, {x, -706}, {90, 90})),
                                     s, {0.35f, 0.30f, 0.26f, 1});
-    ui::Button& heal = b.Button(card, std::string("HealBone") + bones[i].code, At({0.5f, 1}, {x, -802}, {150, 56}), kRed,
-                                "peopleHealBone", 28);
+    // The price is fixed, so it is written once: the player sees what a bone costs before pressing.
+    ui::Button& heal = b.Button(card, std::string("HealBone") + bones[i].code, At({0.5f, 1}, {x, -812}, {150, 84}), kRed,
+                                nullptr);
+    Builder::Label(heal.gameObject(), "Caption", Top(-4, {140, 36}), 26, kPaper, ui::TextAnchor::MiddleCenter,
+                   "peopleHealBone");
+    Price(b, heal.gameObject(), At({0.5f, 0}, {-24, 6}, {80, 34}), kPaper).text = std::to_string(kBoneHealCost);
     const std::string code = bones[i].code;
     heal.onClick.AddListener<PeopleItem>(item, [code](PeopleItem& p) { p.HealBone(code); });
     heal.gameObject().SetActive(false);
@@ -703,14 +708,12 @@ void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, 
   body.root->SetLayer(kStudioLayer);
   const GameObject* head = body.Part(BodyPart::Head);
   const Vec3 face = head ? head->transform().position() : kStudioAt + Vec3{0, 1.6f, 0};
-  // The climber faces the rock, away from the game's camera: the studio's looks from the rock.
   GameObject& o = scene.CreateObject(ObjectDef{.name = "PortraitCamera",
                                                .layer = kStudioLayer,
-                                               .position = {face.x, face.y - 0.12f, face.z - kCameraZ},
-                                               .rotation = Quat::Euler(0, 180, 0)});
+                                               .position = {face.x, face.y - 0.1f, face.z + kCameraZ}});
   auto& camera = o.AddComponent<Camera>();
   camera.orthographic = true;
-  camera.orthographicSize = 0.32f;
+  camera.orthographicSize = 0.24f;
   camera.cullingMask = 1u << kStudioLayer;
   camera.backgroundColor = {0.62f, 0.78f, 0.95f, 1};
   // Films only when asked: never into the screen.

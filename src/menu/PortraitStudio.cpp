@@ -19,6 +19,8 @@ void PortraitStudio::Start() {
         if (!camera->Render()) break;
         std::optional<gfx::Image> picture = graphics->ReadPixels({target});
         if (!picture) break;
+        // A portrait is opaque: the mesh's own alpha would let the menu behind show through it.
+        for (std::size_t i = 3; i < picture->rgba.size(); i += 4) picture->rgba[i] = 255;
         const ui::Sprite sprite = MakePicture(graphics, *owner, [&] { return *picture; });
         if (!sprite) break;
         mm->peopleIcons[id] = sprite;

@@ -23,8 +23,8 @@ struct ShownControl {
 
 const char* KindName(ShownControl::Kind kind);
 
-// On an active object of an enabled screen canvas, interactable, and the topmost thing catching
-// the pointer at its centre is the control or part of it (a panel over it hides it). Bottom
+// On an active object of an enabled screen canvas, at least half on the screen, and one a press
+// could reach by the focus navigator's rule (a panel over it hides it). Bottom
 // canvas first, then in the order the canvas draws them. Nothing without an interface system.
 std::vector<ShownControl> ShownControls(Engine& engine);
 

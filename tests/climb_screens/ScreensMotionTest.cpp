@@ -134,6 +134,42 @@ TEST(ScreensMotion, TheProfileSamplesOnlyTheClimbingAndDrawsOnce) {
   EXPECT_GT(ink, 320 * 2) << "at least the record line and the guides";
 }
 
+// The height axis follows what the run and the record reached: a climb of a metre on a 26 m rock
+// (a give-up after half a minute) still rises well into the chart.
+TEST(ScreensMotion, AShortClimbRisesWellIntoTheProfile) {
+  struct Case {
+    float reached, record, rock;
+  } const cases[] = {{1.12f, 0, 26.2f}, {1.12f, 3, 26.2f}, {0.3f, 0, 26.2f}, {26.2f, 26.2f, 26.2f}};
+  for (const Case& c : cases) {
+    ProfileData run;
+    for (int i = 0; i <= 900; ++i) {  // 30 s at the climb's rate, steady up to the height reached
+      run.times.push_back(float(i) / 30);
+      run.heights.push_back(c.reached * float(i) / 900);
+    }
+    const int w = 640, h = 240;
+    const gfx::Image chart = DrawProfile(run, c.record, c.rock, w, h);
+    // The climb's line is the only opaque pale blue; its highest row shows how far it rose.
+    int topRow = h;
+    for (int y = 0; y < h && topRow == h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* p = &chart.rgba[(std::size_t(y) * w + std::size_t(x)) * 4];
+        if (p[3] > 240 && p[2] > 240 && p[0] < 230) {
+          topRow = y;
+          break;
+        }
+      }
+    const float rise = float(h - topRow) / float(h);
+    SCOPED_TRACE(::testing::Message() << "reached " << c.reached << " record " << c.record);
+    if (c.reached >= std::max(c.record, 2.0f))
+      EXPECT_GT(rise, 0.8f) << "the best of the run near the top";
+    else if (c.reached >= c.record)
+      EXPECT_GT(rise, 0.15f) << "small, yet a line to see";
+    else
+      EXPECT_GT(rise, 0.25f) << "under the record, still readable";
+    EXPECT_LT(rise, 0.98f);
+  }
+}
+
 TEST(ScreensMotion, ACopyNeverReplacesAnEarlierOne) {
   Screens s;
   const std::string source = files::DataPath() + "/a.png", folder = files::DataPath() + "/pics";

@@ -55,8 +55,9 @@ constexpr int kPad = engine::kGamepadPointerBase;
 
 class GamepadStick : public ::testing::Test {
  protected:
-  explicit GamepadStick(bool gamepads = false) {
-    input = &host.engine().AddSystem<engine::InputSystem>(engine::InputSystemDef{.gamepads = gamepads});
+  explicit GamepadStick(bool gamepads = false, bool keyboardStick = false) {
+    input = &host.engine().AddSystem<engine::InputSystem>(
+        engine::InputSystemDef{.gamepads = gamepads, .keyboardStick = keyboardStick});
     ui = &host.engine().AddSystem<ui::UISystem>(Vec2{1080, 1920});
     LoadTestScene(host, [this](Scene& s) {
       GameObject& root = s.CreateObject("Canvas");
@@ -238,6 +239,70 @@ TEST_F(GamepadStick, TheClimbsStickPublishesThePadsAimOnItsAxes) {
 
 // The whole road, with a gamepad that SDL makes up: plugged in, steered, used beside the mouse,
 // pulled out in the middle of an aim.
+class KeyboardStick : public GamepadStick {
+ protected:
+  KeyboardStick() : GamepadStick(false, true) {}
+  void Key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    input->HandleEvent(e);
+  }
+};
+
+// W, A, S, D pull the knob, Shift halves the pull, and letting go of every key releases it where
+// it was aimed, so the jump keeps the keys' aim.
+TEST_F(KeyboardStick, StickKeysPressAimAndReleaseTheStickAsAFingerWould) {
+  constexpr int kKeys = engine::kKeyboardPointerId;
+  const float d = 0.70710677f * kRange;
+  Key(SDLK_s, true);
+  Frame();
+  Key(SDLK_LSHIFT, true);
+  Frame();  // a sudden fall of the pull waits a frame to see whether it is a release
+  Frame();
+  Key(SDLK_LSHIFT, false);
+  Key(SDLK_d, true);
+  Frame();
+  Key(SDLK_s, false);
+  Key(SDLK_d, false);
+  Frame();
+  const std::vector<Heard> expected = {{"down", kKeys, kRest},
+                                       {"drag", kKeys, kRest + Vec2{0, -kRange}},
+                                       {"drag", kKeys, kRest + Vec2{0, -kRange / 2}},
+                                       {"drag", kKeys, kRest + Vec2{d, -d}},
+                                       {"up", kKeys, kRest + Vec2{d, -d}},
+                                       {"click", kKeys, kRest + Vec2{d, -d}}};
+  ASSERT_EQ(stick->heard.size(), expected.size()) << ::testing::PrintToString(stick->heard);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(stick->heard[i].what, expected[i].what) << i;
+    EXPECT_EQ(stick->heard[i].pointerId, expected[i].pointerId) << i;
+    EXPECT_NEAR(stick->heard[i].at.x, expected[i].at.x, 1e-3f) << i;
+    EXPECT_NEAR(stick->heard[i].at.y, expected[i].at.y, 1e-3f) << i;
+  }
+}
+
+TEST_F(KeyboardStick, ALostFocusLetsGoOfTheKeysWithoutAJump) {
+  Key(SDLK_w, true);
+  Frame();
+  ASSERT_TRUE(input->keyboardPointer().pressed());
+  input->FocusLost();
+  Frame();
+  EXPECT_FALSE(input->keyboardPointer().pressed());
+  Key(SDLK_w, false);
+  Frame();
+  for (const Heard& h : stick->heard) EXPECT_NE(h.what, "up") << "the interface cancels the press itself";
+}
+
+// Screenshots and the autopilot take no keys for the stick.
+TEST_F(GamepadStick, WithoutStickKeysTheKeyboardLeavesTheStickAlone) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_s;
+  input->HandleEvent(e);
+  Frame();
+  EXPECT_TRUE(stick->heard.empty());
+}
+
 class VirtualGamepad : public GamepadStick {
  protected:
   VirtualGamepad() : GamepadStick(true) {}

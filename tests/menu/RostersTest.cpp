@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 #include "LogCapture.h"
 #include "MenuKit.h"
 #include "climber/Loader.h"
+#include "locale/Lang.h"
+#include "rock/RockFile.h"
+#include "menu/MenuRules.h"
 #include "menu/PeopleItem.h"
 #include "menu/RockItem.h"
 #include "platform/Preferences.h"
@@ -108,6 +113,48 @@ TEST(PeopleCards, TheNameRatingsAndCrackedBonesFollowTheRecord) {
   EXPECT_FALSE(On(card.lfBoneButton));
   EXPECT_EQ(card.lhIcon->color, card.redColor);
   EXPECT_NE(card.rhIcon->color, card.redColor);
+}
+
+// Every caption the card shows, gathered under `root`.
+void Captions(const GameObject& root, std::vector<std::string>& out) {
+  if (!root.activeInHierarchy()) return;
+  if (const ui::Text* t = root.GetComponent<ui::Text>()) {
+    if (!t->text.empty()) out.push_back(t->text);
+  }
+  for (const Transform* child : root.transform().children()) Captions(child->gameObject(), out);
+}
+
+TEST(PeopleCards, NoCaptionRepeatsInAnyLanguageAndBoneHealsShowTheirPrice) {
+  for (const char* lang : {"EN", "RU", "DE", "FR", "IT", "ES", "PT", "CN"}) {
+    MenuRun run([](RocksXML& r) { r.people[0].LHandBone = true; }, [lang] { Preferences::SetString("Lang", lang); });
+    PeopleItem& card = OpenPeopleCard(run, 0);
+    std::vector<std::string> captions;
+    Captions(card.gameObject(), captions);
+    const std::set<std::string> distinct(captions.begin(), captions.end());
+    EXPECT_EQ(distinct.size(), captions.size()) << lang << ": a caption shows twice";
+    std::vector<std::string> heal;
+    Captions(*card.lhBoneButton, heal);
+    EXPECT_NE(std::find(heal.begin(), heal.end(), std::to_string(kBoneHealCost)), heal.end()) << lang;
+  }
+}
+
+// The game's one font draws the curly quotes a full em wide, as Chinese sets them, which opens a
+// gap in a Latin name; the names keep to the plain marks.
+TEST(Rosters, NoNameInAnyLanguageUsesAQuoteTheFontSetsEmWide) {
+  MenuRun run;
+  for (int l = 0; l <= static_cast<int>(Lang::CN); ++l) {
+    Locale::ReloadLang(static_cast<Lang>(l));
+    std::vector<std::string> codes;
+    for (int i = 0; i < kRockFileCount; ++i) codes.push_back("rockName" + std::to_string(i));
+    for (std::size_t i = 0; i < kPeopleCount; ++i) codes.push_back("peopleName" + std::to_string(i));
+    for (const std::string& code : codes) {
+      const std::string name = Locale::GetDescription(code);
+      EXPECT_NE(name, code) << LangCode(static_cast<Lang>(l)) << " has no " << code;
+      for (const char* wide : {"\u2018", "\u2019", "\u201C", "\u201D"}) {
+        EXPECT_EQ(name.find(wide), std::string::npos) << LangCode(static_cast<Lang>(l)) << " " << code << ": " << name;
+      }
+    }
+  }
 }
 
 TEST(PeopleCards, PurchasesPayExactlyAndTooFewCoinsChangeNothing) {

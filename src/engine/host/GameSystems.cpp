@@ -29,7 +29,7 @@ void InstallGameSystems(Engine& engine, const GameSystemsDef& def) {
 
 void InstallGameSystems(WindowHost& host, const GameSystemsDef& def) {
   InstallSimulation(host.engine(), def);
-  auto& input = host.engine().AddSystem<InputSystem>(InputSystemDef{.gamepads = def.gamepads});
+  auto& input = host.engine().AddSystem<InputSystem>(InputSystemDef{.gamepads = def.gamepads, .keyboardStick = def.gamepads});
   ui::InstallUI(host);
   auto previousInput = std::move(host.onInput);
   host.onInput = [&input, previousInput](const SDL_Event& event) {

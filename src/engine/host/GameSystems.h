@@ -24,7 +24,8 @@ struct GameSystemsDef {
   // The screen the interface lays out for when no window tells it (headless), in pixels.
   float screenWidth = 540.0f;
   float screenHeight = 960.0f;
-  // Windowed runs open SDL's gamepads; off where a pad must not steer (screenshots).
+  // Windowed runs open SDL's gamepads and give the keyboard its stick keys; off where neither
+  // may steer (screenshots, the autopilot).
   bool gamepads = true;
 };
 

@@ -179,6 +179,7 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event.key.repeat) return;
+      if (def_.keyboardStick && HandleStickKey(event.key.keysym.sym, event.type == SDL_KEYDOWN)) return;
       if (const char* action = KeyAction(event.key.keysym.sym)) QueueAction(action, event.type == SDL_KEYDOWN);
       return;
     case SDL_CONTROLLERDEVICEADDED:
@@ -211,6 +212,30 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
   }
 }
 
+bool InputSystem::HandleStickKey(SDL_Keycode key, bool down) {
+  StickKey which;
+  switch (key) {
+    case SDLK_w: which = kKeyUp; break;
+    case SDLK_a: which = kKeyLeft; break;
+    case SDLK_s: which = kKeyDown; break;
+    case SDLK_d: which = kKeyRight; break;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: which = kKeyHalf; break;
+    default: return false;
+  }
+  stickKeys_[which] = down;
+  keyboard_.SetStick(KeyboardStick());
+  return true;
+}
+
+ui::Vec2 InputSystem::KeyboardStick() const {
+  const ui::Vec2 pull{float(stickKeys_[kKeyRight]) - float(stickKeys_[kKeyLeft]),
+                      float(stickKeys_[kKeyUp]) - float(stickKeys_[kKeyDown])};
+  const float length = ui::Length(pull);
+  if (length == 0) return {};
+  return pull * ((stickKeys_[kKeyHalf] ? 0.5f : 1.0f) / length);
+}
+
 void InputSystem::QueueAction(std::string name, bool down) { actions_.emplace_back(std::move(name), down); }
 
 void InputSystem::FocusLost() {
@@ -219,6 +244,8 @@ void InputSystem::FocusLost() {
   pauseWanted_ = true;
   for (Pad& p : pads_) p.pointer.Forget(true);
   for (Pad& p : pads_) p.stick = {};
+  for (bool& key : stickKeys_) key = false;
+  keyboard_.Forget(true);
 }
 
 const GamepadStickTarget* InputSystem::Target() const {
@@ -238,16 +265,18 @@ void InputSystem::OnFrameBegin() {
     pauseWanted_ = false;
   }
 
-  if (!pads_.empty()) {
+  if (!pads_.empty() || def_.keyboardStick) {
     const GamepadStickTarget* target = nullptr;
     bool looked = false;
-    for (Pad& p : pads_) {
-      if (!p.pointer.pressed() && !looked) {
+    auto update = [&](GamepadPointer& pointer) {
+      if (!pointer.pressed() && !looked) {
         target = Target();
         looked = true;
       }
-      p.pointer.Update(target, pointers_);
-    }
+      pointer.Update(target, pointers_);
+    };
+    for (Pad& p : pads_) update(p.pointer);
+    if (def_.keyboardStick) update(keyboard_);
   }
   if (pointers_.empty()) return;
   if (auto* ui = engine().GetSystem<ui::UISystem>())
@@ -258,6 +287,7 @@ void InputSystem::OnFrameBegin() {
 void InputSystem::OnSceneUnload(Scene& /*scene*/) {
   // The interface forgets the scene's presses; a stick still held presses again in the next one.
   for (Pad& p : pads_) p.pointer.Forget(false);
+  keyboard_.Forget(false);
   pointers_.clear();
 }
 

@@ -16,6 +16,11 @@
 // The pointers go into the interface system's queue, so the system is added before it (the
 // interface delivers them in the same frame). Start and B on a gamepad are "Back", A is also
 // "Confirm" and the D-pad gives "Up", "Down", "Left" and "Right".
+//
+// The keyboard has a stick of its own, for a player without mouse, touch or pad: W, A, S and D
+// hold the knob pulled up, left, down or right (two at once pull diagonally), Shift halves the
+// pull, and letting go of them all releases the stick: the jump goes the opposite way, as it
+// does for a finger. It is a pad pointer like the others, so it presses and aims the same way.
 
 #include <SDL.h>
 
@@ -38,6 +43,8 @@ namespace crux::engine {
 
 // Gamepad n (0 for the first plugged in) points with id kGamepadPointerBase - n.
 inline constexpr int kGamepadPointerBase = -100;
+// The keyboard's stick keys point with this id.
+inline constexpr int kKeyboardPointerId = -90;
 // Part of the stick's travel that counts as centred: worn sticks rest a little off the middle.
 inline constexpr float kDefaultStickDeadZone = 0.24f;
 // A fall of the deflection within one frame by more than this is taken for a stick springing back
@@ -84,6 +91,8 @@ class GamepadPointer {
 struct InputSystemDef {
   // Opens SDL's game-controller subsystem and the gamepads it finds (windowed runs).
   bool gamepads = false;
+  // W, A, S, D and Shift steer the on-screen stick (windowed runs a player drives).
+  bool keyboardStick = false;
   float stickDeadZone = kDefaultStickDeadZone;
 };
 
@@ -103,6 +112,7 @@ class InputSystem : public EngineSystem {
   void FocusLost();
 
   std::size_t gamepadCount() const { return pads_.size(); }
+  const GamepadPointer& keyboardPointer() const { return keyboard_; }
   // The pointer of a gamepad by its SDL instance id; nullptr when it is not open.
   const GamepadPointer* Gamepad(SDL_JoystickID instance) const;
 
@@ -118,6 +128,12 @@ class InputSystem : public EngineSystem {
     ui::Vec2 stick{};
   };
   bool pauseWanted_ = false;
+  // Whether a stick key went down and has not come up.
+  bool HandleStickKey(SDL_Keycode key, bool down);
+  ui::Vec2 KeyboardStick() const;
+  enum StickKey { kKeyUp, kKeyLeft, kKeyDown, kKeyRight, kKeyHalf, kStickKeys };
+  bool stickKeys_[kStickKeys] = {};
+  GamepadPointer keyboard_{kKeyboardPointerId, 0.0f};
   Pad* Find(SDL_JoystickID instance);
   void Add(int deviceIndex);
   void Remove(SDL_JoystickID instance);

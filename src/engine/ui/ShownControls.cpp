@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UISystem.h"
 #include "platform/Engine.h"
 #include "platform/UIControls.h"
@@ -22,13 +23,15 @@ Rect ScreenBounds(const RectTransform& r) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-bool Within(const RectTransform* hit, const GameObject& control) {
-  for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-    if (&t->gameObject() == &control) return true;
-  return false;
+// At least half of it on the screen: a button sliding in or out is not yet (or no longer) one to
+// press, even while its middle is past the edge.
+bool MostlyOnScreen(const Rect& r, Vec2 screen) {
+  const float w = std::min(r.x + r.width, screen.x) - std::max(r.x, 0.0f);
+  const float h = std::min(r.y + r.height, screen.y) - std::max(r.y, 0.0f);
+  return w > 0 && h > 0 && 2 * w * h >= r.width * r.height;
 }
 
-void Collect(const RectTransform& r, std::span<Canvas* const> canvases, std::vector<ShownControl>& out) {
+void Collect(const RectTransform& r, std::span<Canvas* const> canvases, Vec2 screen, std::vector<ShownControl>& out) {
   const GameObject& o = r.gameObject();
   if (!o.activeInHierarchy()) return;
   for (Selectable* s : o.GetComponents<Selectable>()) {
@@ -41,12 +44,12 @@ void Collect(const RectTransform& r, std::span<Canvas* const> canvases, std::vec
     } else if (!dynamic_cast<Button*>(s)) {
       continue;
     }
-    if (!Within(Raycast(canvases, c.rect.center()), o)) continue;
+    if (!Reachable(*s, canvases) || !MostlyOnScreen(c.rect, screen)) continue;
     out.push_back(std::move(c));
     break;
   }
   for (const Transform* child : o.transform().children())
-    if (const auto* cr = child->gameObject().GetComponent<RectTransform>()) Collect(*cr, canvases, out);
+    if (const auto* cr = child->gameObject().GetComponent<RectTransform>()) Collect(*cr, canvases, screen, out);
 }
 
 }  // namespace
@@ -69,7 +72,9 @@ std::vector<ShownControl> ShownControls(Engine& engine) {
   if (!system) return out;
   std::vector<Canvas*> canvases = system->Canvases();
   std::erase_if(canvases, [](const Canvas* c) { return c->renderMode != RenderMode::ScreenSpaceOverlay; });
-  for (Canvas* c : canvases) Collect(RectOf(c->gameObject()), canvases, out);
+  if (canvases.empty()) return out;
+  const Vec2 screen = canvases.front()->screenSize();
+  for (Canvas* c : canvases) Collect(RectOf(c->gameObject()), canvases, screen, out);
   return out;
 }
 

@@ -1,6 +1,7 @@
-// Sharing a picture. On the desktop there is no share sheet: the picture is copied where the
-// player keeps pictures. The pictures folder comes from xdg-user-dir, run directly (no shell, a
-// fixed argument list) so nothing in the environment can change what runs beyond PATH's lookup.
+// Sharing a picture. On the phone the share sheet, through the Java bridge (SendIntent.h). On the
+// desktop there is no share sheet: the picture is copied where the player keeps pictures. The
+// pictures folder comes from xdg-user-dir, run directly (no shell, a fixed argument list) so
+// nothing in the environment can change what runs beyond PATH's lookup.
 #include "platform/Share.h"
 
 #include <fcntl.h>
@@ -15,6 +16,11 @@
 #include "common/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+
+#ifdef __ANDROID__
+#include "engine/java/JniBridge.h"
+#include "engine/java/SendIntent.h"
+#endif
 
 extern char** environ;
 
@@ -87,12 +93,15 @@ std::string CopyToPictures(const std::string& source, const std::string& folder,
 }
 
 ShareResult ShareImage(const ShareRequest& request) {
-  if (files::CurrentPlatform() == files::Platform::Android) {
-    static bool told = false;
-    if (!told) log::Info("Share: the share sheet is not bridged yet");
-    told = true;
+#ifdef __ANDROID__
+  std::string problem;
+  const auto bridge = engine::JniBridge::Create(&problem);
+  if (!bridge) {
+    log::Warning("Share: no Java to reach the share sheet: " + problem);
     return {};
   }
+  return engine::ShareBySendIntent(*bridge, request);
+#else
   const std::string folder = PicturesDir();
   if (folder.empty()) {
     log::Warning("Share: no pictures folder to copy the picture to");
@@ -100,6 +109,7 @@ ShareResult ShareImage(const ShareRequest& request) {
   }
   std::string saved = CopyToPictures(request.path, folder, Stamp(Now()));
   return {.ok = !saved.empty(), .savedTo = std::move(saved)};
+#endif
 }
 
 }  // namespace crux::share

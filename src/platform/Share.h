@@ -19,8 +19,8 @@ struct ShareResult {
   std::string savedTo;
 };
 
-// Android: the share sheet with the file (not bridged yet: says so once in the log and does
-// nothing). Elsewhere: copies the file into the pictures folder (PicturesDir) as
+// Android: the share sheet with the file and the text, through the app's FileProvider (ok once
+// the activity took it; the player may still cancel the sheet). Elsewhere: copies the file into the pictures folder (PicturesDir) as
 // "crux-<yyyyMMdd-HHmmss>.png".
 ShareResult ShareImage(const ShareRequest& request);
 

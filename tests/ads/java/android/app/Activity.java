@@ -1,7 +1,9 @@
 package android.app;
 
-/** The desktop's stand-in for Android's activity class: the SDK's init takes one. */
-public class Activity {
+import android.content.Context;
+
+/** The desktop's stand-in for Android's activity class: the SDK's init takes one, the share sheet starts from one. */
+public class Activity extends Context {
     @Override
     public String toString() {
         return "activity";

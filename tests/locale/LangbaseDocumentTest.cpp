@@ -235,6 +235,18 @@ TEST_F(LangbaseDocument, TextsAreCleanUtf8) {
   }
 }
 
+// The one font spaces curly quotes as Chinese punctuation, an em wide: in a Latin or Cyrillic text
+// "l’autre" shows a gap. Those texts use the straight marks or guillemets instead.
+TEST_F(LangbaseDocument, OnlyChineseTextsUseTheQuotesTheFontSetsEmWide) {
+  for (const Text& t : Texts()) {
+    if (t.language == "CN") continue;
+    SCOPED_TRACE(t.code + "/" + t.language);
+    const auto cps = DecodeUtf8(t.text);
+    ASSERT_TRUE(cps.has_value());
+    for (char32_t c : *cps) EXPECT_TRUE(c < 0x2018 || c > 0x201F) << Hex(c) << " in \"" << t.text << "\"";
+  }
+}
+
 TEST_F(LangbaseDocument, PlaceholdersAreWellFormedAndAgreeAcrossLanguages) {
   for (const json& d : Descriptions()) {
     const std::string code = d.value("descriptionCode", "");

@@ -1,5 +1,7 @@
 #include "look/HudWidgets.h"
 
+#include <cmath>
+
 #include "locale/DescriptionLoader.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
@@ -63,19 +65,49 @@ ui::Image& Builder::Draw(GameObject& object, ui::Sprite sprite, Color color, boo
   return image;
 }
 
+namespace {
+
+// A card's picture along one side: painted at full length when short, else only its two edges
+// and a few alike pixels between them, which a sliced image stretches back to `full`.
+struct Span {
+  int painted;
+  float edge;
+};
+Span Narrowed(int full, float edge) {
+  const int e = static_cast<int>(std::ceil(edge));
+  const int small = 2 * e + 4;
+  return full > small ? Span{small, float(e)} : Span{full, 0};
+}
+
+}  // namespace
+
 GameObject& Builder::Card(GameObject& parent, const char* name, const RectSpec& rect, const hudart::PanelStyle& style,
                           bool catches) {
   GameObject& card = ui::AddElement(parent, name, rect);
   const Vec2 size = rect.sizeDelta;
   const float blur = 18;
   const int w = int(size.x), h = int(size.y);
+  // Past these widths from its edge a panel's face is the same in every column, and its shadow
+  // the same in every column and row: the face's shading runs only top to bottom.
+  const float faceEdge = style.radius + style.border + 8;
+  const float shadowEdge = style.radius + blur * 2.5f + 4;
+  const int b = static_cast<int>(2 * blur);
+  const Span shadowX = Narrowed(w + b, shadowEdge), shadowY = Narrowed(h + b, shadowEdge);
+  const Span faceX = Narrowed(w, faceEdge);
   GameObject& shadow = ui::AddElement(
       card, "Shadow", {.anchoredPosition = {0, -6}, .sizeDelta = {size.x + 2 * blur, size.y + 2 * blur}});
-  Draw(shadow, Picture([=] { return hudart::Shadow(w, h, style.radius, blur, 0.45f); }), {1, 1, 1, 1});
-  if (!graphics_) shadow.GetComponent<ui::Image>()->color = {0, 0, 0, 0.3f};
+  ui::Image& shade = Draw(
+      shadow,
+      Picture([=] { return hudart::Shadow(shadowX.painted - b, shadowY.painted - b, style.radius, blur, 0.45f); }),
+      {1, 1, 1, 1});
+  shade.type = ui::Image::Type::Sliced;
+  shade.sprite.border = {shadowX.edge, shadowY.edge, shadowX.edge, shadowY.edge};
+  if (!graphics_) shade.color = {0, 0, 0, 0.3f};
   GameObject& face = ui::AddElement(card, "Face", RectSpec::Stretch());
-  Draw(face, Picture([=] { return hudart::Panel(w, h, style); }), {1, 1, 1, 1}, catches);
-  if (!graphics_) face.GetComponent<ui::Image>()->color = style.bottom;
+  ui::Image& front = Draw(face, Picture([=] { return hudart::Panel(faceX.painted, h, style); }), {1, 1, 1, 1}, catches);
+  front.type = ui::Image::Type::Sliced;
+  front.sprite.border = {faceX.edge, 0, faceX.edge, 0};
+  if (!graphics_) front.color = style.bottom;
   return face;
 }
 

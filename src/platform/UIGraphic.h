@@ -26,6 +26,11 @@ struct Sprite {
   Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
   // Size in pixels of the picture.
   Vec2 pixelSize{};
+  // Widths in pixels of the edges a sliced image keeps unstretched; the middle stretches. A
+  // panel whose middle is all alike is painted small this way and still shows sharp corners.
+  struct Border {
+    float left = 0, bottom = 0, right = 0, top = 0;
+  } border{};
   explicit operator bool() const { return static_cast<bool>(texture); }
 };
 
@@ -73,10 +78,11 @@ class Text : public Derived<Text, Graphic> {
 };
 
 // An image: a sprite (or a plain rectangle of colour) filling its rectangle, optionally only a
-// fraction of it, for meters and bars.
+// fraction of it, for meters and bars. Sliced keeps the sprite's border at one canvas unit a
+// pixel and stretches the rest; a rectangle narrower than the border shrinks it evenly.
 class Image : public Derived<Image, Graphic> {
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right,
   // 2 top, 3 left (where the sweep begins).

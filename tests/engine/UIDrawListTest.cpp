@@ -135,6 +135,51 @@ TEST_F(DrawListTest, HorizontalFillFromTheLeftShowsTheLeftOfThePicture) {
   EXPECT_FLOAT_EQ(maxU, 0.5f);
 }
 
+TEST_F(DrawListTest, SlicedImagesKeepTheirEdgesAndStretchTheMiddle) {
+  // A 40 x 20 picture with 10-pixel sides and 5-pixel top and bottom; the second box is
+  // narrower than both sides together, which share what width there is.
+  struct Case {
+    Vec2 size;
+    float side;  // drawn width of each side edge, in canvas units
+    std::size_t pieces;  // an empty middle column draws nothing
+  };
+  for (const Case c : {Case{{300, 100}, 10, 9}, Case{{10, 100}, 5, 6}}) {
+    GameObject& card = Box(*root, "card", {0, 0}, c.size);
+    ui::Image& image = card.AddComponent<ui::Image>();
+    image.sprite = {.texture = gfx::TextureId{3}, .pixelSize = {40, 20}, .border = {10, 5, 10, 5}};
+    image.type = ui::Image::Type::Sliced;
+    const ui::UIDrawList list = Build();
+    ASSERT_EQ(list.commands.size(), c.pieces) << c.size.x;
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f, area = 0;
+    for (const UIDrawCommand& command : list.commands) {
+      EXPECT_EQ(command.texture, gfx::TextureId{3});
+      area += Area(command);
+      for (const ui::UIVertex& v : command.vertices) {
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+      }
+    }
+    const float scale = (maxX - minX) / c.size.x;
+    EXPECT_NEAR(maxY - minY, c.size.y * scale, 0.01f);
+    EXPECT_NEAR(area, c.size.x * c.size.y * scale * scale, 0.5f) << "the pieces tile the box";
+    // Every vertex on an edge's inner line shows the picture's matching inner line.
+    for (const UIDrawCommand& command : list.commands)
+      for (const ui::UIVertex& v : command.vertices) {
+        const float fromLeft = (v.position.x - minX) / scale, fromRight = (maxX - v.position.x) / scale;
+        const float fromLow = std::min(v.position.y - minY, maxY - v.position.y) / scale;
+        auto at = [](float uv, float line) { return std::abs(uv - line) < 1e-5f; };
+        if (at(v.uv.x, 0.25f)) { EXPECT_NEAR(fromLeft, c.side, 0.01f); }
+        if (at(v.uv.x, 0.75f)) { EXPECT_NEAR(fromRight, c.side, 0.01f); }
+        if (at(v.uv.y, 0.25f) || at(v.uv.y, 0.75f)) { EXPECT_NEAR(fromLow, 5, 0.01f); }
+      }
+    card.SetActive(false);
+  }
+  // Without a picture there is nothing to slice: one plain rectangle.
+  ui::Image& plain = Box(*root, "plain", {0, 0}, {300, 100}).AddComponent<ui::Image>();
+  plain.type = ui::Image::Type::Sliced;
+  EXPECT_EQ(Build().commands.size(), 1u);
+}
+
 TEST_F(DrawListTest, FillAmountIsKeptInRange) {
   ui::Image& image = Box(*root, "bar", {0, 0}, {10, 10}).AddComponent<ui::Image>();
   image.SetFillAmount(1.7f);

@@ -49,6 +49,34 @@ std::vector<Vec2> RadialFan(const Rect& rect, float fill, int origin, bool clock
   return points;
 }
 
+// Cuts [from, from + length) at the two edge widths, shrinking both alike when they overlap.
+void Cuts(float from, float length, float low, float high, float out[4]) {
+  const float sum = low + high;
+  const float k = sum > length && sum > 0 ? length / sum : 1.0f;
+  out[0] = from;
+  out[1] = from + low * k;
+  out[2] = from + length - high * k;
+  out[3] = from + length;
+}
+
+void AddSliced(const DrawContext& context, UIDrawList& list, const Rect& r, const Sprite& sprite, Color c) {
+  const Sprite::Border& b = sprite.border;
+  const Rect& uv = sprite.uv;
+  float xs[4], ys[4], us[4], vs[4];
+  Cuts(r.x, r.width, b.left, b.right, xs);
+  Cuts(r.y, r.height, b.bottom, b.top, ys);
+  const float pw = sprite.pixelSize.x > 0 ? sprite.pixelSize.x : 1, ph = sprite.pixelSize.y > 0 ? sprite.pixelSize.y : 1;
+  const float su = uv.width / pw, sv = uv.height / ph;
+  us[0] = uv.x, us[1] = uv.x + b.left * su, us[2] = uv.x + uv.width - b.right * su, us[3] = uv.x + uv.width;
+  vs[0] = uv.y, vs[1] = uv.y + b.bottom * sv, vs[2] = uv.y + uv.height - b.top * sv, vs[3] = uv.y + uv.height;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const Rect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      if (part.width <= 0 || part.height <= 0) continue;
+      list.AddQuad(context, part, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, sprite.texture, c);
+    }
+}
+
 }  // namespace
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
@@ -57,7 +85,11 @@ void Image::Populate(const DrawContext& context, UIDrawList& list) const {
   const Color c = Faded(color * tint(), context.alpha);
   const Rect& r = context.rect;
   const Rect uv = sprite.texture ? sprite.uv : Rect{0, 0, 1, 1};
-  if (type == Type::Simple || fillAmount_ >= 1.0f) {
+  if (type == Type::Sliced && sprite.texture) {
+    AddSliced(context, list, r, sprite, c);
+    return;
+  }
+  if (type == Type::Simple || type == Type::Sliced || fillAmount_ >= 1.0f) {
     list.AddQuad(context, r, uv, sprite.texture, c);
     return;
   }

@@ -19,10 +19,12 @@
 #include "menu/PeopleItem.h"
 #include "menu/MenuRules.h"
 #include "menu/PortraitStudio.h"
+#include "menu/RockStudio.h"
 #include "menu/RockItem.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/PhysicsTypes.h"
@@ -723,6 +725,32 @@ void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, 
   studio.skins = climbers.skins;
 }
 
+// A kept picture where one matches the rock file; else the painted one, and where something
+// renders, the studio films the real one over it on the first frame and keeps it.
+void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Builder& b) {
+  gfx::Graphics* graphics = GetGraphics(scene.engine());
+  RockStudio* studio = graphics ? &scene.CreateObject("RockStudio").AddComponent<RockStudio>() : nullptr;
+  if (studio) {
+    studio->mm = &menu;
+    studio->owner = &textures;
+  }
+  for (int i = 0; i < kRockFileCount; ++i) {
+    const std::optional<std::vector<std::uint8_t>> bytes = files::ReadAll(RockPath(i), 4u << 20);
+    const std::string kept = bytes ? RockPicturePath(*bytes) : std::string{};
+    std::optional<gfx::Image> picture;
+    if (graphics && bytes && files::Exists(kept)) picture = LoadRockPicture(kept);
+    if (picture) {
+      menu.rocksIcons.push_back(b.Picture([&picture] { return *picture; }));
+      continue;
+    }
+    const RockLoad rock = LoadRock(i);
+    menu.rocksIcons.push_back(
+        rock ? b.Picture([&rock] { return menuart::RockPicture(kRockPictureWidth, kRockPictureHeight, *rock.rock); })
+             : ui::Sprite{});
+    if (studio && rock) studio->shots.push_back({.rockID = i, .path = kept});
+  }
+}
+
 }  // namespace
 
 MainMenu& BuildMainMenuScene(Scene& scene) {
@@ -765,11 +793,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   b.arrow = b.Picture([] { return menuart::Arrow(120, 220); });
   menu.peopleIcons.assign(climbers.looks.size(), ui::Sprite{});
   BuildPortraitStudio(scene, menu, textures, climbers);
-  for (int i = 0; i < kRockFileCount; ++i) {
-    const RockLoad rock = LoadRock(i);
-    menu.rocksIcons.push_back(rock ? b.Picture([&rock] { return menuart::RockPicture(320, 260, *rock.rock); })
-                                   : ui::Sprite{});
-  }
+  BuildRockPictures(scene, menu, textures, b);
 
   GameObject* canvas = scene.Find("Canvas");
   if (!canvas) {

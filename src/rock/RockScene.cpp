@@ -39,6 +39,7 @@ struct Builder {
   Graphics* graphics;
   SceneTextures* assets = nullptr;
   TextureId wallPicture;  // once the wall is built
+  Transform* root = nullptr;  // the rock's own objects go under it; none: the scene's top
 
   ShaderId Shader(const char* name) const { return graphics ? graphics->FindShader(name) : ShaderId{}; }
 
@@ -162,7 +163,7 @@ rockmesh::WallShape BuildWall(Builder& b) {
   // The wall sits back in the air: a shade darker and toward the sky, so the holds stand out.
   material->set_color(Color{0.9f, 0.92f, 0.97f, 1});
   rockmesh::WallShape shape(face, foot);
-  GameObject& wall = b.scene.CreateObject(ObjectDef{.name = "Wall", .position = {0, foot, rockmesh::kWallZ}});
+  GameObject& wall = b.scene.CreateObject(ObjectDef{.name = "Wall", .parent = b.root, .position = {0, foot, rockmesh::kWallZ}});
   if (snowy) {
     Mesh snow = rockmesh::WallSnow(face, rock.palette, foot);
     if (!snow.vertices.empty()) {
@@ -181,7 +182,7 @@ rockmesh::WallShape BuildWall(Builder& b) {
 
 void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
   const RockDef& rock = b.rock;
-  GameObject& root = b.scene.CreateObject(ObjectDef{.name = "Rocks", .layer = kRockLayer});
+  GameObject& root = b.scene.CreateObject(ObjectDef{.name = "Rocks", .layer = kRockLayer, .parent = b.root});
   auto stone = b.Lit();
   if (grain) stone->set_mainTexture(grain);
   stone->SetFloat("_RimStrength", 0.35f);
@@ -249,7 +250,7 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
 
 void BuildDecorations(Builder& b) {
   const RockDef& rock = b.rock;
-  GameObject& root = b.scene.CreateObject("Decorations");
+  GameObject& root = b.scene.CreateObject(ObjectDef{.name = "Decorations", .parent = b.root});
   auto material = b.Lit();
   for (std::size_t i = 0; i < rock.decorations.size(); ++i) {
     const Decoration& d = rock.decorations[i];
@@ -263,7 +264,7 @@ void BuildDecorations(Builder& b) {
 void BuildWater(Builder& b) {
   auto material = b.Unlit(true);
   for (const WaterVolume& w : b.rock.water) {
-    GameObject& water = b.scene.CreateObject(ObjectDef{.name = "Water", .position = {w.x, w.y + w.height * 0.5f, 0}});
+    GameObject& water = b.scene.CreateObject(ObjectDef{.name = "Water", .parent = b.root, .position = {w.x, w.y + w.height * 0.5f, 0}});
     auto& box = water.AddComponent<BoxCollider>();
     box.SetSize({w.width, w.height, 2 * kColliderDepth});
     box.SetIsTrigger(true);
@@ -277,7 +278,7 @@ void BuildWater(Builder& b) {
 
 void BuildCup(Builder& b) {
   const OutlinePoint at = b.rock.cup;
-  GameObject& cup = b.scene.CreateObject(ObjectDef{.name = "Cup", .position = {at.x, at.y, 0}});
+  GameObject& cup = b.scene.CreateObject(ObjectDef{.name = "Cup", .parent = b.root, .position = {at.x, at.y, 0}});
   auto& trigger = cup.AddComponent<BoxCollider>();
   trigger.SetSize({0.9f, 1.0f, 2 * kColliderDepth});
   trigger.SetCenter({0, 0.5f, 0});
@@ -343,6 +344,17 @@ void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& o
   if (options.cup) BuildCup(b);
   scene.CreateObject(ObjectDef{.name = "ClimberSpawn", .position = {rock.start.x, rock.start.y, 0}});
   if (options.canvas) BuildCanvas(scene);
+}
+
+void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets) {
+  Builder b{scene, rock, GetGraphics(scene.engine())};
+  b.assets = &assets;
+  b.root = &root;
+  const rockmesh::WallShape wall = BuildWall(b);
+  BuildPieces(b, b.Grain(), wall);
+  BuildDecorations(b);
+  BuildWater(b);
+  BuildCup(b);
 }
 
 bool BuildRockSceneFromFile(Scene& scene, int rockId, const RockSceneOptions& options) {

@@ -24,6 +24,7 @@
 namespace crux {
 
 class Scene;
+class SceneTextures;
 
 inline constexpr float kCameraZ = -10.0f;
 inline constexpr float kSceneWidth = 5.9f;  // metres across the screen, whatever its aspect
@@ -45,6 +46,10 @@ void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& o
 // Loads content/rocks/rock<id>.json and builds it. A rock that does not load leaves a scene with
 // only a camera over an empty sky (the log says why) and gives false.
 bool BuildRockSceneFromFile(Scene& scene, int rockId, const RockSceneOptions& options = {});
+
+// The rock alone (wall, pieces, decorations, water and cup) under `root`, with no camera, sky
+// or canvas: for filming it beside another scene's content. Its textures go to `assets`.
+void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets);
 
 // Keeps a background layer at a fraction of the camera's climb: y = camera y × (1 − follow) +
 // base, so a far layer (follow near 0) barely moves on screen while the rock scrolls by.

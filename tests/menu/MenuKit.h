@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "common/Random.h"
 #include "engine/host/GameSystems.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/host/WindowHost.h"
 #include "locale/Locale.h"
 #include "menu/MainMenu.h"
 #include "platform/Engine.h"
@@ -25,6 +27,18 @@
 namespace crux::testing {
 
 inline constexpr DateTime kMenuNow{2026, 12, 24, 12, 0, 0};
+
+// A small window with the game's systems and scenes, for what only real rendering shows; none
+// where no OpenGL ES 3.0 context can be made. Locale is reset for the scene's first load.
+inline std::unique_ptr<engine::WindowHost> MenuWindowHost() {
+  Locale::ResetForTests();
+  auto host = engine::WindowHost::Create({.width = 64, .height = 64, .resizable = false, .vsync = false});
+  if (!host) return host;
+  engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
+  RegisterGameScenes(host->engine().scenes());
+  host->SetFrameTime(1.0f / 30);
+  return host;
+}
 
 class MenuRun {
  public:

@@ -305,13 +305,9 @@ TEST(MenuRagdoll, AStrikeWhileTheVoiceSoundsRaisesDustButNoSound) {
 // (a spare ragdoll and a camera) is gone again.
 TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnce) {
   testing::TempDataDir dir;
-  Locale::ResetForTests();
-  auto host = engine::WindowHost::Create({.width = 64, .height = 64, .resizable = false, .vsync = false});
+  auto host = testing::MenuWindowHost();
   if (!host) GTEST_SKIP() << "no OpenGL ES 3.0 context";
-  engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
-  RegisterGameScenes(host->engine().scenes());
   host->engine().scenes().LoadScene(kMainMenuScene);
-  host->SetFrameTime(1.0f / 30);
   host->RunFrame(false);
   MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
   ASSERT_EQ(menu.peopleIcons.size(), 10u);

@@ -438,7 +438,7 @@ void UI::SaveSharePic(Camera& rttCamera) {
   if (!image) return;
   // A picture to be shared is opaque: where the target kept no alpha (the cleared sky) another
   // app would show holes.
-  for (std::size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = 255;
+  image->MakeOpaque();
   const std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(*image);
   if (!png) {
     log::Warning("Climb screens: the share picture does not encode");

@@ -38,6 +38,7 @@
 #include "look/ClimberLook.h"
 #include "look/ClimberLookMesh.h"
 #include "look/HudArt.h"
+#include "look/HudWidgets.h"
 #include "rock/RockFile.h"
 #include "rock/RockScene.h"
 #include "look/SceneTextures.h"
@@ -107,11 +108,7 @@ class Builder {
   }
 
   static ui::Image& Draw(GameObject& o, ui::Sprite sprite, Color color, bool catches = false) {
-    auto& image = o.AddComponent<ui::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    image.raycastTarget = catches;
-    return image;
+    return hudui::Builder::Draw(o, sprite, color, catches);
   }
 
   GameObject& Panel(GameObject& parent, const std::string& name, const RectSpec& rect, const hudart::PanelStyle& style,

@@ -20,7 +20,7 @@ void PortraitStudio::Start() {
         std::optional<gfx::Image> picture = graphics->ReadPixels({target});
         if (!picture) break;
         // A portrait is opaque: the mesh's own alpha would let the menu behind show through it.
-        for (std::size_t i = 3; i < picture->rgba.size(); i += 4) picture->rgba[i] = 255;
+        picture->MakeOpaque();
         const ui::Sprite sprite = MakePicture(graphics, *owner, [&] { return *picture; });
         if (!sprite) break;
         mm->peopleIcons[id] = sprite;

@@ -88,7 +88,7 @@ void RockStudio::Start() {
     engine().Destroy(set);
     engine().Destroy(o);
     if (!picture || picture->width != kRockPictureWidth || picture->height != kRockPictureHeight) continue;
-    for (std::size_t i = 3; i < picture->rgba.size(); i += 4) picture->rgba[i] = 255;
+    picture->MakeOpaque();
     const ui::Sprite sprite = MakePicture(graphics, *owner, [&] { return *picture; });
     if (!sprite) continue;
     mm->rocksIcons[static_cast<std::size_t>(shot.rockID)] = sprite;

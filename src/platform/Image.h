@@ -18,6 +18,11 @@ struct Image {
   bool Empty() const { return width <= 0 || height <= 0; }
   const std::uint8_t* Pixel(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
   std::uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+  // A render target read back keeps the alpha its draws left; a picture shown over something else
+  // or handed to another app must not have holes.
+  void MakeOpaque() {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  }
 };
 
 // PNG files to and from images. A file that does not decode gives none and one log line naming

@@ -175,8 +175,10 @@ ClimberBody BuildClimberBody(const ClimberLook& look) {
     float sin = Length(side), cos = Dot(Vec3{0, 1, 0}, dir);
     Quat q = sin > 1e-5f ? Quat::AngleAxis(std::atan2(sin, cos) * 180 / kPi, side)
                          : (cos < 0 ? Quat::AngleAxis(180, {0, 0, 1}) : Quat{});
-    Mat4 pose = Mat4::TRS((part.from + part.to) * 0.5f, q, {1, 1, 1});
+    const Vec3 centre = (part.from + part.to) * 0.5f;
+    Mat4 pose = Mat4::TRS(centre, q, {1, 1, 1});
     body.restPose.push_back(pose);
+    body.restParts.push_back({centre, q});
     body.mesh.bindposes.push_back(pose.RigidInverse());
     Mesh capsule = BuildCapsule(part.radius, std::max(0.0f, length * 0.5f), 12, 8, part.color);
     auto base = static_cast<std::uint32_t>(body.mesh.vertices.size());

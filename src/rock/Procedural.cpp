@@ -222,7 +222,7 @@ Image BuildRockTexture(int size, std::uint32_t seed) {
       const float grain = Hash(x % size, y % size, seed + 31) - 0.5f;
       const float bend = wrapped(u, v, 1, seed + 5) - 0.5f;
       const float bedding =
-          std::sin(2.0f * 3.14159265f * (static_cast<float>(y) / static_cast<float>(size) * 3.0f + bend * 0.6f));
+          std::sin(2.0f * kPi * (static_cast<float>(y) / static_cast<float>(size) * 3.0f + bend * 0.6f));
       const float ridge = std::abs(wrapped(u + bend * 0.5f, v, 2, seed + 9) - 0.5f);
       const float crack = 1 - std::min(1.0f, ridge * 40);
       const float lip = ridge > 0.03f && ridge < 0.06f && wrapped(u, v, 2, seed + 9) > 0.5f ? 1.0f : 0.0f;

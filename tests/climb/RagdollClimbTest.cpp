@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "climber/ClimbRules.h"
 #include "climber/RagdollDef.h"
@@ -66,7 +69,26 @@ struct Pull {
   bool left;
 };
 
+// Test listings and failures name the pull by its words.
+void PrintTo(const Pull& p, std::ostream* os) { *os << p.what; }
+
 class RagdollClimbCatch : public ::testing::TestWithParam<Pull> {};
+
+// "full pull down, right hand" runs as Pulls/RagdollClimbCatch.HandCatchingInFlightKeepsItsGrip/FullPullDownRightHand.
+std::string PullName(const ::testing::TestParamInfo<Pull>& info) {
+  std::string name;
+  bool wordStart = true;
+  for (const char* c = info.param.what; *c; ++c) {
+    const unsigned char ch = static_cast<unsigned char>(*c);
+    if (!std::isalnum(ch)) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? static_cast<char>(std::toupper(ch)) : *c;
+    wordStart = false;
+  }
+  return name;
+}
 
 TEST_P(RagdollClimbCatch, HandCatchingInFlightKeepsItsGrip) {
   const Pull& p = GetParam();
@@ -87,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Pulls, RagdollClimbCatch,
                                            Pull{"full pull down, right hand", {.horizontal = 0, .vertical = -1}, false},
                                            Pull{"half pull down", {.horizontal = 0, .vertical = -0.5f}, true},
                                            Pull{"full pull right, thrown left", {.horizontal = 1, .vertical = 0}, true},
-                                           Pull{"full pull left, thrown right", {.horizontal = -1, .vertical = 0}, false}));
+                                           Pull{"full pull left, thrown right", {.horizontal = -1, .vertical = 0}, false}),
+                         PullName);
 
 TEST(RagdollClimb, TwoHandHangHoldsForTheLongestGrip) {
   TestClimb sim({.ledge = false, .handsRating = 4});

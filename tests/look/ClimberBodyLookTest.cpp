@@ -12,6 +12,7 @@
 
 #include "LogCapture.h"
 #include "climber/RagdollDef.h"
+#include "common/Math.h"
 #include "engine/GfxFixture.h"
 #include "engine/gfx/Png.h"
 #include "platform/SkinnedMeshRenderer.h"
@@ -98,7 +99,7 @@ TEST(ClimberLooks, ABrokenFileFailsWithOneLogLine) {
 
 // The distance from p to a part's collider in the bind pose.
 float DistanceToCollider(const RagdollBody& b, Vec3 p) {
-  const float a = -b.angle * 3.14159265f / 180;
+  const float a = -b.angle * kDegToRad;
   const Vec3 d = p - b.position;
   const Vec3 local{std::cos(a) * d.x - std::sin(a) * d.y, std::sin(a) * d.x + std::cos(a) * d.y, d.z};
   const RagdollCollider& c = b.collider;

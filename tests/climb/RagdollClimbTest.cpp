@@ -14,12 +14,6 @@
 namespace crux::testing {
 namespace {
 
-const RagdollDef& Def() {
-  static const std::optional<RagdollDef> def = LoadRagdollDef();
-  if (!def) throw std::runtime_error("content/ragdoll.json does not load");
-  return *def;
-}
-
 // The rock's holds are spaced by this: a full pull down from a hang with both feet on a ledge.
 constexpr float kMinFullPullApex = 1.2f;
 
@@ -27,7 +21,7 @@ TEST(RagdollClimb, FullPullDownJumpsTheHandsToTheNextHold) {
   const ReachResult full = MeasureReach({.horizontal = 0, .vertical = -1});
   ASSERT_TRUE(full.jumped);
   EXPECT_TRUE(full.handsLetGo);
-  EXPECT_FLOAT_EQ(full.impulse.y, 1.8f * Def().groundKoeff);
+  EXPECT_FLOAT_EQ(full.impulse.y, 1.8f * GameRagdoll().groundKoeff);
   EXPECT_GE(full.left.apexDy, kMinFullPullApex);
   EXPECT_GE(full.right.apexDy, kMinFullPullApex);
   EXPECT_LE(full.left.apexDy, 1.8f);
@@ -53,10 +47,10 @@ TEST(RagdollClimb, PushCountsWorkingFeet) {
   const ReachResult hanging = MeasureReach({.ledge = false});
   ASSERT_TRUE(hanging.jumped);
   EXPECT_TRUE(hanging.handsLetGo);
-  EXPECT_FLOAT_EQ(hanging.impulse.y, 1.8f * Def().groundKoeff);
+  EXPECT_FLOAT_EQ(hanging.impulse.y, 1.8f * GameRagdoll().groundKoeff);
   const ReachResult oneFoot = MeasureReach({.leftFootCracked = true});
   ASSERT_TRUE(oneFoot.jumped);
-  EXPECT_FLOAT_EQ(oneFoot.impulse.y, 0.9f * Def().groundKoeff);
+  EXPECT_FLOAT_EQ(oneFoot.impulse.y, 0.9f * GameRagdoll().groundKoeff);
 }
 
 // A hand that closes on a hold anywhere in its flight, while still within reach of it and ready

@@ -192,7 +192,9 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
   screen.xml = def.xml;
 
   AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
-  const ClimbSounds sounds = LoadClimbSounds();
+  static constexpr std::string_view kScreenSounds[] = {"click", "winClip", "loseClip", "dieClip", "makePhoto"};
+  const ClimbSounds own = def.sounds ? ClimbSounds{} : LoadClimbSoundArrays(kScreenSounds);
+  const ClimbSounds& sounds = def.sounds ? *def.sounds : own;
   if (audio) {
     screen.natureMixer = AudioMixer(*audio, "nature");
     screen.sfxMixer = AudioMixer(*audio, "effects");

@@ -1,13 +1,11 @@
 #include "menu/RockStudio.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "look/KeptPictures.h"
 #include "menu/MainMenu.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "rock/RockFile.h"
@@ -33,22 +31,11 @@ void SetLayerAll(Transform& t, int layer) {
 }  // namespace
 
 std::string RockPicturePath(std::span<const std::uint8_t> rockFile) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (std::uint8_t byte : rockFile) h = (h ^ byte) * 1099511628211ull;
-  char key[17];
-  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(h));
-  return files::DataPath() + "/rockpicture-" + key + ".png";
+  return KeptPicturePath("rockpicture", PictureKey().Add(rockFile));
 }
 
 std::optional<gfx::Image> LoadRockPicture(const std::string& path) {
-  const files::FileRead read = files::ReadFile(path, 4u << 20);
-  if (!read.bytes) return std::nullopt;
-  std::optional<gfx::Image> picture = gfx::DecodePng(*read.bytes, path);
-  if (picture && (picture->width != kRockPictureWidth || picture->height != kRockPictureHeight)) {
-    log::Warning(path + ": a kept rock picture of the wrong size; filming it again");
-    return std::nullopt;
-  }
-  return picture;
+  return LoadKeptPicture(path, kRockPictureWidth, kRockPictureHeight);
 }
 
 void RockStudio::Start() {
@@ -95,8 +82,7 @@ void RockStudio::Start() {
     ++taken_;
     // A picture that cannot be kept is filmed again next time; the menu has it either way.
     if (shot.path.empty()) continue;
-    if (std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(*picture))
-      files::WriteAtomic(shot.path, *png, {.sync = false});
+    KeepPicture(shot.path, *picture);
   }
   graphics->DestroyRenderTexture(target);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The rocks' pictures taken from their real scenes: the face below the summit and the cup on it,
 // filmed once by a camera of its own far off to the side, and kept as PNG files in the data
-// directory named by a hash of the rock file's bytes, so a later start reads them instead and a
+// directory named by a hash of the rock file's bytes and the build, so a later start reads them instead and a
 // changed rock is filmed afresh. Where nothing renders the painted pictures stay.
 
 #include <cstdint>

@@ -307,7 +307,10 @@ Roster BuildRoster(Builder& b, GameObject& canvas, const std::string& name, cons
                                        {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f}, .sizeDelta = {100, 0}});
   auto& row = content.AddComponent<ui::HorizontalLayout>();
   row.paddingLeft = kCardGap / 2;
-  row.paddingRight = kCardGap / 2;
+  // One empty card's room after the last card: the arrows step the row by a card's share of the
+  // cards (a tenth, a seventh), which lands on each card only when the row scrolls that many
+  // cards' widths; without it every press fell a little short and the last card never came whole.
+  row.paddingRight = kCardGap / 2 + kCard.x + kCardGap;
   row.paddingTop = 10;
   row.spacing = kCardGap;
   scroll.content = &ui::RectOf(content);

@@ -1,5 +1,6 @@
 #include "menu/PortraitStudio.h"
 
+#include "look/ClimberLookShade.h"
 #include "look/SceneTextures.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuArt.h"
@@ -14,6 +15,9 @@ void PortraitStudio::Start() {
     const gfx::RenderTextureId target = graphics->CreateRenderTexture({.width = size, .height = size});
     if (target) {
       camera->targetTexture = target;
+      // The climber's shade belongs on a wall: on the portrait's bare sky it is a ghost of the
+      // raised arms behind the shoulders.
+      if (auto* shade = skin->GetComponent<ClimberShade>()) shade->SetEnabled(false);
       for (std::size_t id = 0; id < mm->peopleIcons.size() && id < skins.skinMeshs.size(); ++id) {
         DressClimber(*skin, skins, static_cast<int>(id));
         if (!camera->Render()) break;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <string_view>
 
 #include "menu/MainMenu.h"
 #include "platform/Camera.h"
@@ -40,6 +42,32 @@ std::string RockPicturePath(std::span<const std::uint8_t> rockFile) {
   return files::DataPath() + "/rockpicture-" + key + ".png";
 }
 
+int PruneRockPictures(std::span<const std::string> current) {
+  const std::string dir = files::DataPath();
+  if (dir.empty()) return 0;
+  namespace fs = std::filesystem;
+  auto ours = [](const std::string& name) {
+    constexpr std::string_view head = "rockpicture-", tail = ".png";
+    if (name.size() != head.size() + 16 + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()),
+                       name.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  };
+  std::vector<std::string> stale;
+  std::error_code failed;
+  for (fs::directory_iterator it(dir, failed), end; !failed && it != end; it.increment(failed)) {
+    const std::string name = it->path().filename().string();
+    const std::string path = dir + "/" + name;
+    // A link or a folder of that name is not one of ours, whatever it is called.
+    std::error_code unread;
+    if (!ours(name) || it->symlink_status(unread).type() != fs::file_type::regular) continue;
+    if (std::find(current.begin(), current.end(), path) == current.end()) stale.push_back(path);
+  }
+  int gone = 0;
+  for (const std::string& path : stale) gone += files::Delete(path) ? 1 : 0;
+  return gone;
+}
+
 std::optional<gfx::Image> LoadRockPicture(const std::string& path) {
   const files::FileRead read = files::ReadFile(path, 4u << 20);
   if (!read.bytes) return std::nullopt;
@@ -58,6 +86,7 @@ void RockStudio::Start() {
       graphics->CreateRenderTexture({.width = kRockPictureWidth, .height = kRockPictureHeight});
   if (!target) return;
   Scene& scene = gameObject().scene();
+  bool kept = false;
   for (std::size_t n = 0; n < shots.size(); ++n) {
     const Shot& shot = shots[n];
     if (shot.rockID < 0 || shot.rockID >= static_cast<int>(mm->rocksIcons.size())) continue;
@@ -65,14 +94,16 @@ void RockStudio::Start() {
     if (!load) continue;
     const RockDef& rock = *load.rock;
     const Vec3 at{kRockStudioX - kRockSpacing * static_cast<float>(n), 0, 0};
-    GameObject& set = scene.CreateObject(ObjectDef{.name = "RockStudioSet", .position = at});
-    BuildRockSet(scene, rock, set.transform(), *owner);
-    SetLayerAll(set.transform(), kRockStudioLayer);
     const float summit = std::max(rock.cup.y, rock.start.y + rock.height);
     GameObject& o = scene.CreateObject(
         ObjectDef{.name = "RockStudioCamera",
                   .layer = kRockStudioLayer,
                   .position = {at.x + rock.cup.x * 0.5f, summit + 0.9f - kViewHeight * 0.5f, kCameraZ}});
+    // The rock under its own sky and before its own backdrop, as the climb shows it at the top.
+    GameObject& set = scene.CreateObject(ObjectDef{.name = "RockStudioSet", .position = at});
+    BuildRockSet(scene, rock, set.transform(), *owner, &o);
+    SetLayerAll(set.transform(), kRockStudioLayer);
+    SetLayerAll(o.transform(), kRockStudioLayer);
     auto& camera = o.AddComponent<Camera>();
     camera.orthographic = true;
     camera.orthographicSize = kViewHeight * 0.5f;
@@ -96,9 +127,10 @@ void RockStudio::Start() {
     // A picture that cannot be kept is filmed again next time; the menu has it either way.
     if (shot.path.empty()) continue;
     if (std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(*picture))
-      files::WriteAtomic(shot.path, *png, {.sync = false});
+      kept = files::WriteAtomic(shot.path, *png, {.sync = false}) || kept;
   }
   graphics->DestroyRenderTexture(target);
+  if (kept && !current.empty()) PruneRockPictures(current);
 }
 
 }  // namespace crux

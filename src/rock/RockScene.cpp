@@ -122,11 +122,14 @@ void BuildSky(Builder& b, GameObject& camera) {
   GameObject& skyObject = b.Child("Sky", camera.transform(), {0, 0, kSkyZ - kCameraZ});
   b.Draw(skyObject, rockmesh::Gradient(-12, -9, 12, 9, rock.sky.horizon, rock.sky.top), sky);
 
-  GameObject& background = b.scene.CreateObject("Background");
+  GameObject& background = b.scene.CreateObject(ObjectDef{.name = "Background", .parent = b.root});
+  // Already where the camera puts it: a picture filmed before the first frame has it in place.
+  const float cameraY = camera.transform().position().y;
   int order = 0;
   for (const BackgroundLayer& layer : rock.background) {
-    GameObject& o = b.scene.CreateObject(
-        ObjectDef{.name = "Layer", .parent = &background.transform(), .position = {0, layer.base, layer.z}});
+    GameObject& o = b.scene.CreateObject(ObjectDef{.name = "Layer",
+                                                   .parent = &background.transform(),
+                                                   .position = {0, cameraY * (1 - layer.follow) + layer.base, layer.z}});
     auto& follow = o.AddComponent<FollowHeight>();
     follow.target = camera.transform();
     follow.follow = layer.follow;
@@ -346,10 +349,11 @@ void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& o
   if (options.canvas) BuildCanvas(scene);
 }
 
-void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets) {
+void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets, GameObject* camera) {
   Builder b{scene, rock, GetGraphics(scene.engine())};
   b.assets = &assets;
   b.root = &root;
+  if (camera) BuildSky(b, *camera);
   const rockmesh::WallShape wall = BuildWall(b);
   BuildPieces(b, b.Grain(), wall);
   BuildDecorations(b);

@@ -739,6 +739,7 @@ void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Bu
   for (int i = 0; i < kRockFileCount; ++i) {
     const std::optional<std::vector<std::uint8_t>> bytes = files::ReadAll(RockPath(i), 4u << 20);
     const std::string kept = bytes ? RockPicturePath(*bytes) : std::string{};
+    if (studio && bytes) studio->current.push_back(kept);
     std::optional<gfx::Image> picture;
     if (graphics && bytes && files::Exists(kept)) picture = LoadRockPicture(kept);
     if (picture) {

@@ -34,6 +34,10 @@ std::string RockPicturePath(std::span<const std::uint8_t> rockFile) {
   return KeptPicturePath("rockpicture", PictureKey().Add(rockFile));
 }
 
+int PruneRockPictures(std::span<const std::string> current) {
+  return PruneKeptPictures("rockpicture", current);
+}
+
 std::optional<gfx::Image> LoadRockPicture(const std::string& path) {
   return LoadKeptPicture(path, kRockPictureWidth, kRockPictureHeight);
 }
@@ -45,6 +49,7 @@ void RockStudio::Start() {
       graphics->CreateRenderTexture({.width = kRockPictureWidth, .height = kRockPictureHeight});
   if (!target) return;
   Scene& scene = gameObject().scene();
+  bool kept = false;
   for (std::size_t n = 0; n < shots.size(); ++n) {
     const Shot& shot = shots[n];
     if (shot.rockID < 0 || shot.rockID >= static_cast<int>(mm->rocksIcons.size())) continue;
@@ -52,14 +57,16 @@ void RockStudio::Start() {
     if (!load) continue;
     const RockDef& rock = *load.rock;
     const Vec3 at{kRockStudioX - kRockSpacing * static_cast<float>(n), 0, 0};
-    GameObject& set = scene.CreateObject(ObjectDef{.name = "RockStudioSet", .position = at});
-    BuildRockSet(scene, rock, set.transform(), *owner);
-    SetLayerAll(set.transform(), kRockStudioLayer);
     const float summit = std::max(rock.cup.y, rock.start.y + rock.height);
     GameObject& o = scene.CreateObject(
         ObjectDef{.name = "RockStudioCamera",
                   .layer = kRockStudioLayer,
                   .position = {at.x + rock.cup.x * 0.5f, summit + 0.9f - kViewHeight * 0.5f, kCameraZ}});
+    // The rock under its own sky and before its own backdrop, as the climb shows it at the top.
+    GameObject& set = scene.CreateObject(ObjectDef{.name = "RockStudioSet", .position = at});
+    BuildRockSet(scene, rock, set.transform(), *owner, &o);
+    SetLayerAll(set.transform(), kRockStudioLayer);
+    SetLayerAll(o.transform(), kRockStudioLayer);
     auto& camera = o.AddComponent<Camera>();
     camera.orthographic = true;
     camera.orthographicSize = kViewHeight * 0.5f;
@@ -82,9 +89,10 @@ void RockStudio::Start() {
     ++taken_;
     // A picture that cannot be kept is filmed again next time; the menu has it either way.
     if (shot.path.empty()) continue;
-    KeepPicture(shot.path, *picture);
+    kept = KeepPicture(shot.path, *picture) || kept;
   }
   graphics->DestroyRenderTexture(target);
+  if (kept && !current.empty()) PruneRockPictures(current);
 }
 
 }  // namespace crux

@@ -1,13 +1,11 @@
 #include "menu/RockStudio.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "look/KeptPictures.h"
 #include "menu/MainMenu.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "rock/RockFile.h"
@@ -33,22 +31,15 @@ void SetLayerAll(Transform& t, int layer) {
 }  // namespace
 
 std::string RockPicturePath(std::span<const std::uint8_t> rockFile) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (std::uint8_t byte : rockFile) h = (h ^ byte) * 1099511628211ull;
-  char key[17];
-  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(h));
-  return files::DataPath() + "/rockpicture-" + key + ".png";
+  return KeptPicturePath("rockpicture", PictureKey().Add(rockFile));
+}
+
+int PruneRockPictures(std::span<const std::string> current) {
+  return PruneKeptPictures("rockpicture", current);
 }
 
 std::optional<gfx::Image> LoadRockPicture(const std::string& path) {
-  const files::FileRead read = files::ReadFile(path, 4u << 20);
-  if (!read.bytes) return std::nullopt;
-  std::optional<gfx::Image> picture = gfx::DecodePng(*read.bytes, path);
-  if (picture && (picture->width != kRockPictureWidth || picture->height != kRockPictureHeight)) {
-    log::Warning(path + ": a kept rock picture of the wrong size; filming it again");
-    return std::nullopt;
-  }
-  return picture;
+  return LoadKeptPicture(path, kRockPictureWidth, kRockPictureHeight);
 }
 
 void RockStudio::Start() {
@@ -58,6 +49,7 @@ void RockStudio::Start() {
       graphics->CreateRenderTexture({.width = kRockPictureWidth, .height = kRockPictureHeight});
   if (!target) return;
   Scene& scene = gameObject().scene();
+  bool kept = false;
   for (std::size_t n = 0; n < shots.size(); ++n) {
     const Shot& shot = shots[n];
     if (shot.rockID < 0 || shot.rockID >= static_cast<int>(mm->rocksIcons.size())) continue;
@@ -65,14 +57,16 @@ void RockStudio::Start() {
     if (!load) continue;
     const RockDef& rock = *load.rock;
     const Vec3 at{kRockStudioX - kRockSpacing * static_cast<float>(n), 0, 0};
-    GameObject& set = scene.CreateObject(ObjectDef{.name = "RockStudioSet", .position = at});
-    BuildRockSet(scene, rock, set.transform(), *owner);
-    SetLayerAll(set.transform(), kRockStudioLayer);
     const float summit = std::max(rock.cup.y, rock.start.y + rock.height);
     GameObject& o = scene.CreateObject(
         ObjectDef{.name = "RockStudioCamera",
                   .layer = kRockStudioLayer,
                   .position = {at.x + rock.cup.x * 0.5f, summit + 0.9f - kViewHeight * 0.5f, kCameraZ}});
+    // The rock under its own sky and before its own backdrop, as the climb shows it at the top.
+    GameObject& set = scene.CreateObject(ObjectDef{.name = "RockStudioSet", .position = at});
+    BuildRockSet(scene, rock, set.transform(), *owner, &o);
+    SetLayerAll(set.transform(), kRockStudioLayer);
+    SetLayerAll(o.transform(), kRockStudioLayer);
     auto& camera = o.AddComponent<Camera>();
     camera.orthographic = true;
     camera.orthographicSize = kViewHeight * 0.5f;
@@ -95,10 +89,10 @@ void RockStudio::Start() {
     ++taken_;
     // A picture that cannot be kept is filmed again next time; the menu has it either way.
     if (shot.path.empty()) continue;
-    if (std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(*picture))
-      files::WriteAtomic(shot.path, *png, {.sync = false});
+    kept = KeepPicture(shot.path, *picture) || kept;
   }
   graphics->DestroyRenderTexture(target);
+  if (kept && !current.empty()) PruneRockPictures(current);
 }
 
 }  // namespace crux

@@ -28,6 +28,8 @@ namespace {
 
 constexpr float kSkyZ = 90;
 constexpr float kCloudTile = 18;
+// Metres either side of the middle the sky and the background layers reach.
+constexpr float kBackdropHalfWidth = 80;
 // A crack's pieces wider than this may carry moss, this many in a hundred of them.
 constexpr float kMossyTopWidth = 0.6f;
 constexpr unsigned kMossyCrackPercent = 30;
@@ -74,7 +76,7 @@ struct Builder {
     const float across = rock.palette.faceWidth * 1.08f;
     const int width = 512, height = static_cast<int>(std::lround(width * rockmesh::kWallTileHeight / across));
     rockmesh::WallPictures pictures =
-        rockmesh::PaintWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow);
+        rockmesh::KeptWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow);
     auto upload = [&](const Image& picture) {
       if (picture.Empty()) return TextureId{};
       TextureId t = graphics->CreateTexture({.width = picture.width,
@@ -120,13 +122,23 @@ void BuildSky(Builder& b, GameObject& camera) {
   auto sky = b.Unlit(false, -200);
   sky->depthWrite = false;
   GameObject& skyObject = b.Child("Sky", camera.transform(), {0, 0, kSkyZ - kCameraZ});
-  b.Draw(skyObject, rockmesh::Gradient(-12, -9, 12, 9, rock.sky.horizon, rock.sky.top), sky);
+  // Far wider than any window, and the horizon's colour on down below the gradient: a wide or
+  // a resized window sees no end to the sky.
+  b.Draw(skyObject, rockmesh::Gradient(-kBackdropHalfWidth, -9, kBackdropHalfWidth, 9, rock.sky.horizon, rock.sky.top),
+         sky);
+  b.Draw(b.Child("SkyBelow", skyObject.transform()),
+         rockmesh::Gradient(-kBackdropHalfWidth, -kBackdropHalfWidth, kBackdropHalfWidth, -9, rock.sky.horizon,
+                            rock.sky.horizon),
+         sky);
 
-  GameObject& background = b.scene.CreateObject("Background");
+  GameObject& background = b.scene.CreateObject(ObjectDef{.name = "Background", .parent = b.root});
+  // Already where the camera puts it: a picture filmed before the first frame has it in place.
+  const float cameraY = camera.transform().position().y;
   int order = 0;
   for (const BackgroundLayer& layer : rock.background) {
-    GameObject& o = b.scene.CreateObject(
-        ObjectDef{.name = "Layer", .parent = &background.transform(), .position = {0, layer.base, layer.z}});
+    GameObject& o = b.scene.CreateObject(ObjectDef{.name = "Layer",
+                                                   .parent = &background.transform(),
+                                                   .position = {0, cameraY * (1 - layer.follow) + layer.base, layer.z}});
     auto& follow = o.AddComponent<FollowHeight>();
     follow.target = camera.transform();
     follow.follow = layer.follow;
@@ -141,7 +153,7 @@ void BuildSky(Builder& b, GameObject& camera) {
     } else {
       auto m = b.Unlit(false, -150 + order++);
       m->depthWrite = false;
-      b.Draw(o, rockmesh::Skyline(layer, 60, rock.sky.horizon), m);
+      b.Draw(o, rockmesh::Skyline(layer, 2 * kBackdropHalfWidth, rock.sky.horizon), m);
     }
   }
 }
@@ -346,10 +358,11 @@ void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& o
   if (options.canvas) BuildCanvas(scene);
 }
 
-void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets) {
+void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets, GameObject* camera) {
   Builder b{scene, rock, GetGraphics(scene.engine())};
   b.assets = &assets;
   b.root = &root;
+  if (camera) BuildSky(b, *camera);
   const rockmesh::WallShape wall = BuildWall(b);
   BuildPieces(b, b.Grain(), wall);
   BuildDecorations(b);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "MenuKit.h"
@@ -13,6 +17,7 @@
 #include "menu/PortraitStudio.h"
 #include "locale/Lang.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 
@@ -301,27 +306,45 @@ TEST(MenuRagdoll, AStrikeWhileTheVoiceSoundsRaisesDustButNoSound) {
   EXPECT_TRUE(menu.sound->IsPlaying() || menu.hitsound->IsPlaying());
 }
 
-// With graphics, the first frame films every climber's own look for the cards, then the studio
-// (a spare ragdoll and a camera) is gone again.
-TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnce) {
+// With graphics, the first frame films every climber's own look for the cards and keeps the
+// portraits, then the studio (a spare ragdoll and a camera) is gone again; a later start reads
+// them back and films only a climber whose kept portrait is damaged.
+TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnceAndKept) {
   testing::TempDataDir dir;
   auto host = testing::MenuWindowHost();
   if (!host) GTEST_SKIP() << "no OpenGL ES 3.0 context";
-  host->engine().scenes().LoadScene(kMainMenuScene);
-  host->RunFrame(false);
-  MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
-  ASSERT_EQ(menu.peopleIcons.size(), 10u);
-  for (std::size_t i = 0; i < menu.peopleIcons.size(); ++i) {
-    const auto size = host->graphics().GetTextureSize(menu.peopleIcons[i].texture);
-    ASSERT_TRUE(size) << i;
-    EXPECT_EQ(size->width, 256) << i;
-    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(menu.peopleIcons[i].texture, menu.peopleIcons[j].texture);
-  }
-  GameObject* studio = host->engine().Find("PortraitStudio");
-  ASSERT_TRUE(studio);
-  EXPECT_EQ(studio->GetComponent<PortraitStudio>()->taken(), 10);
-  EXPECT_EQ(host->engine().Find("PortraitCamera"), nullptr);
-  EXPECT_EQ(host->engine().Find("PortraitClimber"), nullptr);
+  auto start = [&] {
+    host->engine().scenes().LoadScene(kMainMenuScene);
+    host->RunFrame(false);
+    MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
+    EXPECT_EQ(menu.peopleIcons.size(), 10u);
+    for (std::size_t i = 0; i < menu.peopleIcons.size(); ++i) {
+      const auto size = host->graphics().GetTextureSize(menu.peopleIcons[i].texture);
+      EXPECT_TRUE(size && size->width == 256 && size->height == 256) << i;
+      for (std::size_t j = 0; j < i; ++j) EXPECT_NE(menu.peopleIcons[i].texture, menu.peopleIcons[j].texture);
+    }
+    GameObject* studio = host->engine().Find("PortraitStudio");
+    const int taken = studio ? studio->GetComponent<PortraitStudio>()->taken() : -1;
+    host->RunFrame(false);
+    EXPECT_EQ(host->engine().Find("PortraitCamera"), nullptr);
+    EXPECT_EQ(host->engine().Find("PortraitClimber"), nullptr);
+    return taken;
+  };
+  auto kept = [&] {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().filename().string().starts_with("portrait-")) out.push_back(entry.path().string());
+    return out;
+  };
+  EXPECT_EQ(start(), 10);
+  ASSERT_EQ(kept().size(), 10u);
+  EXPECT_EQ(start(), 0);
+  const std::string damaged = kept()[3];
+  const std::vector<std::uint8_t> bytes = files::ReadAll(damaged).value();
+  ASSERT_TRUE(files::WriteAtomic(damaged, std::span(bytes).first(bytes.size() / 2)));
+  EXPECT_EQ(start(), 1);
+  EXPECT_EQ(files::ReadAll(damaged).value(), bytes) << "filmed again the same and replaced";
+  EXPECT_EQ(start(), 0);
   host->engine().scenes().UnloadAll();
   Locale::ResetForTests();
 }

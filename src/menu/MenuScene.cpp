@@ -246,10 +246,12 @@ void BuildRecords(Builder& b, GameObject& canvas, MainMenu& menu) {
   // The column captions sit over the values: best height, best time, score.
   const char* captions[] = {"rocksBestHeight", "rocksBestTime", "recordsScore"};
   for (int c = 0; c < 3; ++c) {
-    RectSpec rect = Top(-170, {180, 60});
+    RectSpec rect = Top(-160, {180, 76});
     rect.anchoredPosition.x = columns[c + 1];
+    // Two lines where a language's words are long, rather than one line in small type.
     Builder::Label(card, std::string("Column") + std::to_string(c), rect, 28, kMuted, ui::TextAnchor::MiddleCenter,
-                   captions[c]);
+                   captions[c])
+        .wrap = true;
   }
   for (int i = 0; i < 7; ++i) {
     const float y = -250 - 135.0f * float(i);

@@ -34,6 +34,8 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   AudioClip click;
   AudioClip swipe;
   Ref<GameObject> loadingPanel;
+  // On the loading screen: most of it fills as the climb is built, the rest over the hold.
+  Ref<ui::Image> loadingBar;
   // Open, Close and Loading slide the menu's buttons and fade the loading screen in.
   Ref<ui::Animator> anim;
   Ref<Loader> loader;
@@ -129,6 +131,8 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   float coinSecondsNow() const { return coinSeconds; }
   bool dead() const { return isDead; }
   const std::shared_ptr<AsyncOperation>& loading() const { return loading_; }
+  // How full the loading bar is, 0..1.
+  float loadingShown() const;
   bool adsWaiting() const { return static_cast<bool>(adsWait_); }
   bool dropRunning() const { return static_cast<bool>(drop_); }
 
@@ -171,6 +175,7 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   CoroutineHandle adsWait_;
   CoroutineHandle drop_;
   std::shared_ptr<AsyncOperation> loading_;
+  int loadingWaited_ = 0;
 
   friend class PeopleItem;
   friend class RockItem;

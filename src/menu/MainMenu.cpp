@@ -11,6 +11,7 @@
 #include "locale/Lang.h"
 #include "locale/Locale.h"
 #include "menu/MenuRules.h"
+#include "menu/RockStudio.h"
 #include "menu/PeopleItem.h"
 #include "menu/RockItem.h"
 #include "menu/Widgets.h"
@@ -40,7 +41,7 @@ void MainMenu::VisitRefs(RefVisitor& v) {
   v(sound, loadingPanel, loadingBar, anim, loader, ads, xml, settingsPanel, sfxSlider, natureSlider, langDrop, hitsound);
   v(dustEmitter, stoneEmitter, spine, pelvisRB, force, coinTimer, coinCounter, coinButton, awardButton, awardAsk);
   v(peoplePanel, peopleItem, peopleContent, peopleLeft, peopleRight, peopleScroll);
-  v(rocksPanel, rocksItem, rocksContent, rocksLeft, rocksRight, rocksScroll);
+  v(rocksPanel, rocksItem, rocksContent, rocksLeft, rocksRight, rocksScroll, rockStudio);
   v(coinAnim, recordsPanel, exitAsk, coinTimerObject, menuButtons);
   v(recordsRows);
 }
@@ -290,6 +291,7 @@ void MainMenu::SwipeRocksRight() { Swipe(rocksScroll.Get(), rocksLeft, rocksRigh
 
 void MainMenu::OpenRocks() {
   PlayClick();
+  if (rockStudio) rockStudio->FilmAll();
   FillRow(rocksItem, rocksContent, rocksScroll, rocksLeft, rocksRight, "Rock", kRocksCount,
           [this](GameObject& card, int i) {
             if (RockItem* item = card.GetComponent<RockItem>()) {

@@ -27,6 +27,7 @@
 namespace crux {
 
 class Emitter;
+class RockStudio;
 
 class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPanels {
  public:
@@ -74,6 +75,8 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   Ref<GameObject> rocksPanel;
   std::vector<ui::Sprite> rocksIcons;
   Ref<GameObject> rocksItem;
+  // Films the rocks' pictures; what it has not filmed yet it films as the roster opens.
+  Ref<RockStudio> rockStudio;
   Ref<Transform> rocksContent;
   Ref<GameObject> rocksLeft;
   Ref<GameObject> rocksRight;

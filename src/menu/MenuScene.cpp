@@ -738,6 +738,7 @@ void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Bu
   if (studio) {
     studio->mm = &menu;
     studio->owner = &textures;
+    menu.rockStudio = studio;
   }
   for (int i = 0; i < kRockFileCount; ++i) {
     const std::optional<std::vector<std::uint8_t>> bytes = files::ReadAll(RockPath(i), 4u << 20);

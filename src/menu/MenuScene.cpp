@@ -595,6 +595,12 @@ void BuildCanvasContent(Builder& b, GameObject& canvas, MainMenu& menu) {
   Builder::Draw(loading, {}, {0.05f, 0.06f, 0.09f, 0.94f}, true);
   Builder::Label(loading, "Caption", Centre({0, 0}, {900, 140}), 84, kPaper, ui::TextAnchor::MiddleCenter, "loadingText",
                  false);
+  ui::Image& bar = b.Bar(loading, "LoadingBar", Centre({0, -150}, {720, 40}), {0.95f, 0.62f, 0.18f, 1});
+  bar.SetFillAmount(0);
+  // The track shows on the dark screen, so the part still to come can be seen.
+  if (Transform* track = bar.transform().parent())
+    if (auto* image = track->gameObject().GetComponent<ui::Image>()) image->color = {1, 1, 1, 0.22f};
+  menu.loadingBar = &bar;
   loading.SetActive(false);
   menu.loadingPanel = &loading;
   BuildMenuAnimations(canvas, column, loading, menu);
@@ -737,6 +743,7 @@ void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Bu
   if (studio) {
     studio->mm = &menu;
     studio->owner = &textures;
+    menu.rockStudio = studio;
   }
   for (int i = 0; i < kRockFileCount; ++i) {
     const std::optional<std::vector<std::uint8_t>> bytes = files::ReadAll(RockPath(i), 4u << 20);

@@ -41,6 +41,9 @@ struct Builder {
   Graphics* graphics;
   SceneTextures* assets = nullptr;
   TextureId wallPicture;  // once the wall is built
+  // A wall painted here is kept for later starts; a set filmed once and cleared away reads a
+  // kept one but leaves the keeping to the climbs.
+  bool keepWall = true;
   Transform* root = nullptr;  // the rock's own objects go under it; none: the scene's top
 
   ShaderId Shader(const char* name) const { return graphics ? graphics->FindShader(name) : ShaderId{}; }
@@ -76,7 +79,7 @@ struct Builder {
     const float across = rock.palette.faceWidth * 1.08f;
     const int width = 512, height = static_cast<int>(std::lround(width * rockmesh::kWallTileHeight / across));
     rockmesh::WallPictures pictures =
-        rockmesh::KeptWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow);
+        rockmesh::KeptWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow, keepWall);
     auto upload = [&](const Image& picture) {
       if (picture.Empty()) return TextureId{};
       TextureId t = graphics->CreateTexture({.width = picture.width,
@@ -363,6 +366,7 @@ void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextu
   b.assets = &assets;
   b.root = &root;
   if (camera) BuildSky(b, *camera);
+  b.keepWall = false;
   const rockmesh::WallShape wall = BuildWall(b);
   BuildPieces(b, b.Grain(), wall);
   BuildDecorations(b);

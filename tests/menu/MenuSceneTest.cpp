@@ -14,6 +14,7 @@
 #include "LogCapture.h"
 #include "MenuKit.h"
 #include "climber/Loader.h"
+#include "climber/PlayerController.h"
 #include "climber/ParticleEmitter.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/NullGraphics.h"
@@ -259,10 +260,22 @@ TEST(MainMenuStart, TheClimbOfTheChosenRockIsHeldBehindTheLoadingScreenFor200Fra
   EXPECT_TRUE(run.Shown("LoadingPanel"));
   ASSERT_TRUE(menu.loading());
   EXPECT_EQ(menu.loading()->sceneName(), "Rock4");
-  run.Frames(199);
+  // The bar follows the climb's building, a part a frame, then the hold; it never goes back.
+  std::vector<float> shown;
+  for (int f = 0; f < 199; ++f) {
+    run.Frames(1);
+    shown.push_back(menu.loadingShown());
+    // Drawn from what the frame's update saw: at most one end-of-frame wait behind.
+    EXPECT_NEAR(menu.loadingBar->fillAmount(), shown.back(), 0.1f / 200 + 1e-5f);
+  }
+  for (std::size_t k = 1; k < shown.size(); ++k) EXPECT_GE(shown[k], shown[k - 1]) << k;
+  EXPECT_LT(shown.front(), 0.5f) << "the rock alone is not most of the climb";
+  EXPECT_GE(shown[8], 0.9f) << "built within a few frames";
+  EXPECT_LT(shown.back(), 1.0f);
   EXPECT_EQ(run.engine().scenes().activeScene()->name(), kMainMenuScene) << "built long ago, still held";
   run.Frames(2);
   EXPECT_EQ(run.engine().scenes().activeScene()->name(), "Rock4");
+  EXPECT_EQ(run.engine().FindObjectsOfType<PlayerController>().size(), 1u) << "the climb was built once";
 }
 
 TEST(MenuRagdoll, ThePelvisLetsGoAfterThePebblesAndTheLandingEndsTheReactions) {

@@ -248,7 +248,7 @@ ClimbScene BuildClimbWith(Scene& scene, int rockId, const ClimbSceneDef& def, co
   out.touchArea = hud.touchArea;
 
   // On the main camera object: the advert bridge hands a watched video's resume to it there.
-  const ClimbScreens screens = BuildClimbScreens(scene, {.camera = scene.Find("Main Camera"), .hud = &hud, .xml = out.xml});
+  const ClimbScreens screens = BuildClimbScreens(scene, {.camera = scene.Find("Main Camera"), .hud = &hud, .xml = out.xml, .sounds = &sounds});
   out.ui = screens.ui;
   rig.ui = out.ui;
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "look/HudWidgets.h"
+#include "climb_screens/PullHint.h"
+#include "climber/Joystick.h"
 #include "climb_screens/RunProfile.h"
 #include "climb_screens/UI.h"
 #include "climb_screens/UIEvents.h"
@@ -190,7 +192,9 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
   screen.xml = def.xml;
 
   AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
-  const ClimbSounds sounds = LoadClimbSounds();
+  static constexpr std::string_view kScreenSounds[] = {"click", "winClip", "loseClip", "dieClip", "makePhoto"};
+  const ClimbSounds own = def.sounds ? ClimbSounds{} : LoadClimbSoundArrays(kScreenSounds);
+  const ClimbSounds& sounds = def.sounds ? *def.sounds : own;
   if (audio) {
     screen.natureMixer = AudioMixer(*audio, "nature");
     screen.sfxMixer = AudioMixer(*audio, "effects");
@@ -221,6 +225,14 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
   auto& owner = root.AddComponent<SceneTextures>();
   ScreensBuilder sb(scene, root, owner);
   Builder& b = sb.widgets();
+
+  // The tutorial's word on an upward pull: the HUD has its card.
+  if (hud && hud->pullHint) {
+    auto& hint = root.AddComponent<PullHint>();
+    hint.screens = &screen;
+    hint.joystick = hud->joystick;
+    hint.card = hud->pullHint;
+  }
 
   // Tutorial.
   GameObject* panel = nullptr;
@@ -450,6 +462,8 @@ void ConnectClimber(const ClimbScreens& screens, PlayerController& player) {
   if (!screens.ui) return;
   screens.ui->player = &player;
   if (RunProfile* profile = screens.ui->profile.Get()) profile->player = &player;
+  if (screens.root)
+    if (auto* hint = screens.root->GetComponent<PullHint>()) hint->player = &player;
 }
 
 }  // namespace crux

@@ -113,6 +113,8 @@ void UI::VisitRefs(RefVisitor& v) {
 }
 
 Loader* UI::loader() const { return loader_.Get(); }
+
+bool UI::OnTutorialRock() const { return (loader_ ? loader_->rockID : 0) == 0; }
 Ads* UI::ads() const { return ads_.Get(); }
 
 void UI::Awake() { SetUp(); }
@@ -142,8 +144,7 @@ void UI::SetUp() {
   VolumeNature();
   VolumeSFX();
 
-  const int rockID = loader_ ? loader_->rockID : 0;
-  if (rockID != 0 || Preferences::HasKey(kTutorialKey)) {
+  if (!OnTutorialRock() || Preferences::HasKey(kTutorialKey)) {
     SetTimeScale(1);
     return;
   }

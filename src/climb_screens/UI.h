@@ -143,6 +143,8 @@ class UI final : public ClimbUI, public ClimbResume, public ReviewPanels {
   // base directory + "/share.png".
   static std::string SharePicPath();
 
+  // The first rock teaches: its climb opens the tutorial and answers a wrong pull.
+  bool OnTutorialRock() const;
   float resumedHeight() const { return resumedHeight_; }
   Loader* loader() const;
   Ads* ads() const;

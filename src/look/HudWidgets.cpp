@@ -57,6 +57,11 @@ Builder::Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(sce
 
 ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
 
+ui::Sprite Builder::Shared(const std::vector<float>& key, const std::function<gfx::Image()>& draw) {
+  if (auto it = shared_.find(key); it != shared_.end()) return it->second;
+  return shared_[key] = Picture(draw);
+}
+
 ui::Image& Builder::Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches) {
   auto& image = object.AddComponent<ui::Image>();
   image.sprite = sprite;
@@ -96,15 +101,35 @@ GameObject& Builder::Card(GameObject& parent, const char* name, const RectSpec& 
   const Span faceX = Narrowed(w, faceEdge);
   GameObject& shadow = ui::AddElement(
       card, "Shadow", {.anchoredPosition = {0, -6}, .sizeDelta = {size.x + 2 * blur, size.y + 2 * blur}});
-  ui::Image& shade = Draw(
-      shadow,
-      Picture([=] { return hudart::Shadow(shadowX.painted - b, shadowY.painted - b, style.radius, blur, 0.45f); }),
-      {1, 1, 1, 1});
+  ui::Image& shade = Draw(shadow,
+                          Shared({0, float(shadowX.painted), float(shadowY.painted), style.radius},
+                                 [=] { return hudart::Shadow(shadowX.painted - b, shadowY.painted - b, style.radius,
+                                                             blur, 0.45f); }),
+                          {1, 1, 1, 1});
   shade.type = ui::Image::Type::Sliced;
   shade.sprite.border = {shadowX.edge, shadowY.edge, shadowX.edge, shadowY.edge};
   if (!graphics_) shade.color = {0, 0, 0, 0.3f};
   GameObject& face = ui::AddElement(card, "Face", RectSpec::Stretch());
-  ui::Image& front = Draw(face, Picture([=] { return hudart::Panel(faceX.painted, h, style); }), {1, 1, 1, 1}, catches);
+  const std::vector<float> faceKey{1,
+                                    float(faceX.painted),
+                                    float(h),
+                                    style.radius,
+                                    style.top.r,
+                                    style.top.g,
+                                    style.top.b,
+                                    style.top.a,
+                                    style.bottom.r,
+                                    style.bottom.g,
+                                    style.bottom.b,
+                                    style.bottom.a,
+                                    style.border,
+                                    style.borderColor.r,
+                                    style.borderColor.g,
+                                    style.borderColor.b,
+                                    style.borderColor.a,
+                                    style.sheen};
+  ui::Image& front =
+      Draw(face, Shared(faceKey, [=] { return hudart::Panel(faceX.painted, h, style); }), {1, 1, 1, 1}, catches);
   front.type = ui::Image::Type::Sliced;
   front.sprite.border = {faceX.edge, 0, faceX.edge, 0};
   if (!graphics_) front.color = style.bottom;

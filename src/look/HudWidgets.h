@@ -4,6 +4,8 @@
 // captions in capitals, or plain values), pictures drawn once per scene and owned by it.
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "platform/Image.h"
 #include "platform/UI.h"
@@ -77,8 +79,12 @@ class Builder {
                               const char* code);
 
  private:
+  // A card's face or shadow painted once for every card of the same size and style.
+  ui::Sprite Shared(const std::vector<float>& key, const std::function<gfx::Image()>& draw);
+
   gfx::Graphics* graphics_;
   SceneTextures& owner_;
+  std::map<std::vector<float>, ui::Sprite> shared_;
 };
 
 }  // namespace hudui

@@ -1,7 +1,7 @@
 #pragma once
 // The rocks' pictures taken from their real scenes: the face below the summit and the cup on it,
 // filmed once by a camera of its own far off to the side, and kept as PNG files in the data
-// directory named by a hash of the rock file's bytes, so a later start reads them instead and a
+// directory named by a hash of the rock file's bytes and the build, so a later start reads them instead and a
 // changed rock is filmed afresh. Where nothing renders the painted pictures stay.
 
 #include <cstdint>
@@ -27,11 +27,6 @@ std::string RockPicturePath(std::span<const std::uint8_t> rockFile);
 // A kept picture, when the file decodes to a picture of the card's size; anything else is none
 // (and is filmed again).
 std::optional<gfx::Image> LoadRockPicture(const std::string& path);
-
-// Removes the kept rock pictures in the data directory that are none of `current` (pictures of
-// rock files as they were before): only regular files named as this keep names them, nothing
-// else in the folder. Gives how many went.
-int PruneRockPictures(std::span<const std::string> current);
 
 class RockStudio : public Behaviour<RockStudio> {
  public:

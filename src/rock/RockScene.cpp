@@ -76,7 +76,7 @@ struct Builder {
     const float across = rock.palette.faceWidth * 1.08f;
     const int width = 512, height = static_cast<int>(std::lround(width * rockmesh::kWallTileHeight / across));
     rockmesh::WallPictures pictures =
-        rockmesh::PaintWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow);
+        rockmesh::KeptWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow);
     auto upload = [&](const Image& picture) {
       if (picture.Empty()) return TextureId{};
       TextureId t = graphics->CreateTexture({.width = picture.width,

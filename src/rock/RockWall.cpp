@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "look/KeptPictures.h"
 #include "rock/Procedural.h"
 #include "rock/RockNoise.h"
 
@@ -99,6 +102,38 @@ Mesh Wall(const RockDef& rock, float foot) {
   face.RecalculateNormals();
   face.RecalculateBounds();
   return face;
+}
+
+namespace {
+
+// Raise when the painting changes in a way its inputs do not show.
+constexpr std::int64_t kWallPaintVersion = 2;
+
+std::string KeptWallPath(const RockPalette& pal, float across, float tall, int width, int height, bool snowy) {
+  PictureKey key;
+  key.Add(kWallPaintVersion).Add(across).Add(tall).Add(std::int64_t{width}).Add(std::int64_t{height});
+  key.Add(std::int64_t{snowy});
+  for (const Color& c : {pal.rock, pal.rockDark, pal.crevice, pal.face, pal.faceDark, pal.moss, pal.snow})
+    key.Add(c.r).Add(c.g).Add(c.b).Add(c.a);
+  key.Add(pal.snowLine).Add(std::int64_t{pal.grainSeed}).Add(pal.grainScale).Add(pal.strata).Add(pal.faceWidth);
+  key.Add(pal.blockShape);
+  return KeptPicturePath("wall", key);
+}
+
+}  // namespace
+
+WallPictures KeptWall(const RockPalette& pal, float across, float tall, int width, int height, bool withSnow) {
+  const std::string plainPath = KeptWallPath(pal, across, tall, width, height, false);
+  const std::string snowyPath = withSnow ? KeptWallPath(pal, across, tall, width, height, true) : std::string{};
+  WallPictures out;
+  if (std::optional<Image> plain = LoadKeptPicture(plainPath, width, height)) out.plain = std::move(*plain);
+  if (withSnow)
+    if (std::optional<Image> snowy = LoadKeptPicture(snowyPath, width, height)) out.snowy = std::move(*snowy);
+  if (!out.plain.Empty() && (!withSnow || !out.snowy.Empty())) return out;
+  out = PaintWall(pal, across, tall, width, height, withSnow);
+  KeepPicture(plainPath, out.plain);
+  if (withSnow) KeepPicture(snowyPath, out.snowy);
+  return out;
 }
 
 WallPictures PaintWall(const RockPalette& pal, float across, float tall, int width, int height, bool withSnow) {

@@ -346,15 +346,7 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
   return Move{.h = bestThrow->h, .v = bestThrow->v, .target = bestAt};
 }
 
-float Autopilot::Draw() {
-  // splitmix64: the run's own sequence, apart from the game's generator, so the pilot's choices
-  // never shift the game's draws.
-  std::uint64_t z = (rng_ += 0x9e3779b97f4a7c15ull);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  z ^= z >> 31;
-  return static_cast<float>(z >> 40) / static_cast<float>(1 << 23) - 1.0f;
-}
+float Autopilot::Draw() { return rng_.Range(-1.0f, 1.0f); }
 
 std::optional<Autopilot::Walls> Autopilot::ChimneyAt(const ClimbView& view) const {
   const auto spine = view.Part(BodyPart::Spine);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "climber/BodyPart.h"
+#include "common/Random.h"
 #include "common/Vec3.h"
 #include "platform/Ref.h"
 #include "session/ClimbSession.h"
@@ -192,7 +193,7 @@ class Autopilot final : public StickDriver {
   void Wriggle(const ClimbView& view);
   // One frame between two walls; false when there are none and the ledge planner takes over.
   bool Chimney(const ClimbView& view, float now, Vec3 velocity);
-  float Draw();  // uniform in [-1, 1], from the run's own generator
+  float Draw();  // uniform in [-1, 1], from the run's own stream
 
   AutopilotTuning tuning_;
   struct Throw {
@@ -212,7 +213,7 @@ class Autopilot final : public StickDriver {
   float released_ = 0;
   float nextRelease_ = 0;
   std::optional<Vec3> lastSpine_;
-  std::uint64_t rng_;
+  RandomStream rng_;  // apart from the game's sequence, so the pilot's choices never shift the game's draws
   bool flying_ = false;      // the stick is held through a chimney jump's flight
   int chimneyAim_ = 0;       // frames a chimney jump has been aimed, 0 when none is
   float chimneyStick_ = 0;   // that jump's sideways stick

@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "TempDataDir.h"
+#include "platform/Files.h"
 
 #include "rock/RockMeshes.h"
 #include "rock/RockWall.h"
@@ -115,6 +122,50 @@ TEST(RockWall, CoversTurnToTheCameraAsTheFaceDoes) {
   ASSERT_NE(faceTurn, 0);
   for (std::size_t t = 0; t + 2 < cover.Triangles().size(); t += 3)
     EXPECT_GT(Winding(cover, t) * faceTurn, 0) << "triangle " << t / 3;
+}
+
+}  // namespace
+}  // namespace crux
+
+namespace crux {
+namespace {
+
+std::vector<std::string> KeptWalls(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with("wall-")) out.push_back(entry.path().string());
+  return out;
+}
+
+// The first start paints the wall and keeps it; later ones read back the very same pictures;
+// a damaged keep is painted again and replaced; another palette is another picture.
+TEST(RockWall, AKeptWallIsThePaintedOneAndADamagedKeepIsPaintedAgain) {
+  testing::TempDataDir dir;
+  RockPalette palette;
+  palette.snowLine = 2;
+  const rockmesh::WallPictures painted = rockmesh::PaintWall(palette, 6, 8, 64, 96, true);
+  const rockmesh::WallPictures first = rockmesh::KeptWall(palette, 6, 8, 64, 96, true);
+  EXPECT_EQ(first.plain.rgba, painted.plain.rgba);
+  EXPECT_EQ(first.snowy.rgba, painted.snowy.rgba);
+  ASSERT_EQ(KeptWalls(dir.path()).size(), 2u);
+
+  for (const std::string& kept : KeptWalls(dir.path())) {
+    const std::vector<std::uint8_t> bytes = files::ReadAll(kept).value();
+    const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 3));
+    ASSERT_TRUE(files::WriteAtomic(kept, cut));
+    testing::LogCapture log;
+    const rockmesh::WallPictures again = rockmesh::KeptWall(palette, 6, 8, 64, 96, true);
+    EXPECT_EQ(again.plain.rgba, painted.plain.rgba);
+    EXPECT_EQ(again.snowy.rgba, painted.snowy.rgba);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(files::ReadAll(kept).value(), bytes) << "the keep is replaced";
+  }
+
+  palette.face.r += 0.1f;
+  const rockmesh::WallPictures other = rockmesh::KeptWall(palette, 6, 8, 64, 96, false);
+  EXPECT_NE(other.plain.rgba, painted.plain.rgba);
+  EXPECT_TRUE(other.snowy.Empty());
+  EXPECT_EQ(KeptWalls(dir.path()).size(), 3u);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace crux::engine::gfx {
@@ -55,17 +54,12 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& 
   }
   atlas->ttfStarted_ = true;
   atlas->file_ = FindFont(def);
-  auto bytes = files::ReadAll(atlas->file_.path);
-  if (!bytes || bytes->empty()) {
-    log::Warning("no font: cannot read " + atlas->file_.path + " (" + def.family + ")");
-    return nullptr;
-  }
-  atlas->fontData_ = std::move(*bytes);
   atlas->reference_ = atlas->FontAt(kReferenceSize);
   if (!atlas->reference_) return nullptr;
   atlas->ascent_ = static_cast<float>(TTF_FontAscent(atlas->reference_)) / kReferenceSize;
   atlas->lineSkip_ = static_cast<float>(TTF_FontLineSkip(atlas->reference_)) / kReferenceSize;
-  atlas->atlas_ = graphics.CreateTexture({.width = def.atlasSize, .height = def.atlasSize});
+  atlas->atlas_ =
+      graphics.CreateTexture({.width = def.atlasSize, .height = def.atlasSize, .format = TextureFormat::Alpha8});
   if (!atlas->atlas_) return nullptr;
   // Start with a clear atlas: uninitialised texels would show around glyphs under filtering.
   atlas->ResetAtlas();
@@ -81,7 +75,9 @@ FontAtlas::~FontAtlas() {
 
 TTF_Font* FontAtlas::FontAt(int size) {
   if (auto it = sizes_.find(size); it != sizes_.end()) return it->second;
-  SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+  // Read from the file as FreeType needs it: the one font that covers Chinese is 5 MB, of which
+  // a game's texts touch a small part.
+  SDL_RWops* rw = SDL_RWFromFile(file_.path.c_str(), "rb");
   TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, file_.index) : nullptr;
   if (!font) {
     log::Warning("cannot open font " + file_.path + " at size " + std::to_string(size) + ": " + TTF_GetError());
@@ -117,7 +113,7 @@ TextLayout FontAtlas::Layout(std::string_view utf8, const TextStyle& style, cons
 void FontAtlas::ResetAtlas() {
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
-  std::vector<std::uint8_t> clear(static_cast<std::size_t>(atlasSize_) * atlasSize_ * 4, 0);
+  std::vector<std::uint8_t> clear(static_cast<std::size_t>(atlasSize_) * atlasSize_, 0);
   graphics_.UpdateTexture(atlas_, 0, 0, atlasSize_, atlasSize_, clear);
   ++generation_;
 }
@@ -160,15 +156,11 @@ const FontAtlas::Glyph* FontAtlas::GlyphFor(char32_t codepoint, int size, bool m
       atlasReset = true;
       return nullptr;
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    // Coverage only: the texture reads as white ink and the label's colour comes from the vertices.
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
       const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + (y0 + y) * rgba->pitch + x0 * 4;
-      for (int x = 0; x < w; ++x) {
-        std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * w + x) * 4;
-        // White ink with coverage in alpha: the label's colour comes from the vertices.
-        p[0] = p[1] = p[2] = 255;
-        p[3] = row[x * 4 + 3];
-      }
+      for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = row[x * 4 + 3];
     }
     graphics_.UpdateTexture(atlas_, shelfX_, shelfY_, w, h, pixels);
     // Pixel rows count from the top, v from the bottom.

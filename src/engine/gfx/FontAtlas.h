@@ -70,7 +70,6 @@ class FontAtlas final : public crux::gfx::TextSystem, private FontMetrics {
 
   crux::gfx::Graphics& graphics_;
   int atlasSize_;
-  std::vector<std::uint8_t> fontData_;
   FontFile file_;
   TTF_Font* reference_ = nullptr;
   std::map<int, TTF_Font*> sizes_;

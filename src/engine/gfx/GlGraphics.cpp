@@ -68,10 +68,10 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
 
 // Pictures run top row first; GL textures bottom row first, which puts v = 0 at the picture's
 // foot, as in render targets.
-std::vector<std::uint8_t> FlipRows(std::span<const std::uint8_t> pixels, int width, int height) {
+std::vector<std::uint8_t> FlipRows(std::span<const std::uint8_t> pixels, int width, int height, int texel) {
   std::vector<std::uint8_t> out(pixels.size());
   if (pixels.empty()) return out;
-  std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::size_t row = static_cast<std::size_t>(width) * static_cast<std::size_t>(texel);
   for (int y = 0; y < height; ++y) std::memcpy(out.data() + (height - 1 - y) * row, pixels.data() + y * row, row);
   return out;
 }
@@ -172,16 +172,25 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
     log::Warning("texture of " + std::to_string(def.width) + "x" + std::to_string(def.height) + " refused");
     return {};
   }
-  if (!pixels.empty() && pixels.size() != static_cast<std::size_t>(def.width) * def.height * 4) {
+  const int texel = BytesPerTexel(def.format);
+  if (!pixels.empty() && pixels.size() != static_cast<std::size_t>(def.width) * def.height * texel) {
     log::Warning("texture pixels do not match its size");
     return {};
   }
   Texture t{.width = def.width, .height = def.height, .def = def};
   glGenTextures(1, &t.gl);
   glBindTexture(GL_TEXTURE_2D, t.gl);
-  std::vector<std::uint8_t> flipped = FlipRows(pixels, def.width, def.height);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, def.width, def.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels.empty() ? nullptr : flipped.data());
+  std::vector<std::uint8_t> flipped = FlipRows(pixels, def.width, def.height, texel);
+  const bool alpha = def.format == TextureFormat::Alpha8;
+  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, def.width, def.height, 0, alpha ? GL_RED : GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : flipped.data());
+  if (alpha) {
+    // Shaders see white with the coverage in alpha, as from an RGBA texture.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  }
   GLint wrap = def.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -190,7 +199,7 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   if (def.filter == TextureFilter::Mipmapped) {
-    if (pixels.empty()) {
+    if (pixels.empty() || alpha) {
       glGenerateMipmap(GL_TEXTURE_2D);
     } else {
       MipLevel level{def.width, def.height, std::move(flipped)};
@@ -217,12 +226,12 @@ bool GlGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int h
                                std::span<const std::uint8_t> pixels) {
   Texture* t = textures_.Get(texture);
   if (!t || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t->width || y + height > t->height ||
-      pixels.size() != static_cast<std::size_t>(width) * height * 4)
+      pixels.size() != static_cast<std::size_t>(width) * height * BytesPerTexel(t->def.format))
     return false;
   glBindTexture(GL_TEXTURE_2D, t->gl);
-  std::vector<std::uint8_t> flipped = FlipRows(pixels, width, height);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, t->height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                  flipped.data());
+  std::vector<std::uint8_t> flipped = FlipRows(pixels, width, height, BytesPerTexel(t->def.format));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, t->height - y - height, width, height,
+                  t->def.format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   if (t->def.filter == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
   return true;
 }

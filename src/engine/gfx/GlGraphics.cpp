@@ -154,8 +154,8 @@ GlGraphics::~GlGraphics() {
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
   });
   shaders_.ForEach([](ShaderId, Shader& s) {
-    if (s.plain) glDeleteProgram(s.plain->gl);
-    if (s.skinned) glDeleteProgram(s.skinned->gl);
+    for (const auto& program : s.programs)
+      if (program) glDeleteProgram(program->gl);
   });
   glDeleteBuffers(1, &blitVbo_);
   glDeleteVertexArrays(1, &blitVao_);
@@ -243,6 +243,7 @@ bool GlGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int h
       pixels.size() != static_cast<std::size_t>(width) * height * BytesPerTexel(t->def.format))
     return false;
   glBindTexture(GL_TEXTURE_2D, t->gl);
+  stats_.texturePixels += static_cast<long long>(width) * height;
   std::vector<std::uint8_t> flipped = FlipRows(pixels, width, height, BytesPerTexel(t->def.format));
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, t->height - y - height, width, height,
                   t->def.format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
@@ -389,21 +390,25 @@ ShaderId GlGraphics::FindShader(std::string_view name) {
   if (!source) return {};
   auto program = Compile(*source, "");
   if (!program) return {};
-  Shader s{std::move(*source), std::move(program), nullptr};
+  Shader s{std::move(*source)};
+  s.programs[0] = std::move(program);
   ShaderId id = shaders_.Insert(std::move(s));
   shaderByName_[std::string(name)] = id;
   return id;
 }
 
-GlGraphics::Program* GlGraphics::ProgramFor(ShaderId shader, bool skinned) {
+GlGraphics::Program* GlGraphics::ProgramFor(ShaderId shader, bool skinned, bool vertexLighting) {
   Shader* s = shaders_.Get(shader);
   if (!s) return nullptr;
-  if (!skinned) return s->plain.get();
-  if (!s->skinned && !s->skinnedFailed) {
-    s->skinned = Compile(s->source, "#define SKINNED 1\n");
-    s->skinnedFailed = !s->skinned;
+  const std::size_t variant = (skinned ? 1u : 0u) | (vertexLighting ? 2u : 0u);
+  if (!s->tried[variant]) {
+    s->tried[variant] = true;
+    std::string defines;
+    if (skinned) defines += "#define SKINNED 1\n";
+    if (vertexLighting) defines += "#define VERTEX_LIGHTING 1\n";
+    s->programs[variant] = Compile(s->source, defines);
   }
-  return s->skinned ? s->skinned.get() : s->plain.get();
+  return s->programs[variant] ? s->programs[variant].get() : s->programs[0].get();
 }
 
 // ---- meshes
@@ -736,7 +741,8 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
     }
     auto [first, count] = gpu->submeshes[item.submesh];
     if (count == 0) continue;
-    Program* program = ProgramFor(item.material->shader, gpu->skinned && !item.bones.empty());
+    Program* program =
+        ProgramFor(item.material->shader, gpu->skinned && !item.bones.empty(), item.material->vertexLighting);
     if (!program) continue;
     if (program != current) {
       glUseProgram(program->gl);
@@ -759,8 +765,8 @@ void GlGraphics::Blit(TextureId source, RenderTarget target, const Material* mat
   Material copy(blitShader_);
   copy.SetTexture("_MainTex", source);
   const Material* m = material ? material : &copy;
-  Program* program = ProgramFor(m->shader, false);
-  if (!program) program = ProgramFor(blitShader_, false);
+  Program* program = ProgramFor(m->shader, false, false);
+  if (!program) program = ProgramFor(blitShader_, false, false);
   if (!program) return;
   // A pass that read the texture it writes would be undefined: refuse it.
   if (!target.IsScreen() && ColorTexture(target.texture) == source) {

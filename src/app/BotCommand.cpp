@@ -17,15 +17,7 @@ int RunClimbBot(Args& args) {
   auto o = TakeClimbOptions(args, problem);
   if (!o) return UsageError(problem, "bot");
   Autopilot pilot({.randomAim = randomAim}, o->seed);
-  ClimbSessionResult r = RunClimbSession({
-      .rockID = o->rockID,
-      .peopleID = o->peopleID,
-      .seed = o->seed,
-      .dataDir = o->dataDir,
-      .scenes = GameClimbScenes(),
-      .driver = &pilot,
-      .timeLimit = o->timeLimit ? *o->timeLimit : kDefaultTimeLimit,
-  });
+  const ClimbSessionResult r = RunClimbSession(SessionFor(*o, pilot, kDefaultTimeLimit));
   return FinishClimb(*o, r);
 }
 

@@ -34,10 +34,6 @@ std::string RockPicturePath(std::span<const std::uint8_t> rockFile) {
   return KeptPicturePath("rockpicture", PictureKey().Add(rockFile));
 }
 
-int PruneRockPictures(std::span<const std::string> current) {
-  return PruneKeptPictures("rockpicture", current);
-}
-
 std::optional<gfx::Image> LoadRockPicture(const std::string& path) {
   return LoadKeptPicture(path, kRockPictureWidth, kRockPictureHeight);
 }
@@ -103,7 +99,7 @@ void RockStudio::FilmNext() {
   // A picture that cannot be kept is filmed again next time; the menu has it either way.
   if (!shot.path.empty()) kept_ = KeepPicture(shot.path, *picture) || kept_;
   // Once the last new picture is kept, the pictures of rock files as they were before go.
-  if (done() && kept_ && !current.empty()) PruneRockPictures(current);
+  if (done() && kept_ && !current.empty()) PruneKeptPictures("rockpicture", current);
 }
 
 }  // namespace crux

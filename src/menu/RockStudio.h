@@ -30,11 +30,6 @@ std::string RockPicturePath(std::span<const std::uint8_t> rockFile);
 // (and is filmed again).
 std::optional<gfx::Image> LoadRockPicture(const std::string& path);
 
-// Removes the kept rock pictures in the data directory that are none of `current` (pictures of
-// rock files as they were before): only regular files named as this keep names them, nothing
-// else in the folder. Gives how many went.
-int PruneRockPictures(std::span<const std::string> current);
-
 class RockStudio : public Behaviour<RockStudio> {
  public:
   struct Shot {

@@ -107,7 +107,7 @@ Mesh Wall(const RockDef& rock, float foot) {
 namespace {
 
 // Raise when the painting changes in a way its inputs do not show.
-constexpr std::int64_t kWallPaintVersion = 1;
+constexpr std::int64_t kWallPaintVersion = 2;
 
 std::string KeptWallPath(const RockPalette& pal, float across, float tall, int width, int height, bool snowy) {
   PictureKey key;

@@ -358,11 +358,14 @@ std::optional<Autopilot::Walls> Autopilot::ChimneyAt(const ClimbView& view) cons
   const auto spine = view.Part(BodyPart::Spine);
   if (!spine) return std::nullopt;
   const float reach = tuning_.chimneyReach;
+  std::vector<float> probes(tuning_.wallProbes.begin(), tuning_.wallProbes.end());
+  if (view.Standing()) probes.push_back(tuning_.standingProbe);
+  const float above = std::max(tuning_.wallAbove, *std::max_element(probes.begin(), probes.end()) + tuning_.wallProbeStep);
   std::vector<const std::vector<Vec3>*> near;
   for (const auto& poly : view.rock) {
     float x0 = poly[0].x, x1 = x0, y0 = poly[0].y, y1 = y0;
     for (Vec3 q : poly) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-    if (x1 > spine->x - reach && x0 < spine->x + reach && y1 > spine->y - tuning_.wallBelow && y0 < spine->y + tuning_.wallAbove)
+    if (x1 > spine->x - reach && x0 < spine->x + reach && y1 > spine->y - tuning_.wallBelow && y0 < spine->y + above)
       near.push_back(&poly);
   }
   auto solid = [&](float x, float y) {
@@ -372,7 +375,7 @@ std::optional<Autopilot::Walls> Autopilot::ChimneyAt(const ClimbView& view) cons
   };
   // The legs, the chest and the raised hands: the nearest face at any of them.
   std::optional<float> left, right;
-  for (float dy : tuning_.wallProbes) {
+  for (float dy : probes) {
     const float y = spine->y + dy;
     for (float d = 0; d <= reach; d += tuning_.wallProbeStep)
       if (solid(spine->x - d, y)) {

@@ -150,6 +150,7 @@ struct AutopilotTuning {
   float wallBelow = 0.5f;      // rock counts as a wall from this far below the spine
   float wallAbove = 1.1f;      // to this far above it
   std::array<float, 3> wallProbes{-0.3f, 0.3f, 0.9f};  // heights over the spine a wall is felt for: legs, chest, hands
+  float standingProbe = 1.3f;  // and over the hands when a foot stands (crouched on a roof's ledge, the chimney beyond starts overhead)
   float wallProbeStep = 0.05f; // metres between the points felt on the way out to the chimney's reach
   float launchKick = 1.5f;     // m/s the spine's rise jumps by when a release really was a jump
   int launchFrames = 3;        // frames that kick is waited for

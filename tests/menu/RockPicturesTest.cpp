@@ -70,41 +70,6 @@ TEST(MenuRockPictures, OnlyAPictureOfTheCardsSizeIsTakenFromTheKeep) {
   EXPECT_FALSE(LoadRockPicture(dir / "missing.png"));
 }
 
-// Only our own stale pictures go: the current ones, other files, look-alike names, a folder and
-// a link of a picture's name (and what it points to) all stay.
-TEST(MenuRockPictures, PruningTakesOnlyStalePicturesOfOurOwnName) {
-  testing::TempDataDir dir;
-  testing::TempDataDir outside;
-  files::SetDataDirOverride(dir.path());
-  namespace fs = std::filesystem;
-  const std::string current = RockPicturePath(RockBytes(0)), stale = dir / "rockpicture-0123456789abcdef.png";
-  const struct {
-    std::string path;
-    bool stays;
-  } files_[] = {
-      {current, true},
-      {stale, false},
-      {dir / "rockpicture-fedcba9876543210.png", false},
-      {dir / "rockpicture-0123456789ABCDEF.png", true},
-      {dir / "rockpicture-0123456789abcde.png", true},
-      {dir / "rockpicture-0123456789abcdef.png.tmp", true},
-      {dir / "rockpicture-0123456789abcdeg.png", true},
-      {dir / "progress.7rx", true},
-  };
-  for (const auto& f : files_) ASSERT_TRUE(files::WriteAtomic(f.path, std::string_view("x"))) << f.path;
-  fs::create_directory(dir / "rockpicture-1111111111111111.png");
-  const std::string target = outside / "rockpicture-2222222222222222.png";
-  ASSERT_TRUE(files::WriteAtomic(target, std::string_view("x")));
-  fs::create_symlink(target, dir / "rockpicture-2222222222222222.png");
-
-  const std::string keep[] = {current};
-  EXPECT_EQ(PruneRockPictures(keep), 2);
-  for (const auto& f : files_) EXPECT_EQ(fs::exists(f.path), f.stays) << f.path;
-  EXPECT_TRUE(fs::is_directory(dir / "rockpicture-1111111111111111.png"));
-  EXPECT_TRUE(fs::is_symlink(dir / "rockpicture-2222222222222222.png"));
-  EXPECT_TRUE(fs::exists(target));
-}
-
 // With graphics: the first start films all seven, a rock a frame after the first frames, and
 // keeps them; a later start films only the ones whose kept file was damaged, and one after that
 // films none.

@@ -220,8 +220,10 @@ struct ClimbBuild {
     std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
     if (!looks) looks = FallbackClimberLooks();
     gfx::Graphics* graphics = GetGraphics(scene.engine());
+    // The climb wears the carrier's climber, or climber 0 when the record lacks that one.
+    const int wearable[] = {out.loader->peopleID, 0};
     const ClimberSkins skins =
-        BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
+        BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{}, wearable);
     const ClimberBody body = BuildClimberBody(scene, *ragdoll, place);
     out.climber = body.root;
     ClimberRig& rig = out.rig;

@@ -247,10 +247,12 @@ void BuildRecords(Builder& b, GameObject& canvas, MainMenu& menu) {
   // The column captions sit over the values: best height, best time, score.
   const char* captions[] = {"rocksBestHeight", "rocksBestTime", "recordsScore"};
   for (int c = 0; c < 3; ++c) {
-    RectSpec rect = Top(-170, {180, 60});
+    RectSpec rect = Top(-160, {180, 76});
     rect.anchoredPosition.x = columns[c + 1];
+    // Two lines where a language's words are long, rather than one line in small type.
     Builder::Label(card, std::string("Column") + std::to_string(c), rect, 28, kMuted, ui::TextAnchor::MiddleCenter,
-                   captions[c]);
+                   captions[c])
+        .wrap = true;
   }
   for (int i = 0; i < 7; ++i) {
     const float y = -250 - 135.0f * float(i);
@@ -296,7 +298,10 @@ Roster BuildRoster(Builder& b, GameObject& canvas, const std::string& name, cons
                                        {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f}, .sizeDelta = {100, 0}});
   auto& row = content.AddComponent<ui::HorizontalLayout>();
   row.paddingLeft = kCardGap / 2;
-  row.paddingRight = kCardGap / 2;
+  // One empty card's room after the last card: the arrows step the row by a card's share of the
+  // cards (a tenth, a seventh), which lands on each card only when the row scrolls that many
+  // cards' widths; without it every press fell a little short and the last card never came whole.
+  row.paddingRight = kCardGap / 2 + kCard.x + kCardGap;
   row.paddingTop = 10;
   row.spacing = kCardGap;
   scroll.content = &ui::RectOf(content);
@@ -765,6 +770,7 @@ void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Bu
   for (int i = 0; i < kRockFileCount; ++i) {
     const std::optional<std::vector<std::uint8_t>> bytes = files::ReadAll(RockPath(i), 4u << 20);
     const std::string kept = bytes ? RockPicturePath(*bytes) : std::string{};
+    if (studio && bytes) studio->current.push_back(kept);
     std::optional<gfx::Image> picture;
     if (graphics && bytes && files::Exists(kept)) picture = LoadRockPicture(kept);
     if (picture) {

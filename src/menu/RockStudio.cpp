@@ -66,14 +66,16 @@ void RockStudio::FilmNext() {
   if (!load) return;
   const RockDef& rock = *load.rock;
   const Vec3 at{kRockStudioX - kRockSpacing * static_cast<float>(n), 0, 0};
-  GameObject& set = scene.CreateObject(ObjectDef{.name = "RockStudioSet", .position = at});
-  BuildRockSet(scene, rock, set.transform(), *owner);
-  SetLayerAll(set.transform(), kRockStudioLayer);
   const float summit = std::max(rock.cup.y, rock.start.y + rock.height);
   GameObject& o = scene.CreateObject(
       ObjectDef{.name = "RockStudioCamera",
                 .layer = kRockStudioLayer,
                 .position = {at.x + rock.cup.x * 0.5f, summit + 0.9f - kViewHeight * 0.5f, kCameraZ}});
+  // The rock under its own sky and before its own backdrop, as the climb shows it at the top.
+  GameObject& set = scene.CreateObject(ObjectDef{.name = "RockStudioSet", .position = at});
+  BuildRockSet(scene, rock, set.transform(), *owner, &o);
+  SetLayerAll(set.transform(), kRockStudioLayer);
+  SetLayerAll(o.transform(), kRockStudioLayer);
   auto& camera = o.AddComponent<Camera>();
   camera.orthographic = true;
   camera.orthographicSize = kViewHeight * 0.5f;
@@ -95,7 +97,9 @@ void RockStudio::FilmNext() {
   mm->rocksIcons[static_cast<std::size_t>(shot.rockID)] = sprite;
   ++taken_;
   // A picture that cannot be kept is filmed again next time; the menu has it either way.
-  if (!shot.path.empty()) KeepPicture(shot.path, *picture);
+  if (!shot.path.empty()) kept_ = KeepPicture(shot.path, *picture) || kept_;
+  // Once the last new picture is kept, the pictures of rock files as they were before go.
+  if (done() && kept_ && !current.empty()) PruneKeptPictures("rockpicture", current);
 }
 
 }  // namespace crux

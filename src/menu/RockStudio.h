@@ -39,6 +39,8 @@ class RockStudio : public Behaviour<RockStudio> {
   Ref<MainMenu> mm;
   Ref<SceneTextures> owner;
   std::vector<Shot> shots;  // the rocks with no kept picture
+  // Every rock's picture path, kept or to be filmed: once a new one is kept, the others go.
+  std::vector<std::string> current;
 
   void VisitRefs(RefVisitor& v) override { v(mm, owner); }
 
@@ -59,6 +61,7 @@ class RockStudio : public Behaviour<RockStudio> {
   std::size_t next_ = 0;
   int frames_ = 0;
   int taken_ = 0;
+  bool kept_ = false;
 };
 
 }  // namespace crux

@@ -27,7 +27,11 @@ using namespace crux::gfx;
 namespace {
 
 constexpr float kSkyZ = 90;
+// The wall draws first of the rock; the sky and the skylines right after it, in its queue.
+constexpr int kWallQueue = queue::kOpaque - 10;
 constexpr float kCloudTile = 18;
+// Metres either side of the middle the sky and the background layers reach.
+constexpr float kBackdropHalfWidth = 80;
 // A crack's pieces wider than this may carry moss, this many in a hundred of them.
 constexpr float kMossyTopWidth = 0.6f;
 constexpr unsigned kMossyCrackPercent = 30;
@@ -120,16 +124,34 @@ GameObject& BuildCamera(Builder& b, float y) {
 void BuildSky(Builder& b, GameObject& camera) {
   const RockDef& rock = b.rock;
   // The sky hangs on the camera; the layers in front of it follow the climb at their own pace.
-  auto sky = b.Unlit(false, -200);
+  // Both draw just after the wall, tested against its depth: the wall hides nine tenths of them,
+  // and drawn before it they would be shaded under it too. They write no depth, so each draws
+  // over the one before it, farthest first, whatever their distances; the wall's shades and
+  // the rock's pieces come after, as before.
+  auto sky = b.Unlit(false, kWallQueue - queue::kOpaque);
   sky->depthWrite = false;
   GameObject& skyObject = b.Child("Sky", camera.transform(), {0, 0, kSkyZ - kCameraZ});
-  b.Draw(skyObject, rockmesh::Gradient(-12, -9, 12, 9, rock.sky.horizon, rock.sky.top), sky);
+  // Far wider than any window, and the horizon's colour on down below the gradient: a wide or
+  // a resized window sees no end to the sky.
+  b.Draw(skyObject, rockmesh::Gradient(-kBackdropHalfWidth, -9, kBackdropHalfWidth, 9, rock.sky.horizon, rock.sky.top),
+         sky)
+      .GetComponent<MeshRenderer>()
+      ->sortingOrder = 1;
+  b.Draw(b.Child("SkyBelow", skyObject.transform()),
+         rockmesh::Gradient(-kBackdropHalfWidth, -kBackdropHalfWidth, kBackdropHalfWidth, -9, rock.sky.horizon,
+                            rock.sky.horizon),
+         sky)
+      .GetComponent<MeshRenderer>()
+      ->sortingOrder = 1;
 
-  GameObject& background = b.scene.CreateObject("Background");
+  GameObject& background = b.scene.CreateObject(ObjectDef{.name = "Background", .parent = b.root});
+  // Already where the camera puts it: a picture filmed before the first frame has it in place.
+  const float cameraY = camera.transform().position().y;
   int order = 0;
   for (const BackgroundLayer& layer : rock.background) {
-    GameObject& o = b.scene.CreateObject(
-        ObjectDef{.name = "Layer", .parent = &background.transform(), .position = {0, layer.base, layer.z}});
+    GameObject& o = b.scene.CreateObject(ObjectDef{.name = "Layer",
+                                                   .parent = &background.transform(),
+                                                   .position = {0, cameraY * (1 - layer.follow) + layer.base, layer.z}});
     auto& follow = o.AddComponent<FollowHeight>();
     follow.target = camera.transform();
     follow.follow = layer.follow;
@@ -142,9 +164,11 @@ void BuildSky(Builder& b, GameObject& camera) {
       scroll.scrollSpeed = layer.speed;
       scroll.tileSizeZ = kCloudTile;
     } else {
-      auto m = b.Unlit(false, -150 + order++);
+      auto m = b.Unlit(false, kWallQueue - queue::kOpaque);
       m->depthWrite = false;
-      b.Draw(o, rockmesh::Skyline(layer, 60, rock.sky.horizon), m);
+      b.Draw(o, rockmesh::Skyline(layer, 2 * kBackdropHalfWidth, rock.sky.horizon), m)
+          .GetComponent<MeshRenderer>()
+          ->sortingOrder = 2 + order++;
     }
   }
 }
@@ -157,7 +181,9 @@ rockmesh::WallShape BuildWall(Builder& b) {
   const float foot = rock.start.y - 3, top = rock.start.y + rock.height;
   Mesh face = rockmesh::Wall(rock, foot);
   auto material = b.Lit();
-  material->renderQueue = queue::kOpaque - 10;
+  // Most of the screen, behind everything, finely cut: lit at its vertices it looks the same.
+  material->vertexLighting = true;
+  material->renderQueue = kWallQueue;  // and sorting order 0: before the sky
   const bool snowy = rock.palette.snowLine < top;
   const auto [plain, snowyPicture] = b.WallPictures(snowy);
   if (plain) material->set_mainTexture(plain);
@@ -349,10 +375,11 @@ void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& o
   if (options.canvas) BuildCanvas(scene);
 }
 
-void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets) {
+void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets, GameObject* camera) {
   Builder b{scene, rock, GetGraphics(scene.engine())};
   b.assets = &assets;
   b.root = &root;
+  if (camera) BuildSky(b, *camera);
   b.keepWall = false;
   const rockmesh::WallShape wall = BuildWall(b);
   BuildPieces(b, b.Grain(), wall);

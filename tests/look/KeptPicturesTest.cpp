@@ -102,5 +102,42 @@ TEST(KeptPictures, AKeepReplacesWhatWasThereAndAnUnwritableFolderIsToldOnce) {
   EXPECT_LE(log.lines.size(), 2u);
 }
 
+// Only stale pictures of the kind asked go: the current ones, other kinds, look-alike names, other
+// files, a folder and a link of a picture's name (and what it points to) all stay.
+TEST(KeptPictures, PruningTakesOnlyStalePicturesOfTheKind) {
+  testing::TempDataDir outside;
+  testing::TempDataDir dir;
+  namespace fs = std::filesystem;
+  const std::string current = KeptPicturePath("rockpicture", PictureKey().Add("now"));
+  const struct {
+    std::string path;
+    bool stays;
+  } kept[] = {
+      {current, true},
+      {dir / "rockpicture-0123456789abcdef.png", false},
+      {dir / "rockpicture-fedcba9876543210.png", false},
+      {dir / "wall-0123456789abcdef.png", true},
+      {dir / "rockpicture-0123456789ABCDEF.png", true},
+      {dir / "rockpicture-0123456789abcde.png", true},
+      {dir / "rockpicture-0123456789abcdeg.png", true},
+      {dir / "rockpicture-0123456789abcdef.png.tmp", true},
+      {dir / "xrockpicture-0123456789abcdef.png", true},
+      {dir / "progress.7rx", true},
+  };
+  for (const auto& k : kept) ASSERT_TRUE(files::WriteAtomic(k.path, std::string_view("x"))) << k.path;
+  fs::create_directory(dir / "rockpicture-1111111111111111.png");
+  const std::string target = outside / "rockpicture-2222222222222222.png";
+  ASSERT_TRUE(files::WriteAtomic(target, std::string_view("x")));
+  fs::create_symlink(target, dir / "rockpicture-2222222222222222.png");
+
+  const std::string keep[] = {current};
+  EXPECT_EQ(PruneKeptPictures("rockpicture", keep), 2);
+  for (const auto& k : kept) EXPECT_EQ(fs::exists(k.path), k.stays) << k.path;
+  EXPECT_TRUE(fs::is_directory(dir / "rockpicture-1111111111111111.png"));
+  EXPECT_TRUE(fs::is_symlink(dir / "rockpicture-2222222222222222.png"));
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_EQ(PruneKeptPictures("", keep), 0) << "no kind: nothing";
+}
+
 }  // namespace
 }  // namespace crux

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "climber/Loader.h"
 #include "climber/PlayerController.h"
 #include "climber/ParticleEmitter.h"
+#include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/NullGraphics.h"
 #include "engine/host/WindowHost.h"
 #include "menu/PortraitStudio.h"
 #include "locale/Lang.h"
@@ -360,6 +364,46 @@ TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnceAndKept) {
   EXPECT_EQ(start(), 0);
   host->engine().scenes().UnloadAll();
   Locale::ResetForTests();
+}
+
+}  // namespace
+}  // namespace crux
+
+namespace crux {
+namespace {
+
+// The size the game's font takes for a label in its own rectangle, in canvas units.
+int FittedSize(const gfx::TextSystem& font, const ui::Text& label) {
+  const ui::Rect r = ui::RectOf(label.gameObject()).localRect();
+  const gfx::TextStyle style{.fontSize = label.fontSize,
+                             .bestFit = label.resizeTextForBestFit,
+                             .minSize = label.resizeTextMinSize,
+                             .maxSize = label.resizeTextMaxSize,
+                             .wrap = label.wrap,
+                             .lineSpacing = label.lineSpacing};
+  return font.Layout(label.text, style, {0, 0, r.width, r.height}).fontSize;
+}
+
+// Three headings over the record columns: a long one set in small type beside two large ones
+// reads as a mistake, so none is set below four fifths of the largest.
+TEST(MenuRecords, TheColumnHeadingsKeepOneSizeInEveryLanguage) {
+  engine::gfx::NullGraphics graphics;
+  const std::unique_ptr<engine::gfx::FontAtlas> font = engine::gfx::FontAtlas::Create(graphics);
+  if (!font) GTEST_SKIP() << "no game font on this machine";
+  for (const char* lang : {"EN", "RU", "DE", "FR", "IT", "ES", "PT", "CN"}) {
+    SCOPED_TRACE(lang);
+    MenuRun run({}, [lang] { Preferences::SetString("Lang", lang); });
+    ASSERT_TRUE(run.menu().ShowReviewPanel("records"));
+    run.Frames(2);
+    GameObject* panel = run.Find("RecordsPanel");
+    ASSERT_NE(panel, nullptr);
+    std::vector<int> sizes;
+    for (const ui::Text* t : panel->GetComponentsInChildren<ui::Text>())
+      if (t->gameObject().name().rfind("Column", 0) == 0) sizes.push_back(FittedSize(*font, *t));
+    ASSERT_EQ(sizes.size(), 3u);
+    const int largest = *std::max_element(sizes.begin(), sizes.end());
+    for (int s : sizes) EXPECT_GE(s * 5, largest * 4) << s << " beside " << largest;
+  }
 }
 
 }  // namespace

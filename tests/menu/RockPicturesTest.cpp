@@ -102,7 +102,12 @@ TEST(MenuRockPictures, EachRockIsFilmedOnceAndADamagedKeepIsFilmedAgain) {
   ASSERT_TRUE(files::WriteAtomic(damaged, std::string_view("\x89PNG broken")));
   gfx::Image tiny{.width = 4, .height = 4, .rgba = std::vector<std::uint8_t>(64, 9)};
   ASSERT_TRUE(files::WriteAtomic(small, gfx::EncodePng(tiny).value()));
+  // A picture of a rock file as it was before goes when the new ones are kept.
+  const std::string stale = dir / "rockpicture-0123456789abcdef.png";
+  ASSERT_TRUE(files::WriteAtomic(stale, gfx::EncodePng(tiny).value()));
   EXPECT_EQ(start(), 2);
+  EXPECT_FALSE(files::Exists(stale));
+  EXPECT_EQ(KeptPictures(dir.path()), kRockFileCount);
   EXPECT_TRUE(LoadRockPicture(damaged));
   EXPECT_TRUE(LoadRockPicture(small));
   EXPECT_EQ(start(), 0);

@@ -1,9 +1,10 @@
-// The wall behind the holds and the things drawn on it: its picture repeats upward without a
+// The wall behind the holds and the things drawn on it: its picture repeats both ways without a
 // seam, its chipped edges never leave a piece hanging in the sky, and the shade and covers of the
 // pieces land where they belong.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,15 +23,20 @@ namespace {
 
 using rockmesh::WallShape;
 
-// Mean difference of two rows of an image, over its colour channels.
-double RowDifference(const gfx::Image& image, int a, int b) {
+// Mean difference of two rows (or two columns) of an image, over its colour channels.
+double Difference(const gfx::Image& image, bool rows, int a, int b) {
   double sum = 0;
-  for (int x = 0; x < image.width; ++x)
-    for (int c = 0; c < 3; ++c) sum += std::abs(image.Pixel(x, a)[c] - image.Pixel(x, b)[c]);
-  return sum / (image.width * 3);
+  const int n = rows ? image.width : image.height;
+  for (int k = 0; k < n; ++k)
+    for (int c = 0; c < 3; ++c)
+      sum += std::abs(rows ? image.Pixel(k, a)[c] - image.Pixel(k, b)[c] : image.Pixel(a, k)[c] - image.Pixel(b, k)[c]);
+  return sum / (n * 3);
 }
 
-TEST(RockWall, ThePictureRepeatsUpwardWithoutASeam) {
+// Upward along the wall, and across as the ground wears it side by side: where the picture meets
+// its next repeat, the two lines differ no more than the most different neighbours inside it (a
+// crack may run along the seam, as anywhere).
+TEST(RockWall, ThePictureRepeatsUpwardAndAcrossWithoutASeam) {
   for (float strata : {0.0f, 2.2f}) {
     SCOPED_TRACE(strata);
     RockPalette palette;
@@ -41,13 +47,14 @@ TEST(RockWall, ThePictureRepeatsUpwardWithoutASeam) {
     const rockmesh::WallPictures pictures = rockmesh::PaintWall(palette, 6, 8, 96, 128, true);
     ASSERT_EQ(pictures.plain.height, 128);
     ASSERT_EQ(pictures.snowy.height, 128);
-    for (const gfx::Image* image : {&pictures.plain, &pictures.snowy}) {
-      // The top row meets the bottom row of the next repeat: no more different than neighbours.
-      double neighbours = 0;
-      for (int y = 1; y < image->height; ++y) neighbours += RowDifference(*image, y - 1, y);
-      neighbours /= image->height - 1;
-      EXPECT_LT(RowDifference(*image, 0, image->height - 1), 2.5 * neighbours);
-    }
+    for (const gfx::Image* image : {&pictures.plain, &pictures.snowy})
+      for (bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "upward" : "across");
+        const int n = rows ? image->height : image->width;
+        double most = 0;
+        for (int k = 1; k < n; ++k) most = std::max(most, Difference(*image, rows, k - 1, k));
+        EXPECT_LE(Difference(*image, rows, 0, n - 1), most);
+      }
   }
 }
 

@@ -788,7 +788,7 @@ void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Bu
 }  // namespace
 
 MainMenu& BuildMainMenuScene(Scene& scene) {
-  // Decoding the clips goes on beside the building of the rock, as in a climb.
+  // Decoding the clips goes on beside the building of the scene, as in a climb.
   std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadMenuSounds);
   // The first rock from its foot, without its cup, moved down so its ground is the menu's.
   BuildRockSceneFromFile(scene, 0, {.cup = false, .canvas = true, .cameraY = 0, .startY = kGroundTop});
@@ -810,7 +810,6 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   carrier.AddComponent<Ads>();
   menu.xml = &scene.CreateObject("XML").AddComponent<XML>();
 
-  BuildSounds(scene, menu, sounds.get());
   // Dressed as the climber chosen last, when a carrier survived from an earlier visit.
   int peopleID = 0;
   if (GameObject* survivor = scene.engine().FindWithTag(kLoaderTag))
@@ -836,6 +835,8 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
     canvas->AddComponent<ui::CanvasScaler>().referenceResolution = {1080, 1920};
   }
   BuildCanvasContent(b, *canvas, menu);
+  // Last: the clips have had the whole building to decode in.
+  BuildSounds(scene, menu, sounds.get());
   return menu;
 }
 

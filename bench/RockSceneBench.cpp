@@ -2,8 +2,11 @@
 // it offscreen at the phone's 540x960.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "engine/gfx/RenderSystem.h"
+#include "climb_screens/UI.h"
+#include "engine/host/GameSystems.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -16,6 +19,27 @@ namespace crux {
 namespace {
 
 constexpr int kBiggestRock = kRockFileCount - 1;
+
+// CPU time of every thread of the process: the software renderer's threads do most of a frame's
+// work, and their time moves less with the machine's load than the wall clock does.
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Per frame: every thread's CPU time, the draws made, left out as unseen, and the meshes and
+// texture pixels sent to the GPU.
+void FrameCounters(benchmark::State& state, const engine::gfx::GlGraphics& graphics, double cpuBefore) {
+  const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  const auto& stats = graphics.FrameStats();
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / frames;
+  state.counters["draws"] = stats.drawCalls / frames;
+  state.counters["culled"] = stats.culled / frames;
+  state.counters["mesh_up"] = stats.meshUploads / frames;
+  state.counters["tex_px"] = static_cast<double>(stats.texturePixels) / frames;
+}
 
 // Read, checked and built into a scene that is not running yet, each time afresh.
 void BM_BuildBiggestRockScene(benchmark::State& state) {
@@ -61,7 +85,10 @@ void BM_RenderBiggestRockFrame(benchmark::State& state) {
     state.SkipWithError("no OpenGL ES 3.0 context");
     return;
   }
-  host->engine().AddSystem<engine::PhysicsSystem>();
+  // The game's own systems, the interface among them: the HUD is a good part of the frame.
+  engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
+  // The climb as it goes after the tutorial, not with its panel over it.
+  TutorialRead tutorialRead;
   RegisterGameScenes(host->engine().scenes());
   gfx::RenderTextureId screen = host->graphics().CreateRenderTexture({.width = width, .height = height});
   host->engine().GetSystem<engine::gfx::RenderSystem>()->SetScreen({screen});
@@ -69,12 +96,14 @@ void BM_RenderBiggestRockFrame(benchmark::State& state) {
   host->engine().GetSystem<engine::gfx::RenderSystem>()->SetSceneScale(static_cast<float>(state.range(2)) / 100);
   host->engine().scenes().LoadScene(RockSceneName(kBiggestRock));
   for (int i = 0; i < 3; ++i) host->RunFrame(false);  // uploads done before timing
+  host->graphics().ResetStats();
+  const double cpuBefore = ProcessCpuMs();
   for (auto _ : state) {
     host->RunFrame(false);
     // Wait for the picture, so the GPU's work is in the time.
-    auto pixels = host->graphics().ReadPixels({screen});
-    benchmark::DoNotOptimize(pixels);
+    host->graphics().Finish();
   }
+  FrameCounters(state, host->graphics(), cpuBefore);
 }
 BENCHMARK(BM_RenderBiggestRockFrame)
     ->ArgNames({"w", "h", "scale"})

@@ -115,8 +115,8 @@ void Bind(ui::Button& button, Target& target, void (Target::*method)()) {
   button.onClick.AddListener(target, method);
 }
 
-// The share camera, inactive, filming into its own square target, with the caption band it
-// carries in front of its lens.
+// The share camera, inactive, filming into a square target of its own (made when it films),
+// with the caption band it carries in front of its lens.
 GameObject& BuildShareCamera(Scene& scene, UI& screen, int size) {
   GameObject& o = scene.CreateObject(ObjectDef{.name = "ShareCamera", .position = {0, 0, -10}});
   auto& camera = o.AddComponent<Camera>();
@@ -125,9 +125,7 @@ GameObject& BuildShareCamera(Scene& scene, UI& screen, int size) {
   camera.nearClipPlane = 0.3f;
   camera.farClipPlane = 120;
   if (Camera* main = Camera::main(scene.engine())) camera.backgroundColor = main->backgroundColor;
-  if (gfx::Graphics* graphics = GetGraphics(scene.engine()))
-    screen.shareTarget = graphics->CreateRenderTexture({.width = size, .height = size});
-  camera.targetTexture = screen.shareTarget;
+  screen.shareSize = size;
 
   // The caption: filmed by a second camera over the first one's picture, a canvas where a world
   // unit is one of the picture's pixels, so its letters are laid out at the size they show.
@@ -140,7 +138,6 @@ GameObject& BuildShareCamera(Scene& scene, UI& screen, int size) {
   captionCamera.nearClipPlane = 0.3f;
   captionCamera.farClipPlane = 20;
   captionCamera.clearFlags = gfx::ClearFlags::DepthOnly;
-  captionCamera.targetTexture = screen.shareTarget;
   // Rendered by the picture, after the scene: not every frame.
   captionCamera.SetEnabled(false);
   GameObject& band = scene.CreateObject(ObjectDef{.name = "ShareCaption", .parent = &lens.transform(), .position = {0, 0, 10}});

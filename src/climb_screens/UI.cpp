@@ -423,7 +423,23 @@ void UI::TakePicture() {
     o->transform().SetPosition({at.x, at.y, -10});
   }
   o->SetActive(true);
-  if (Camera* camera = o->GetComponent<Camera>()) SaveSharePic(*camera);
+  if (Camera* camera = o->GetComponent<Camera>()) {
+    gfx::Graphics* graphics = GetGraphics(engine());
+    const std::vector<Camera*> lenses = o->GetComponentsInChildren<Camera>();
+    // A target the camera was given stays; one made here goes with the picture.
+    if (graphics && !camera->targetTexture) {
+      shareTarget = graphics->CreateRenderTexture({.width = shareSize, .height = shareSize});
+      for (Camera* lens : lenses)
+        if (!lens->targetTexture) lens->targetTexture = shareTarget;
+    }
+    SaveSharePic(*camera);
+    if (graphics && shareTarget) {
+      for (Camera* lens : lenses)
+        if (lens->targetTexture == shareTarget) lens->targetTexture = {};
+      graphics->DestroyRenderTexture(shareTarget);
+      shareTarget = {};
+    }
+  }
   o->SetActive(false);
 }
 

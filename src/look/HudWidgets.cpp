@@ -86,19 +86,47 @@ Span Narrowed(int full, float edge) {
 
 }  // namespace
 
+ui::Image& Builder::Face(GameObject& object, Vec2 size, const hudart::PanelStyle& style, bool catches) {
+  const int h = int(size.y);
+  // Past this width from its edge a panel's face is the same in every column: its shading runs
+  // only top to bottom.
+  const Span faceX = Narrowed(int(size.x), style.radius + style.border + 8);
+  const std::vector<float> key{1,
+                               float(faceX.painted),
+                               float(h),
+                               style.radius,
+                               style.top.r,
+                               style.top.g,
+                               style.top.b,
+                               style.top.a,
+                               style.bottom.r,
+                               style.bottom.g,
+                               style.bottom.b,
+                               style.bottom.a,
+                               style.border,
+                               style.borderColor.r,
+                               style.borderColor.g,
+                               style.borderColor.b,
+                               style.borderColor.a,
+                               style.sheen};
+  ui::Image& front =
+      Draw(object, Shared(key, [=] { return hudart::Panel(faceX.painted, h, style); }), {1, 1, 1, 1}, catches);
+  front.type = ui::Image::Type::Sliced;
+  front.sprite.border = {faceX.edge, 0, faceX.edge, 0};
+  if (!graphics_) front.color = style.bottom;
+  return front;
+}
+
 GameObject& Builder::Card(GameObject& parent, const char* name, const RectSpec& rect, const hudart::PanelStyle& style,
                           bool catches) {
   GameObject& card = ui::AddElement(parent, name, rect);
   const Vec2 size = rect.sizeDelta;
   const float blur = 18;
   const int w = int(size.x), h = int(size.y);
-  // Past these widths from its edge a panel's face is the same in every column, and its shadow
-  // the same in every column and row: the face's shading runs only top to bottom.
-  const float faceEdge = style.radius + style.border + 8;
+  // Past this width from its edge a panel's shadow is the same in every column and row.
   const float shadowEdge = style.radius + blur * 2.5f + 4;
   const int b = static_cast<int>(2 * blur);
   const Span shadowX = Narrowed(w + b, shadowEdge), shadowY = Narrowed(h + b, shadowEdge);
-  const Span faceX = Narrowed(w, faceEdge);
   GameObject& shadow = ui::AddElement(
       card, "Shadow", {.anchoredPosition = {0, -6}, .sizeDelta = {size.x + 2 * blur, size.y + 2 * blur}});
   ui::Image& shade = Draw(shadow,
@@ -110,29 +138,7 @@ GameObject& Builder::Card(GameObject& parent, const char* name, const RectSpec& 
   shade.sprite.border = {shadowX.edge, shadowY.edge, shadowX.edge, shadowY.edge};
   if (!graphics_) shade.color = {0, 0, 0, 0.3f};
   GameObject& face = ui::AddElement(card, "Face", RectSpec::Stretch());
-  const std::vector<float> faceKey{1,
-                                    float(faceX.painted),
-                                    float(h),
-                                    style.radius,
-                                    style.top.r,
-                                    style.top.g,
-                                    style.top.b,
-                                    style.top.a,
-                                    style.bottom.r,
-                                    style.bottom.g,
-                                    style.bottom.b,
-                                    style.bottom.a,
-                                    style.border,
-                                    style.borderColor.r,
-                                    style.borderColor.g,
-                                    style.borderColor.b,
-                                    style.borderColor.a,
-                                    style.sheen};
-  ui::Image& front =
-      Draw(face, Shared(faceKey, [=] { return hudart::Panel(faceX.painted, h, style); }), {1, 1, 1, 1}, catches);
-  front.type = ui::Image::Type::Sliced;
-  front.sprite.border = {faceX.edge, 0, faceX.edge, 0};
-  if (!graphics_) front.color = style.bottom;
+  Face(face, size, style, catches);
   return face;
 }
 

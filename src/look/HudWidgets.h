@@ -65,6 +65,10 @@ class Builder {
   GameObject& Card(GameObject& parent, const char* name, const RectSpec& rect, const hudart::PanelStyle& style,
                    bool catches = false);
 
+  // A panel's face alone on `object`, filling it: painted only as wide as its rounded ends need
+  // and stretched back as a sliced image, one picture for every face of this size and style.
+  ui::Image& Face(GameObject& object, Vec2 size, const hudart::PanelStyle& style, bool catches = false);
+
   // A button with a localized caption and, optionally, a small hint under it. The button sits on
   // the card's outer object, under the name given.
   ui::Button& TextButton(GameObject& parent, const char* name, const RectSpec& rect, const char* code,

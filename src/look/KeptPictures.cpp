@@ -84,14 +84,15 @@ bool KeepPicture(const std::string& path, const gfx::Image& picture) {
   return false;
 }
 
-int PruneKeptPictures(std::string_view kind, std::span<const std::string> current) {
+int PruneKeptPictures(std::string_view kind, std::span<const std::string> keep) {
   const std::string dir = files::DataPath();
   if (dir.empty() || kind.empty()) return 0;
   namespace fs = std::filesystem;
   const std::string head = std::string(kind) + "-";
   constexpr std::string_view tail = ".png";
   auto ours = [&](const std::string& name) {
-    if (name.size() != head.size() + 16 + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
+    if (name.size() != head.size() + 16 + tail.size() || !name.starts_with(head) || !name.ends_with(tail))
+      return false;
     return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()),
                        name.end() - static_cast<std::ptrdiff_t>(tail.size()),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -101,9 +102,10 @@ int PruneKeptPictures(std::string_view kind, std::span<const std::string> curren
   for (fs::directory_iterator it(dir, failed), end; !failed && it != end; it.increment(failed)) {
     const std::string name = it->path().filename().string();
     const std::string path = dir + "/" + name;
+    // A link or a folder of that name is not one of ours, whatever it is called.
     std::error_code unread;
     if (!ours(name) || it->symlink_status(unread).type() != fs::file_type::regular) continue;
-    if (std::find(current.begin(), current.end(), path) == current.end()) stale.push_back(path);
+    if (std::find(keep.begin(), keep.end(), path) == keep.end()) stale.push_back(path);
   }
   int gone = 0;
   for (const std::string& path : stale) gone += files::Delete(path) ? 1 : 0;

@@ -39,9 +39,9 @@ std::optional<gfx::Image> LoadKeptPicture(const std::string& path, int width, in
 // Keeps `picture` at `path`; false when it could not be written (logged once a run).
 bool KeepPicture(const std::string& path, const gfx::Image& picture);
 
-// Removes the kept pictures of this kind in the data directory that are none of `current`
-// (made from inputs, or by a build, that are gone): only regular files named exactly as
-// KeptPicturePath names that kind, never a link, a folder or any other file. Gives how many went.
-int PruneKeptPictures(std::string_view kind, std::span<const std::string> current);
+// Removes the kept pictures of `kind` in the data directory that are none of `keep` (pictures of
+// inputs or builds gone by): only regular files named as `KeptPicturePath` names that kind, never
+// links, folders or anything else in the folder. Gives how many went.
+int PruneKeptPictures(std::string_view kind, std::span<const std::string> keep);
 
 }  // namespace crux

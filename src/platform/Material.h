@@ -37,6 +37,10 @@ class Material {
   bool depthTest = true;
   bool depthWrite = true;
   int renderQueue = queue::kOpaque;
+  // Light worked out at the vertices and blended across the triangles, where a shader offers it
+  // (the lit one does): for broad, finely cut surfaces far behind the action, such as the wall
+  // behind the holds, that fill the screen and would cost a full lighting sum at every pixel.
+  bool vertexLighting = false;
 
   void SetFloat(const std::string& name, float value) { properties_[name] = value; }
   void SetVector(const std::string& name, Vec4 value) { properties_[name] = value; }

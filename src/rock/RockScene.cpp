@@ -27,6 +27,8 @@ using namespace crux::gfx;
 namespace {
 
 constexpr float kSkyZ = 90;
+// The wall draws first of the rock; the sky and the skylines right after it, in its queue.
+constexpr int kWallQueue = queue::kOpaque - 10;
 constexpr float kCloudTile = 18;
 // Metres either side of the middle the sky and the background layers reach.
 constexpr float kBackdropHalfWidth = 80;
@@ -41,6 +43,9 @@ struct Builder {
   Graphics* graphics;
   SceneTextures* assets = nullptr;
   TextureId wallPicture;  // once the wall is built
+  // A wall painted here is kept for later starts; a set filmed once and cleared away reads a
+  // kept one but leaves the keeping to the climbs.
+  bool keepWall = true;
   Transform* root = nullptr;  // the rock's own objects go under it; none: the scene's top
 
   ShaderId Shader(const char* name) const { return graphics ? graphics->FindShader(name) : ShaderId{}; }
@@ -76,7 +81,7 @@ struct Builder {
     const float across = rock.palette.faceWidth * 1.08f;
     const int width = 512, height = static_cast<int>(std::lround(width * rockmesh::kWallTileHeight / across));
     rockmesh::WallPictures pictures =
-        rockmesh::KeptWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow);
+        rockmesh::KeptWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow, keepWall);
     auto upload = [&](const Image& picture) {
       if (picture.Empty()) return TextureId{};
       TextureId t = graphics->CreateTexture({.width = picture.width,
@@ -119,17 +124,25 @@ GameObject& BuildCamera(Builder& b, float y) {
 void BuildSky(Builder& b, GameObject& camera) {
   const RockDef& rock = b.rock;
   // The sky hangs on the camera; the layers in front of it follow the climb at their own pace.
-  auto sky = b.Unlit(false, -200);
+  // Both draw just after the wall, tested against its depth: the wall hides nine tenths of them,
+  // and drawn before it they would be shaded under it too. They write no depth, so each draws
+  // over the one before it, farthest first, whatever their distances; the wall's shades and
+  // the rock's pieces come after, as before.
+  auto sky = b.Unlit(false, kWallQueue - queue::kOpaque);
   sky->depthWrite = false;
   GameObject& skyObject = b.Child("Sky", camera.transform(), {0, 0, kSkyZ - kCameraZ});
   // Far wider than any window, and the horizon's colour on down below the gradient: a wide or
   // a resized window sees no end to the sky.
   b.Draw(skyObject, rockmesh::Gradient(-kBackdropHalfWidth, -9, kBackdropHalfWidth, 9, rock.sky.horizon, rock.sky.top),
-         sky);
+         sky)
+      .GetComponent<MeshRenderer>()
+      ->sortingOrder = 1;
   b.Draw(b.Child("SkyBelow", skyObject.transform()),
          rockmesh::Gradient(-kBackdropHalfWidth, -kBackdropHalfWidth, kBackdropHalfWidth, -9, rock.sky.horizon,
                             rock.sky.horizon),
-         sky);
+         sky)
+      .GetComponent<MeshRenderer>()
+      ->sortingOrder = 1;
 
   GameObject& background = b.scene.CreateObject(ObjectDef{.name = "Background", .parent = b.root});
   // Already where the camera puts it: a picture filmed before the first frame has it in place.
@@ -151,9 +164,11 @@ void BuildSky(Builder& b, GameObject& camera) {
       scroll.scrollSpeed = layer.speed;
       scroll.tileSizeZ = kCloudTile;
     } else {
-      auto m = b.Unlit(false, -150 + order++);
+      auto m = b.Unlit(false, kWallQueue - queue::kOpaque);
       m->depthWrite = false;
-      b.Draw(o, rockmesh::Skyline(layer, 2 * kBackdropHalfWidth, rock.sky.horizon), m);
+      b.Draw(o, rockmesh::Skyline(layer, 2 * kBackdropHalfWidth, rock.sky.horizon), m)
+          .GetComponent<MeshRenderer>()
+          ->sortingOrder = 2 + order++;
     }
   }
 }
@@ -166,7 +181,9 @@ rockmesh::WallShape BuildWall(Builder& b) {
   const float foot = rock.start.y - 3, top = rock.start.y + rock.height;
   Mesh face = rockmesh::Wall(rock, foot);
   auto material = b.Lit();
-  material->renderQueue = queue::kOpaque - 10;
+  // Most of the screen, behind everything, finely cut: lit at its vertices it looks the same.
+  material->vertexLighting = true;
+  material->renderQueue = kWallQueue;  // and sorting order 0: before the sky
   const bool snowy = rock.palette.snowLine < top;
   const auto [plain, snowyPicture] = b.WallPictures(snowy);
   if (plain) material->set_mainTexture(plain);
@@ -363,6 +380,7 @@ void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextu
   b.assets = &assets;
   b.root = &root;
   if (camera) BuildSky(b, *camera);
+  b.keepWall = false;
   const rockmesh::WallShape wall = BuildWall(b);
   BuildPieces(b, b.Grain(), wall);
   BuildDecorations(b);

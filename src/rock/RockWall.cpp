@@ -122,7 +122,8 @@ std::string KeptWallPath(const RockPalette& pal, float across, float tall, int w
 
 }  // namespace
 
-WallPictures KeptWall(const RockPalette& pal, float across, float tall, int width, int height, bool withSnow) {
+WallPictures KeptWall(const RockPalette& pal, float across, float tall, int width, int height, bool withSnow,
+                      bool keep) {
   const std::string plainPath = KeptWallPath(pal, across, tall, width, height, false);
   const std::string snowyPath = withSnow ? KeptWallPath(pal, across, tall, width, height, true) : std::string{};
   WallPictures out;
@@ -131,6 +132,7 @@ WallPictures KeptWall(const RockPalette& pal, float across, float tall, int widt
     if (std::optional<Image> snowy = LoadKeptPicture(snowyPath, width, height)) out.snowy = std::move(*snowy);
   if (!out.plain.Empty() && (!withSnow || !out.snowy.Empty())) return out;
   out = PaintWall(pal, across, tall, width, height, withSnow);
+  if (!keep) return out;
   KeepPicture(plainPath, out.plain);
   if (withSnow) KeepPicture(snowyPath, out.snowy);
   return out;

@@ -230,6 +230,87 @@ void main() {
   g().DestroyTexture(extra);
 }
 
+// A shader's `#include "NAME.glsl"` lines take the files beside it; a missing or path-like name
+// leaves no shader and says why, never a half-built one.
+TEST_F(GfxRenderTest, ShaderIncludesTakeTheirFileAndRefuseMissingOrPathNames) {
+  TempDataDir dir;
+  std::filesystem::create_directories(dir.path() + "/shaders");
+  auto blitVert = files::ReadText(files::ContentPath() + "/shaders/blit.vert");
+  ASSERT_TRUE(blitVert);
+  ASSERT_TRUE(files::WriteAtomic(dir / "shaders/blit.vert", *blitVert));
+  ASSERT_TRUE(files::WriteAtomic(dir / "shaders/half.glsl", std::string_view("float Half() { return 0.5; }")));
+  struct Case {
+    const char* name;
+    const char* include;
+    bool builds;
+  } cases[] = {
+      {"withpart", "  #include \"half.glsl\"", true},
+      {"missingpart", "#include \"none.glsl\"", false},
+      {"pathpart", "#include \"../half.glsl\"", false},
+      {"unclosedpart", "#include \"half", false},
+  };
+  for (const Case& c : cases) {
+    const std::string fragment = std::string("#version 300 es\nprecision mediump float;\n") + c.include +
+                                 "\nout vec4 fragColor;\nvoid main() { fragColor = vec4(Half(), 0.0, 0.0, 1.0); }\n";
+    ASSERT_TRUE(files::WriteAtomic(dir / (std::string("shaders/") + c.name + ".frag"), fragment));
+    LogCapture log;
+    ::setenv("CRUX_CONTENT_DIR", dir.path().c_str(), 1);
+    ShaderId shader = g().FindShader(c.name);
+    ::unsetenv("CRUX_CONTENT_DIR");
+    EXPECT_EQ(static_cast<bool>(shader), c.builds) << c.name;
+    EXPECT_EQ(log.lines.empty(), c.builds) << c.name;
+    if (!shader) continue;
+    RenderTextureId out = Target(4, 4);
+    Material m(shader);
+    g().Blit(g().ColorTexture(Target(4, 4)), {out}, &m);
+    EXPECT_TRUE(PixelIs(Capture(out), 2, 2, 128, 0, 0)) << c.name;
+  }
+}
+
+// The lit shader's light summed at the vertices shows what the light summed at every pixel does
+// on a flat face, seen from its front or from behind, whatever light falls on it.
+TEST_F(GfxRenderTest, LightAtTheVerticesMatchesLightAtEachPixelOnAFlatFace) {
+  ShaderId lit = g().FindShader("lit");
+  ASSERT_TRUE(lit);
+  struct Case {
+    Vec3 towardsLight;
+    bool fromBehind;
+  } cases[] = {{{0, 0, -1}, false}, {{0.6f, 0.5f, -0.6f}, false}, {{0.3f, -0.8f, 0.5f}, true}};
+  for (const Case& c : cases) {
+    auto quad = Rect(-8, -8, 8, 8);
+    quad->normals.assign(4, Vec3{0, 0, -1});
+    if (c.fromBehind) {
+      // The back of a two-sided face: wound the other way, its normal turned away.
+      std::vector<std::uint32_t> tris = quad->Triangles();
+      for (std::size_t i = 0; i + 2 < tris.size(); i += 3) std::swap(tris[i + 1], tris[i + 2]);
+      quad->SetTriangles(std::move(tris));
+      quad->normals.assign(4, Vec3{0, 0, 1});
+    }
+    Image pictures[2];
+    for (int perVertex = 0; perVertex < 2; ++perVertex) {
+      Material m(lit);
+      m.cull = CullMode::None;
+      m.set_color({0.8f, 0.6f, 0.4f, 1});
+      m.SetFloat("_RimStrength", 0.5f);
+      m.vertexLighting = perVertex == 1;
+      DrawList list;
+      list.lighting.towardsLight = c.towardsLight;
+      list.lighting.ambient = {0.3f, 0.3f, 0.4f, 1};
+      list.lighting.rim = {0.2f, 0.2f, 0.3f, 1};
+      list.Add({.mesh = quad.get(), .material = &m});
+      LogCapture log;
+      RenderTextureId target = Target(8, 8);
+      g().Render(Ortho(16), list, {target});
+      EXPECT_TRUE(log.lines.empty()) << "the variant builds";
+      pictures[perVertex] = Capture(target);
+    }
+    const std::uint8_t* a = pictures[0].Pixel(4, 4);
+    const std::uint8_t* b = pictures[1].Pixel(4, 4);
+    EXPECT_GT(a[0], 20) << "the face is lit";
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 2) << "channel " << k;
+  }
+}
+
 TEST_F(GfxRenderTest, SkinnedMeshFollowsItsBones) {
   ShaderId lit = g().FindShader("lit");
   ASSERT_TRUE(lit);

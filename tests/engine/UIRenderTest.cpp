@@ -109,6 +109,39 @@ TEST(UIRenderDrawsTest, LabelsAreLaidOutAtTheirOnScreenPixelSize) {
   EXPECT_EQ(text.styles.size(), 1u);
 }
 
+// A rectangle that only catches touches draws nothing; a frame that draws what the last one did
+// leaves every mesh as it was, so nothing goes to the GPU again, and a moved one is sent anew.
+TEST(UIRenderDrawsTest, SeeThroughQuadsMakeNoDrawAndStillFramesSendNoMesh) {
+  engine::gfx::NullGraphics graphics;
+  ui::DrawContext place{.rect = {0, 0, 100, 50}};
+  auto frame = [&](float knobX) {
+    ui::UIDrawList commands;
+    commands.AddQuad(place, place.rect, {0, 0, 1, 1}, {}, {1, 1, 1, 0});  // the touch area
+    commands.AddQuad(place, {knobX, 0, 10, 10}, {0, 0, 1, 1}, {}, {1, 1, 1, 1});
+    commands.AddQuad(place, {0, 40, 100, 10}, {0, 0, 1, 1}, {}, {0, 0, 0, 0.5f});
+    return commands;
+  };
+  ui::CanvasDraws draws;
+  gfx::DrawList list;
+  draws.Convert(frame(0), list, graphics, nullptr, /*overlay=*/true);
+  ASSERT_EQ(list.items.size(), 2u) << "the see-through quad is left out";
+  EXPECT_EQ(list.items[0].mesh->vertices[1].x, 10) << "the knob comes first";
+  const std::uint64_t knob = list.items[0].mesh->Version(), bar = list.items[1].mesh->Version();
+
+  list.Clear();
+  draws.Convert(frame(0), list, graphics, nullptr, true);
+  ASSERT_EQ(list.items.size(), 2u);
+  EXPECT_EQ(list.items[0].mesh->Version(), knob);
+  EXPECT_EQ(list.items[1].mesh->Version(), bar);
+
+  list.Clear();
+  draws.Convert(frame(30), list, graphics, nullptr, true);
+  ASSERT_EQ(list.items.size(), 2u);
+  EXPECT_NE(list.items[0].mesh->Version(), knob) << "the knob moved";
+  EXPECT_EQ(list.items[0].mesh->vertices[1].x, 40);
+  EXPECT_EQ(list.items[1].mesh->Version(), bar);
+}
+
 // The interface through the real renderer on a 32 x 32 target.
 class UIRenderTest : public GfxTest {
  protected:

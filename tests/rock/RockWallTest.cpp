@@ -162,8 +162,11 @@ TEST(RockWall, AKeptWallIsThePaintedOneAndADamagedKeepIsPaintedAgain) {
   }
 
   palette.face.r += 0.1f;
+  const rockmesh::WallPictures unkept = rockmesh::KeptWall(palette, 6, 8, 64, 96, false, false);
+  EXPECT_EQ(KeptWalls(dir.path()).size(), 2u) << "painted for once only";
   const rockmesh::WallPictures other = rockmesh::KeptWall(palette, 6, 8, 64, 96, false);
   EXPECT_NE(other.plain.rgba, painted.plain.rgba);
+  EXPECT_EQ(other.plain.rgba, unkept.plain.rgba);
   EXPECT_TRUE(other.snowy.Empty());
   EXPECT_EQ(KeptWalls(dir.path()).size(), 3u);
 }

@@ -46,7 +46,7 @@ FontFile FindFont(const FontDef& def) {
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& def) {
-  std::unique_ptr<FontAtlas> atlas(new FontAtlas(graphics, def.atlasSize));
+  std::unique_ptr<FontAtlas> atlas(new FontAtlas(graphics, def));
   // TTF counts its users: every atlas starts it and stops it once.
   if (TTF_Init() != 0) {
     log::Warning(std::string("no text: ") + TTF_GetError());
@@ -58,8 +58,8 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& 
   if (!atlas->reference_) return nullptr;
   atlas->ascent_ = static_cast<float>(TTF_FontAscent(atlas->reference_)) / kReferenceSize;
   atlas->lineSkip_ = static_cast<float>(TTF_FontLineSkip(atlas->reference_)) / kReferenceSize;
-  atlas->atlas_ =
-      graphics.CreateTexture({.width = def.atlasSize, .height = def.atlasSize, .format = TextureFormat::Alpha8});
+  atlas->atlas_ = graphics.CreateTexture(
+      {.width = atlas->atlasSize_, .height = atlas->atlasSize_, .format = TextureFormat::Alpha8});
   if (!atlas->atlas_) return nullptr;
   // Start with a clear atlas: uninitialised texels would show around glyphs under filtering.
   atlas->ResetAtlas();
@@ -70,6 +70,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& 
 FontAtlas::~FontAtlas() {
   for (auto& [size, font] : sizes_) TTF_CloseFont(font);
   if (atlas_) graphics_.DestroyTexture(atlas_);
+  if (previous_) graphics_.DestroyTexture(previous_);
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -118,6 +119,22 @@ void FontAtlas::ResetAtlas() {
   ++generation_;
 }
 
+bool FontAtlas::Grow() {
+  if (atlasSize_ >= maxAtlasSize_) return false;
+  const int size = std::min(2 * atlasSize_, maxAtlasSize_);
+  const TextureId larger = graphics_.CreateTexture({.width = size, .height = size, .format = TextureFormat::Alpha8});
+  if (!larger) {
+    maxAtlasSize_ = atlasSize_;
+    return false;
+  }
+  if (previous_) graphics_.DestroyTexture(previous_);
+  previous_ = atlas_;
+  atlas_ = larger;
+  atlasSize_ = size;
+  ResetAtlas();
+  return true;
+}
+
 const FontAtlas::Glyph* FontAtlas::GlyphFor(char32_t codepoint, int size, bool mayReset, bool& atlasReset) {
   std::uint64_t key = (static_cast<std::uint64_t>(size) << 32) | codepoint;
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
@@ -149,10 +166,10 @@ const FontAtlas::Glyph* FontAtlas::GlyphFor(char32_t codepoint, int size, bool m
     }
     if (shelfY_ + h + kPadding > atlasSize_ || w + kPadding > atlasSize_) {
       SDL_FreeSurface(rgba);
-      // A glyph larger than the atlas, or a label with more ink than a whole atlas holds: what
-      // does not fit is left out rather than thrown out again and again.
-      if (w + kPadding > atlasSize_ || h + kPadding > atlasSize_ || !mayReset) return nullptr;
-      ResetAtlas();
+      // A glyph larger than the largest atlas, or a label with more ink than a whole atlas holds:
+      // what does not fit is left out rather than thrown out again and again.
+      if (w + kPadding > maxAtlasSize_ || h + kPadding > maxAtlasSize_ || !mayReset) return nullptr;
+      if (!Grow()) ResetAtlas();
       atlasReset = true;
       return nullptr;
     }

@@ -46,6 +46,9 @@ struct Vertex {
   std::uint8_t boneIndex[4];
   float boneWeight[4];
 };
+// Meshes without bones keep only the part before them on the GPU (36 of 56 bytes a vertex); the
+// shaders then read the constant bone attributes set when the renderer starts.
+constexpr std::size_t kPlainVertexBytes = offsetof(Vertex, boneIndex);
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -99,6 +102,7 @@ struct GlGraphics::GpuMesh final : GpuCache {
   std::uint64_t version = 0;
   std::vector<std::pair<GLsizei, GLsizei>> submeshes;  // first index, count
   bool skinned = false;
+  bool shortIndices = false;
   // Where the vertices can end up: their box, widened by the longest normal, since the particle
   // shader spreads each quad's corners out from its centre along it.
   Vec3 lo, hi;
@@ -131,6 +135,9 @@ GlGraphics::GlGraphics(Window* window)
   glEnableVertexAttribArray(kUv);
   glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
   glBindVertexArray(0);
+  // What a mesh without bones reads for them: one bone, fully weighted, as its vertices had.
+  glVertexAttrib4f(kBoneIndex, 0, 0, 0, 0);
+  glVertexAttrib4f(kBoneWeight, 1, 0, 0, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // The scenes' meshes wind their front faces clockwise.
   glFrontFace(GL_CW);
@@ -147,8 +154,8 @@ GlGraphics::~GlGraphics() {
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
   });
   shaders_.ForEach([](ShaderId, Shader& s) {
-    if (s.plain) glDeleteProgram(s.plain->gl);
-    if (s.skinned) glDeleteProgram(s.skinned->gl);
+    for (const auto& program : s.programs)
+      if (program) glDeleteProgram(program->gl);
   });
   glDeleteBuffers(1, &blitVbo_);
   glDeleteVertexArrays(1, &blitVao_);
@@ -229,6 +236,7 @@ bool GlGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int h
       pixels.size() != static_cast<std::size_t>(width) * height * BytesPerTexel(t->def.format))
     return false;
   glBindTexture(GL_TEXTURE_2D, t->gl);
+  stats_.texturePixels += static_cast<long long>(width) * height;
   std::vector<std::uint8_t> flipped = FlipRows(pixels, width, height, BytesPerTexel(t->def.format));
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, t->height - y - height, width, height,
                   t->def.format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
@@ -375,21 +383,25 @@ ShaderId GlGraphics::FindShader(std::string_view name) {
   if (!source) return {};
   auto program = Compile(*source, "");
   if (!program) return {};
-  Shader s{std::move(*source), std::move(program), nullptr};
+  Shader s{std::move(*source)};
+  s.programs[0] = std::move(program);
   ShaderId id = shaders_.Insert(std::move(s));
   shaderByName_[std::string(name)] = id;
   return id;
 }
 
-GlGraphics::Program* GlGraphics::ProgramFor(ShaderId shader, bool skinned) {
+GlGraphics::Program* GlGraphics::ProgramFor(ShaderId shader, bool skinned, bool vertexLighting) {
   Shader* s = shaders_.Get(shader);
   if (!s) return nullptr;
-  if (!skinned) return s->plain.get();
-  if (!s->skinned && !s->skinnedFailed) {
-    s->skinned = Compile(s->source, "#define SKINNED 1\n");
-    s->skinnedFailed = !s->skinned;
+  const std::size_t variant = (skinned ? 1u : 0u) | (vertexLighting ? 2u : 0u);
+  if (!s->tried[variant]) {
+    s->tried[variant] = true;
+    std::string defines;
+    if (skinned) defines += "#define SKINNED 1\n";
+    if (vertexLighting) defines += "#define VERTEX_LIGHTING 1\n";
+    s->programs[variant] = Compile(s->source, defines);
   }
-  return s->skinned ? s->skinned.get() : s->plain.get();
+  return s->programs[variant] ? s->programs[variant].get() : s->programs[0].get();
 }
 
 // ---- meshes
@@ -420,9 +432,11 @@ GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
   }
   gpu->lo = gpu->lo - Vec3{reach, reach, reach};
   gpu->hi = gpu->hi + Vec3{reach, reach, reach};
-  std::vector<Vertex> vertices(n);
+  gpu->skinned = !mesh.boneWeights.empty();
+  const std::size_t stride = gpu->skinned ? sizeof(Vertex) : kPlainVertexBytes;
+  std::vector<std::uint8_t> vertices(n * stride);
   for (std::size_t i = 0; i < n; ++i) {
-    Vertex& v = vertices[i];
+    Vertex v;
     const Vec3& p = mesh.vertices[i];
     v = {{p.x, p.y, p.z}, {0, 0, -1}, {0, 0}, {255, 255, 255, 255}, {0, 0, 0, 0}, {1, 0, 0, 0}};
     if (i < mesh.normals.size())
@@ -439,34 +453,54 @@ GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
         v.boneWeight[k] = w.weight[k];
       }
     }
+    std::memcpy(vertices.data() + i * stride, &v, stride);
   }
-  std::vector<std::uint32_t> indices;
+  // Two bytes an index wherever the vertices allow it.
+  gpu->shortIndices = n <= 0x10000;
+  const std::size_t indexBytes = gpu->shortIndices ? 2 : 4;
+  std::size_t total = 0;
+  for (int s = 0; s < mesh.SubMeshCount(); ++s) total += mesh.Triangles(s).size();
+  std::vector<std::uint8_t> indices(total * indexBytes);
   gpu->submeshes.clear();
+  std::size_t next = 0;
   for (int s = 0; s < mesh.SubMeshCount(); ++s) {
     const auto& tri = mesh.Triangles(s);
-    gpu->submeshes.emplace_back(static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(tri.size()));
-    for (std::uint32_t index : tri) indices.push_back(index < n ? index : 0);  // never read past the buffer
+    gpu->submeshes.emplace_back(static_cast<GLsizei>(next), static_cast<GLsizei>(tri.size()));
+    for (std::uint32_t index : tri) {
+      const std::uint32_t inside = index < n ? index : 0;  // never read past the buffer
+      if (gpu->shortIndices) {
+        const auto narrow = static_cast<std::uint16_t>(inside);
+        std::memcpy(indices.data() + next * 2, &narrow, 2);
+      } else {
+        std::memcpy(indices.data() + next * 4, &inside, 4);
+      }
+      ++next;
+    }
   }
-  gpu->skinned = !mesh.boneWeights.empty();
   glBindVertexArray(gpu->vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-               GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(), GL_DYNAMIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_DYNAMIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(), GL_DYNAMIC_DRAW);
   auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+  const auto bytes = static_cast<GLsizei>(stride);
   glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, position)));
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, bytes, at(offsetof(Vertex, position)));
   glEnableVertexAttribArray(kNormal);
-  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, normal)));
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, bytes, at(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(kUv);
-  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, uv)));
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, bytes, at(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, color)));
-  glEnableVertexAttribArray(kBoneIndex);
-  glVertexAttribPointer(kBoneIndex, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, boneIndex)));
-  glEnableVertexAttribArray(kBoneWeight);
-  glVertexAttribPointer(kBoneWeight, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, boneWeight)));
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, bytes, at(offsetof(Vertex, color)));
+  if (gpu->skinned) {
+    glEnableVertexAttribArray(kBoneIndex);
+    glVertexAttribPointer(kBoneIndex, 4, GL_UNSIGNED_BYTE, GL_FALSE, bytes, at(offsetof(Vertex, boneIndex)));
+    glEnableVertexAttribArray(kBoneWeight);
+    glVertexAttribPointer(kBoneWeight, 4, GL_FLOAT, GL_FALSE, bytes, at(offsetof(Vertex, boneWeight)));
+  } else {
+    glDisableVertexAttribArray(kBoneIndex);
+    glDisableVertexAttribArray(kBoneWeight);
+  }
   glBindVertexArray(0);
   gpu->version = mesh.Version();
   return gpu;
@@ -700,7 +734,8 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
     }
     auto [first, count] = gpu->submeshes[item.submesh];
     if (count == 0) continue;
-    Program* program = ProgramFor(item.material->shader, gpu->skinned && !item.bones.empty());
+    Program* program =
+        ProgramFor(item.material->shader, gpu->skinned && !item.bones.empty(), item.material->vertexLighting);
     if (!program) continue;
     if (program != current) {
       glUseProgram(program->gl);
@@ -709,7 +744,8 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
     ApplyMaterialState(*item.material);
     SetUniforms(*program, item.material, pass, &item);
     glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<std::size_t>(first) * 4));
+    glDrawElements(GL_TRIANGLES, count, gpu->shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(first) * (gpu->shortIndices ? 2 : 4)));
     ++stats_.drawCalls;
   }
   glBindVertexArray(0);
@@ -722,8 +758,8 @@ void GlGraphics::Blit(TextureId source, RenderTarget target, const Material* mat
   Material copy(blitShader_);
   copy.SetTexture("_MainTex", source);
   const Material* m = material ? material : &copy;
-  Program* program = ProgramFor(m->shader, false);
-  if (!program) program = ProgramFor(blitShader_, false);
+  Program* program = ProgramFor(m->shader, false, false);
+  if (!program) program = ProgramFor(blitShader_, false, false);
   if (!program) return;
   // A pass that read the texture it writes would be undefined: refuse it.
   if (!target.IsScreen() && ColorTexture(target.texture) == source) {

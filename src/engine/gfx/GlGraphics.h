@@ -61,6 +61,7 @@ class GlGraphics final : public crux::gfx::Graphics {
     int drawCalls = 0;
     int meshUploads = 0;
     int culled = 0;  // draws left out as outside the view
+    long long texturePixels = 0;  // texels sent by UpdateTexture
   };
   const Stats& FrameStats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
@@ -89,8 +90,10 @@ class GlGraphics final : public crux::gfx::Graphics {
   };
   struct Shader {
     ShaderSource source;
-    std::unique_ptr<Program> plain, skinned;
-    bool skinnedFailed = false;
+    // The program as written, then its variants by their #define lines (bit 0 SKINNED, bit 1
+    // VERTEX_LIGHTING), each built on first use; one that does not compile stays null.
+    std::array<std::unique_ptr<Program>, 4> programs;
+    std::array<bool, 4> tried{true, false, false, false};
   };
   struct Temporary {
     crux::gfx::RenderTextureId id;
@@ -100,7 +103,7 @@ class GlGraphics final : public crux::gfx::Graphics {
   struct PassState;
 
   std::unique_ptr<Program> Compile(const ShaderSource& source, std::string_view defines);
-  Program* ProgramFor(crux::gfx::ShaderId shader, bool skinned);
+  Program* ProgramFor(crux::gfx::ShaderId shader, bool skinned, bool vertexLighting);
   bool BindTarget(crux::gfx::RenderTarget target, int& width, int& height);
   void ApplyMaterialState(const crux::gfx::Material& m);
   void SetUniforms(const Program& program, const crux::gfx::Material* material, const PassState& pass,

@@ -15,7 +15,9 @@ struct ShaderSource {
 };
 
 // Names are plain words ("lit", "ui", "invert"): no paths. None, with a log line, when the
-// name is not a plain word or its files are missing.
+// name is not a plain word or its files are missing. A line `#include "NAME.glsl"` takes the
+// text of content/shaders/NAME.glsl (a plain name, one level deep): what both stages of a
+// shader need, such as the light's sum, has one home.
 std::optional<ShaderSource> LoadShaderSource(std::string_view name);
 
 // The source with `#define` lines inserted after its #version line (one is added when the

@@ -34,7 +34,24 @@ gfx::Mat4 ToMat4(const Affine2& m, float z) {
   return r;
 }
 
+bool Holds(const gfx::Mesh& mesh, const std::vector<UIVertex>& vertices, const std::vector<std::uint32_t>& indices,
+           float z) {
+  if (mesh.vertices.size() != vertices.size() || mesh.uv.size() != vertices.size() ||
+      mesh.colors.size() != vertices.size() || mesh.SubMeshCount() != 1 || mesh.Triangles() != indices)
+    return false;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const UIVertex& v = vertices[i];
+    if (!(mesh.vertices[i] == gfx::Vec3{v.position.x, v.position.y, z}) || mesh.uv[i].x != v.uv.x ||
+        mesh.uv[i].y != v.uv.y || !(mesh.colors[i] == ToGfx(v.color)))
+      return false;
+  }
+  return true;
+}
+
+// A slot drawing what it drew last frame keeps its mesh's version, so the renderer sends it to
+// the GPU again only when it changed: most of the HUD stands still most frames.
 void Fill(gfx::Mesh& mesh, const std::vector<UIVertex>& vertices, std::vector<std::uint32_t> indices, float z) {
+  if (Holds(mesh, vertices, indices, z)) return;
   mesh.vertices.clear();
   mesh.uv.clear();
   mesh.colors.clear();
@@ -95,6 +112,11 @@ void CanvasDraws::Convert(const UIDrawList& commands, gfx::DrawList& list, gfx::
     const int order = overlay ? static_cast<int>(i) : sortingOrder;
     const float z = command.worldSpace ? command.worldZ : 0.0f;
     if (command.kind == UIDrawCommand::Kind::Triangles) {
+      // A see-through rectangle that only catches touches (the stick's area is two fifths of the
+      // screen) blends to nothing: drawing it would cost its every pixel.
+      if (std::all_of(command.vertices.begin(), command.vertices.end(),
+                      [](const UIVertex& v) { return !(v.color.a > 0); }))
+        continue;
       std::vector<UIVertex> vertices = command.vertices;
       std::vector<std::uint32_t> indices(command.indices.begin(), command.indices.end());
       if (command.clipped) ClipTriangles(vertices, indices, command.clip);

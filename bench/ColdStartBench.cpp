@@ -1,5 +1,6 @@
 // From exec to the first frame read back: the game's screenshot of the first rock after one
 // frame against the bare start beside it (bench/bare/BareStart.cpp), each a fresh process.
+// The menu's start beside them, the same way.
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 4,5 crux_bench --benchmark_filter=ColdStart
 
 #include <benchmark/benchmark.h>
@@ -48,6 +49,33 @@ void BM_ColdStart(benchmark::State& state) {
 }
 // 0: the game, 1: the bare start.
 BENCHMARK(BM_ColdStart)->ArgName("bare")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// From exec to the menu's first frame read back (its second frame: the first interactive one),
+// with the pictures the menu keeps in the data directory already there from an earlier start
+// (kept:1) or a data directory that starts empty every time (kept:0, a first start).
+void BM_MenuColdStartFromExec(benchmark::State& state) {
+  const bool kept = state.range(0) == 1;
+  const fs::path dir = fs::temp_directory_path() / ("crux-menu-cold-" + std::to_string(getpid()));
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  const std::vector<std::string> args{(BenchDir() / "../crux").string(), "--data-dir", data.string(), "--screenshot",
+                                      (dir / "x.png").string(), "--frames", "2", "--scene", "MainMenu"};
+  if (kept && !Run(args)) state.SkipWithError("the program failed");
+  for (auto _ : state) {
+    if (!kept) {
+      state.PauseTiming();
+      fs::remove_all(data);
+      fs::create_directories(data);
+      state.ResumeTiming();
+    }
+    if (!Run(args)) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_MenuColdStartFromExec)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 }  // namespace crux

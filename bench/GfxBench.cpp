@@ -24,7 +24,7 @@ engine::WindowHost* Host() {
   static std::unique_ptr<engine::WindowHost> host = [] {
     auto h = engine::WindowHost::Create({.width = 64, .height = 64, .resizable = false, .vsync = false});
     if (!h) return h;
-    // The HUD is the interface's widgets: it draws only with the game's systems in place.
+    // The HUD is the game's own: it draws only with the game's systems in place.
     engine::InstallGameSystems(*h, {.audioDevice = false, .gamepads = false});
     ShowcaseTexts texts;
     texts.lines = {"Climb to the top!",    "Доберись до вершины!", "Klettere zum Gipfel!", "Grimpe au sommet !",
@@ -38,8 +38,8 @@ engine::WindowHost* Host() {
 }
 
 // A climb-like frame: a 5000-triangle rock face, a skinned 15-part climber, stones, dust and
-// pebbles, the vintage lens pass and the widget HUD (about thirty labels and images), through the
-// scene, the render system and the frame loop. effect=0 switches the lens off.
+// pebbles, the vintage lens pass and the game's own climb HUD with a card of eight lines over it,
+// through the scene, the render system and the frame loop. effect=0 switches the lens off.
 void BM_ClimbFrame(benchmark::State& state) {
   engine::WindowHost* host = Host();
   if (!host) return state.SkipWithError("no OpenGL ES 3.0 context");

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/Math.h"
 #include "support/TestClimb.h"
 
 namespace crux::testing {
@@ -30,7 +31,7 @@ BENCHMARK(BM_RagdollHangFrame);
 // the right, jump to the left), deflection in hundredths, feet: 2 on a ledge, 1 (left cracked), 0
 // (hanging by the hands, no ledge).
 void BM_Reach(benchmark::State& state) {
-  const float angle = static_cast<float>(state.range(0)) * 3.14159265f / 180;
+  const float angle = static_cast<float>(state.range(0)) * kDegToRad;
   const float deflection = static_cast<float>(state.range(1)) / 100;
   const int feet = static_cast<int>(state.range(2));
   const ReachCase c{.horizontal = deflection * std::sin(angle),

@@ -15,8 +15,10 @@ flake a hand reaches at the top of a flight, it touches it afresh. Each flake le
 its top, where a flat lip stands `teeth` proud of the flake above: a rising hand slides up the
 slant, a falling one lands on a lip. Measured with the autopilot (`scripts/bot-wins`): the
 climber's arms span a chimney up to about 1.3 m wide; wider, taller flakes and smaller lips make
-catches rarer, potholes and leaning sections take a wall away for a stretch. Difficulty rises with
-those, rock by rock.
+catches rarer, potholes and leaning sections take a wall away for a stretch. From rock 2 up, roofs
+end the chimney and it goes on beside them, once to the right and once to the left, so the climb
+needs the aim to change: no one rhythm of the stick climbs it. Difficulty rises with those, rock
+by rock.
 """
 import json
 import math
@@ -62,6 +64,14 @@ def close(top, width, step, teeth, **more):
     return dict(kind="close holds", top=top, width=width, step=step, teeth=teeth, **more)
 
 
+def roof(top, side, width, step, teeth, window=1.5, jog=1.3, **more):
+    """The chimney ends under a roof: the wall on `side` stops `window` metres below it, its top
+    a ledge, and the chimney goes on `jog` metres that way, above the ledge. A straight bounce
+    only knocks the head on the roof: the way on is a throw out sideways onto the ledge."""
+    return dict(kind="roof passed on the %s" % ("right" if side > 0 else "left"), top=top, width=width, step=step,
+                teeth=teeth, roof_side=side, window=window, jog=jog, **more)
+
+
 def rest(top, width, step, teeth, side=-1, **more):
     """A resting ledge for the feet at the foot of the section, then what follows it."""
     return dict(kind="resting ledge", top=top, width=width, step=step, teeth=teeth, rest_side=side, **more)
@@ -93,12 +103,12 @@ RECIPES = [
          background=[dict(kind="mesas", color=[0.72, 0.46, 0.38], z=70, follow=0.03, base=-2, amplitude=3.5, seed=4),
                      dict(kind="hills", color=[0.62, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.2, seed=5),
                      dict(kind="clouds", color=[1.0, 0.95, 0.88, 0.7], z=60, follow=0.15, base=5, speed=0.18, seed=6)]),
-    # A wandering granite chimney with two potholes of rain water in its right wall.
+    # A wandering granite chimney, a roof passed on the right and one on the left, a pothole of rain water.
     dict(id=2, name="Mossy Granite", height=42.7, seed=37, spacing=0.35,
-         sections=[chimney(6.0, 1.2, 0.35, 0.09, wander=0.2), slab(13.0, 1.2, 0.5, 0.09, pools=[(1, 9.0)]),
-                   dogleg(18.0, -0.9, 1.2, 0.35, 0.09, bend=3.5), close(22.0, 1.14, 0.22, 0.06), rest(24.0, 1.2, 0.35, 0.09, side=1),
-                   gap(29.0, 1.28, 0.36, 0.09), dogleg(35.0, 0.9, 1.2, 0.35, 0.09, pools=[(1, 31.5)]),
-                   slab(38.5, 1.2, 0.5, 0.09), dogleg(42.7, 0.5, 1.2, 0.35, 0.09, bend=3.5)],
+         sections=[chimney(6.0, 1.2, 0.35, 0.09, wander=0.2), roof(10.0, 1, 1.2, 0.35, 0.09), chimney(14.0, 1.2, 0.35, 0.09),
+                   roof(18.0, -1, 1.2, 0.35, 0.09), slab(23.0, 1.2, 0.5, 0.09, pools=[(1, 20.0)]),
+                   close(27.0, 1.14, 0.22, 0.06), rest(29.0, 1.2, 0.35, 0.09, side=1),
+                   gap(34.0, 1.28, 0.36, 0.09), dogleg(38.5, 0.5, 1.2, 0.35, 0.09, bend=3.0), dogleg(42.7, -0.5, 1.2, 0.35, 0.09)],
          tufts=1.0,
          palette=dict(rock=[0.66, 0.68, 0.62], rockDark=[0.38, 0.40, 0.37], crevice=[0.10, 0.13, 0.10],
                       face=[0.52, 0.56, 0.50], faceDark=[0.30, 0.36, 0.30], moss=[0.32, 0.56, 0.22],
@@ -108,12 +118,12 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.50, 0.60, 0.64], z=70, follow=0.03, base=-2, amplitude=3.0, seed=7),
                      dict(kind="forest", color=[0.20, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.0, seed=8),
                      dict(kind="clouds", color=[0.95, 0.97, 0.97, 0.8], z=60, follow=0.15, base=3, speed=0.12, seed=9)]),
-    # A limestone chimney that leans hard right, then back left and wider, the walls overhanging by turns.
+    # A limestone tower: four roofs, right, left, left, right, between a wide gap, close holds and a slab.
     dict(id=3, name="Limestone Tower", height=49.6, seed=41, spacing=0.38,
-         sections=[chimney(5.0, 1.2, 0.38, 0.09, wander=0.1), dogleg(11.0, 1.0, 1.2, 0.38, 0.09, bend=3.0), gap(17.0, 1.3, 0.38, 0.09),
-                   rest(19.0, 1.2, 0.38, 0.09, side=-1), close(24.0, 1.14, 0.24, 0.06), dogleg(30.0, -1.1, 1.2, 0.38, 0.09, bend=3.0),
-                   slab(37.0, 1.2, 0.55, 0.09), dogleg(43.0, 0.8, 1.2, 0.38, 0.09, bend=3.0),
-                   chimney(49.6, 1.2, 0.38, 0.09, wander=0.15)], tufts=0.5,
+         sections=[chimney(5.0, 1.2, 0.38, 0.09, wander=0.1), roof(10.0, 1, 1.2, 0.38, 0.09), chimney(14.0, 1.2, 0.38, 0.09),
+                   gap(17.0, 1.3, 0.38, 0.09), rest(19.0, 1.2, 0.38, 0.09, side=-1), roof(24.0, -1, 1.2, 0.38, 0.09),
+                   close(28.0, 1.14, 0.24, 0.06), slab(34.0, 1.2, 0.55, 0.09), roof(39.0, -1, 1.2, 0.38, 0.09),
+                   chimney(43.0, 1.2, 0.38, 0.09), roof(47.0, 1, 1.2, 0.38, 0.09), chimney(49.6, 1.2, 0.38, 0.09)], tufts=0.5,
          palette=dict(rock=[0.95, 0.92, 0.82], rockDark=[0.66, 0.62, 0.54], crevice=[0.22, 0.20, 0.18],
                       face=[0.64, 0.62, 0.56], faceDark=[0.42, 0.41, 0.38], moss=[0.50, 0.62, 0.30],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=17, grainScale=0.4, strata=2.2,
@@ -122,13 +132,14 @@ RECIPES = [
          background=[dict(kind="sea", color=[0.16, 0.50, 0.66], z=70, follow=0.02, base=-1, amplitude=0.0, seed=10),
                      dict(kind="hills", color=[0.56, 0.66, 0.52], z=50, follow=0.08, base=-4, amplitude=1.6, seed=11),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=6, speed=0.3, seed=12)]),
-    # Basalt columns (short wall blocks) and a waterfall's potholes, three of them; sparser flakes, smaller lips.
+    # Basalt columns (short wall blocks), four roofs with taller windows and a waterfall's pothole.
     dict(id=4, name="Basalt Falls", height=56.8, seed=53, spacing=0.42,
-         sections=[chimney(6.0, 1.22, 0.42, 0.08, block=1.6, wander=0.2), slab(13.0, 1.22, 0.58, 0.08, block=1.6, pools=[(1, 9.0)]),
-                   dogleg(19.0, -1.0, 1.22, 0.42, 0.08, block=1.6, pools=[(1, 15.5)]), gap(25.0, 1.3, 0.42, 0.08, block=1.6),
-                   rest(27.0, 1.22, 0.42, 0.08, block=1.6, side=1), close(32.0, 1.14, 0.24, 0.06, block=1.6),
-                   dogleg(39.0, 1.1, 1.22, 0.42, 0.08, block=1.6, pools=[(1, 35.0)]), slab(46.0, 1.22, 0.6, 0.08, block=1.6),
-                   dogleg(52.0, 0.4, 1.22, 0.42, 0.08, block=1.6, bend=3.0), chimney(56.8, 1.22, 0.42, 0.08, block=1.6, wander=0.2)], tufts=0.4,
+         sections=[chimney(6.0, 1.22, 0.42, 0.08, block=1.6, wander=0.2), roof(11.0, -1, 1.22, 0.42, 0.08, block=1.6, window=1.55),
+                   slab(16.0, 1.22, 0.58, 0.08, block=1.6, pools=[(1, 13.0)]), roof(21.0, 1, 1.22, 0.42, 0.08, block=1.6, window=1.55),
+                   gap(26.0, 1.3, 0.42, 0.08, block=1.6), rest(28.0, 1.22, 0.42, 0.08, block=1.6, side=1),
+                   roof(33.0, 1, 1.22, 0.42, 0.08, block=1.6, window=1.55), close(38.0, 1.14, 0.24, 0.06, block=1.6),
+                   roof(43.0, -1, 1.22, 0.42, 0.08, block=1.6, window=1.55),
+                   slab(49.0, 1.22, 0.6, 0.08, block=1.6), dogleg(56.8, 0.4, 1.22, 0.42, 0.08, block=1.6, bend=3.0)], tufts=0.4,
          palette=dict(rock=[0.52, 0.52, 0.56], rockDark=[0.28, 0.28, 0.31], crevice=[0.05, 0.05, 0.07],
                       face=[0.30, 0.30, 0.34], faceDark=[0.16, 0.16, 0.19], moss=[0.36, 0.50, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=21, grainScale=0.6, strata=0.6,
@@ -137,12 +148,15 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.40, 0.32, 0.46], z=70, follow=0.03, base=-2, amplitude=3.5, seed=13),
                      dict(kind="forest", color=[0.16, 0.18, 0.24], z=50, follow=0.08, base=-4, amplitude=1.0, seed=14),
                      dict(kind="clouds", color=[1.0, 0.74, 0.60, 0.75], z=60, follow=0.15, base=5, speed=0.2, seed=15)]),
-    # A wide slate chimney that leans one way for twenty metres and back the other.
+    # A wide slate chimney: five roofs, sparse slabs and wide gaps between them.
     dict(id=5, name="Slate Spire", height=65.3, seed=67, spacing=0.46,
-         sections=[chimney(6.0, 1.25, 0.46, 0.07), dogleg(13.0, 1.1, 1.25, 0.46, 0.07, bend=2.5), slab(20.0, 1.25, 0.62, 0.07),
-                   rest(22.0, 1.25, 0.46, 0.07, side=-1), gap(28.0, 1.32, 0.46, 0.07), dogleg(35.0, -1.2, 1.25, 0.46, 0.07, bend=2.5),
-                   close(40.0, 1.15, 0.25, 0.055), slab(47.0, 1.25, 0.64, 0.07), dogleg(54.0, 1.0, 1.25, 0.46, 0.07, bend=2.5),
-                   gap(60.0, 1.28, 0.46, 0.07), chimney(65.3, 1.25, 0.46, 0.07, wander=0.15)], tufts=0.3,
+         sections=[chimney(6.0, 1.25, 0.46, 0.07), roof(11.0, 1, 1.2, 0.46, 0.07, window=1.5),
+                   slab(17.0, 1.25, 0.62, 0.07), roof(22.0, -1, 1.2, 0.46, 0.07, window=1.5),
+                   rest(24.0, 1.25, 0.46, 0.07, side=-1), gap(29.0, 1.32, 0.46, 0.07),
+                   roof(34.0, -1, 1.2, 0.46, 0.07, window=1.5), close(39.0, 1.15, 0.25, 0.055),
+                   roof(44.0, 1, 1.2, 0.46, 0.07, window=1.5), slab(50.0, 1.25, 0.64, 0.07),
+                   roof(55.0, 1, 1.2, 0.46, 0.07, window=1.5), gap(60.0, 1.28, 0.46, 0.07),
+                   chimney(65.3, 1.25, 0.46, 0.07)], tufts=0.3,
          palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
                       face=[0.40, 0.45, 0.54], faceDark=[0.24, 0.27, 0.34], moss=[0.40, 0.54, 0.40],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=25, grainScale=0.5, strata=1.8,
@@ -151,13 +165,16 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.36, 0.30, 0.50], z=70, follow=0.03, base=-2, amplitude=4.0, seed=16),
                      dict(kind="mountains", color=[0.26, 0.22, 0.38], z=50, follow=0.08, base=-4, amplitude=2.0, seed=17),
                      dict(kind="clouds", color=[0.95, 0.70, 0.80, 0.6], z=60, follow=0.15, base=4, speed=0.15, seed=18)]),
-    # The longest, widest, sparsest chimney: four leaning sections, a pothole, snow above 52 m.
+    # The longest, widest, sparsest chimney: six roofs passed on both sides, snow above 52 m.
     dict(id=6, name="Summit Peak", height=77.7, seed=79, spacing=0.5,
-         sections=[chimney(6.0, 1.25, 0.5, 0.06), dogleg(13.0, -1.1, 1.25, 0.5, 0.06, bend=2.5), slab(20.0, 1.25, 0.65, 0.06),
-                   gap(26.0, 1.33, 0.5, 0.06), rest(28.0, 1.25, 0.5, 0.06, side=1), close(33.0, 1.15, 0.26, 0.05),
-                   dogleg(40.0, 1.2, 1.25, 0.5, 0.06, pools=[(1, 36.0)]), slab(47.0, 1.28, 0.66, 0.06),
-                   dogleg(54.0, -1.1, 1.25, 0.5, 0.06, bend=2.5), gap(61.0, 1.33, 0.5, 0.06), close(66.0, 1.15, 0.26, 0.05),
-                   dogleg(72.0, 0.9, 1.25, 0.5, 0.06, bend=2.5), chimney(77.7, 1.28, 0.5, 0.06, wander=0.15)], tufts=0.25,
+         sections=[chimney(6.0, 1.25, 0.5, 0.06), roof(11.0, -1, 1.2, 0.5, 0.06, window=1.5),
+                   slab(17.0, 1.25, 0.65, 0.06), roof(22.0, 1, 1.2, 0.5, 0.06, window=1.5),
+                   gap(27.0, 1.3, 0.5, 0.06), rest(29.0, 1.25, 0.5, 0.06, side=1),
+                   roof(34.0, 1, 1.2, 0.5, 0.06, window=1.5), close(39.0, 1.15, 0.26, 0.05),
+                   roof(44.0, -1, 1.2, 0.5, 0.06, window=1.5), slab(50.0, 1.28, 0.66, 0.06),
+                   roof(55.0, -1, 1.2, 0.5, 0.06, window=1.5), gap(61.0, 1.33, 0.5, 0.06),
+                   roof(66.0, 1, 1.2, 0.5, 0.06, window=1.5), close(71.0, 1.15, 0.26, 0.05),
+                   dogleg(77.7, 0.6, 1.25, 0.5, 0.06, bend=2.5)], tufts=0.25,
          palette=dict(rock=[0.70, 0.68, 0.66], rockDark=[0.40, 0.38, 0.38], crevice=[0.10, 0.10, 0.12],
                       face=[0.56, 0.55, 0.55], faceDark=[0.32, 0.32, 0.34], moss=[0.40, 0.52, 0.32],
                       snow=[0.96, 0.98, 1.0], snowLine=52.0, grainSeed=29, grainScale=0.5, strata=1.0,
@@ -220,9 +237,11 @@ def wall(rng, side, face, y0, y1):
     ys = [y0 + (y1 - y0) * i / n for i in range(n + 1)]
     pts = [(outer, y0)] + [(face(y) + side * (rng.uniform(0.0, 0.04) if 0 < i < n else 0)) for i, y in enumerate(ys)]
     pts = [pts[0]] + list(zip(pts[1:], ys))
-    pts.append((outer - side * rng.uniform(0.0, 0.2), y1))
+    # The back stays clear of the face where the wall runs thin (a chimney jogged out to the edge).
+    room = lambda y: max(0.0, side * (outer - face(y)) - 0.1)
+    pts.append((outer - side * min(rng.uniform(0.0, 0.2), room(y1)), y1))
     for y in reversed(ys[1:-1]):
-        pts.append((outer - side * rng.uniform(0.0, 0.25), y))
+        pts.append((outer - side * min(rng.uniform(0.0, 0.25), room(y)), y))
     return piece("crack", pts)
 
 
@@ -264,15 +283,25 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
     else:
         middle = lambda y: centre0 + lean * (y - y0) + wander * math.sin(y * 0.45 + phase)
 
+    offset = [0.0]
+
     def face(side, y, out=0.0):
         # x of a wall's face (set back by `out`) at height y; over the start, clear of the raised hands.
-        x = middle(y) + side * (width / 2 + out)
+        x = middle(y) + offset[0] + side * (width / 2 + out)
         return side * max(side * x, START_HANDS + out) if y < START_CLEAR else x
 
-    for side in (-1, 1):
-        y = y0
+    # Each wall as a run of flakes: its side, from, to, and how far off the chimney's middle.
+    runs = [(-1, y0, y1, 0.0), (1, y0, y1, 0.0)]
+    roof_side = section.get("roof_side")
+    if roof_side:
+        # Under a roof the wall on its open side stops short, its top the ledge out, and the
+        # chimney above goes on over that ledge: its far wall stands on the ledge's back.
+        ledge = y1 - section["window"]
+        runs[(roof_side + 1) // 2] = (roof_side, y0, ledge, 0.0)
+        runs.append((roof_side, ledge + 0.01, y1, roof_side * section["jog"]))
+    for side, y, y_end, offset[0] in runs:
         wall_from = None
-        while y < y1 - 0.05:
+        while y < y_end - 0.05:
             pool = pools[0] if pools and pools[0][0] == side else None
             if pool and y > pool[1] - 0.7:
                 # A pothole in this wall, full of water, with open air over it.
@@ -284,9 +313,9 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
                 # over the alcove.
                 y, wall_from = floor + 1.2, floor + 2.01
                 continue
-            top = min(y + block * rng.uniform(0.7, 1.3), y1)
-            if y1 - top < block * 0.5:
-                top = y1
+            top = min(y + block * rng.uniform(0.7, 1.3), y_end)
+            if y_end - top < block * 0.5:
+                top = y_end
             if pool and top > pool[1] - 0.7:
                 # The flakes go on right up to the pothole's thin floor.
                 top = pool[1] - 0.16
@@ -309,6 +338,8 @@ def chimney(rng, pieces, water, decorations, section, y0, y1, centre0, tufts):
             if rng.random() < tufts * 0.5:
                 decorations.append(dict(kind="tuft", x=r2(side * (HALF_LINE - 0.4)), y=r2(top), scale=r2(rng.uniform(0.6, 0.9))))
             y = top + 0.01
+    if roof_side:
+        return centre0 + roof_side * section["jog"]
     return centre0 + (section["shift"] if bend else lean * (y1 - y0))
 
 
@@ -363,6 +394,10 @@ def route(recipe):
         detail = "%.2f m wide, flakes every %.2f m, lips %.2f m" % (section["width"], section["step"], section["teeth"])
         if "shift" in section:
             detail += ", stepping %.1f m sideways" % abs(section["shift"])
+        if "roof_side" in section:
+            detail += ", the %s wall ending %.2f m under the roof, the chimney going on %.2f m %s" % (
+                "left" if section["roof_side"] < 0 else "right", section["window"], section["jog"],
+                "left" if section["roof_side"] < 0 else "right")
         if "rest_side" in section:
             detail += ", a ledge to stand on at %.1f m on the %s wall" % (y + 0.3, "left" if section["rest_side"] < 0 else "right")
         if section.get("pools"):

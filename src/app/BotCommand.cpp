@@ -1,5 +1,6 @@
 // crux bot: the autopilot climbs headless, through the stick alone, and the run's summary is
-// printed as one JSON line. --record writes its stick events for `crux run` to replay.
+// printed as one JSON line. --record writes its stick events for `crux run` to replay;
+// --random-aim makes it the careless climber, each jump aimed at random among the moves it sees.
 
 #include <cstdio>
 
@@ -12,18 +13,11 @@ namespace crux::app {
 
 int RunClimbBot(Args& args) {
   std::string problem;
+  const bool randomAim = args.TakeFlag("--random-aim");
   auto o = TakeClimbOptions(args, problem);
   if (!o) return UsageError(problem, "bot");
-  Autopilot pilot({}, o->seed);
-  ClimbSessionResult r = RunClimbSession({
-      .rockID = o->rockID,
-      .peopleID = o->peopleID,
-      .seed = o->seed,
-      .dataDir = o->dataDir,
-      .scenes = GameClimbScenes(),
-      .driver = &pilot,
-      .timeLimit = o->timeLimit ? *o->timeLimit : kDefaultTimeLimit,
-  });
+  Autopilot pilot({.randomAim = randomAim}, o->seed);
+  const ClimbSessionResult r = RunClimbSession(SessionFor(*o, pilot, kDefaultTimeLimit));
   return FinishClimb(*o, r);
 }
 

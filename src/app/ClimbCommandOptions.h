@@ -6,10 +6,7 @@
 #include <string>
 
 #include "app/Args.h"
-
-namespace crux {
-struct ClimbSessionResult;
-}
+#include "session/ClimbSession.h"
 
 namespace crux::app {
 
@@ -25,6 +22,10 @@ struct ClimbOptions {
 // Takes --rock, --seed, --climber, --time-limit and --record; on a bad value, the message for
 // UsageError.
 std::optional<ClimbOptions> TakeClimbOptions(Args& args, std::string& problem);
+
+// The session either command runs: the options' rock, climber, seed and data folder on the
+// game's climb scenes, driven by `driver`, for the time limit given or else `defaultLimit`.
+ClimbSessionDef SessionFor(const ClimbOptions& options, StickDriver& driver, float defaultLimit);
 
 // The end of either command: the summary line on stdout and the fed stick events to --record's
 // file, or why the run could not start on stderr; returns the exit code.

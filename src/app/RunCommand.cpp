@@ -63,6 +63,18 @@ std::optional<ClimbOptions> TakeClimbOptions(Args& args, std::string& problem) {
   return o;
 }
 
+ClimbSessionDef SessionFor(const ClimbOptions& o, StickDriver& driver, float defaultLimit) {
+  return {
+      .rockID = o.rockID,
+      .peopleID = o.peopleID,
+      .seed = o.seed,
+      .dataDir = o.dataDir,
+      .scenes = GameClimbScenes(),
+      .driver = &driver,
+      .timeLimit = o.timeLimit ? *o.timeLimit : defaultLimit,
+  };
+}
+
 int FinishClimb(const ClimbOptions& o, const ClimbSessionResult& r) {
   if (!r.ok) {
     std::fprintf(stderr, "crux: %s\n", r.error.c_str());
@@ -94,20 +106,13 @@ int RunClimbReplay(Args& args) {
   ScriptDriver driver(script);
   // Without a limit the run lasts until the climb ends or the script's last event has settled.
   const float scriptSeconds = script.events.empty() ? 0 : static_cast<float>(script.events.back().frame) / kFrameRate;
-  ClimbSessionResult r = RunClimbSession({
-      .rockID = o->rockID,
-      .peopleID = o->peopleID,
-      .seed = o->seed,
-      .dataDir = o->dataDir,
-      .scenes = GameClimbScenes(),
-      .driver = &driver,
-      .screenWidth = script.screenWidth,
-      .screenHeight = script.screenHeight,
-      .timeLimit = o->timeLimit ? *o->timeLimit : scriptSeconds + 60,
-      // A limit given is the run's length: the script running out does not end it sooner.
-      .settleSeconds = o->timeLimit ? *o->timeLimit : 10,
-      .onEvent = [](const ClimbEvent& e) { std::printf("%s\n", ClimbEventJson(e).c_str()); },
-  });
+  ClimbSessionDef def = SessionFor(*o, driver, scriptSeconds + 60);
+  def.screenWidth = script.screenWidth;
+  def.screenHeight = script.screenHeight;
+  // A limit given is the run's length: the script running out does not end it sooner.
+  def.settleSeconds = o->timeLimit ? *o->timeLimit : 10;
+  def.onEvent = [](const ClimbEvent& e) { std::printf("%s\n", ClimbEventJson(e).c_str()); };
+  const ClimbSessionResult r = RunClimbSession(def);
   return FinishClimb(*o, r);
 }
 

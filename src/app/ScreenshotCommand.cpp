@@ -138,14 +138,20 @@ int RunScreenshot(Args& args) {
   // The menu applies the stored language when it is created: the one asked for stands in for it.
   if (langText) Preferences::SetString("Lang", std::string(LangCode(*lang)));
   if (!PrepareScenes(host->engine(), *lang, sceneName)) return UsageError("unknown scene " + QuotedInput(sceneName));
-  // The picture's own size, whatever the window's: the screen is an off-screen target.
+  // The picture's own size, whatever the window's: where the window's drawable has another size
+  // the screen is an off-screen target (offscreen they agree, and the window's own buffer saves
+  // the 4 MB of a second one).
   auto& graphics = host->graphics();
-  gfx::RenderTextureId screen = graphics.CreateRenderTexture({.width = size->width, .height = size->height});
-  if (!screen) {
-    std::fprintf(stderr, "crux: cannot render at %dx%d\n", size->width, size->height);
-    return 1;
+  gfx::RenderTarget screen;
+  if (const gfx::TextureSize drawable = graphics.ScreenSize();
+      drawable.width != size->width || drawable.height != size->height) {
+    screen.texture = graphics.CreateRenderTexture({.width = size->width, .height = size->height});
+    if (!screen.texture) {
+      std::fprintf(stderr, "crux: cannot render at %dx%d\n", size->width, size->height);
+      return 1;
+    }
+    host->engine().GetSystem<engine::gfx::RenderSystem>()->SetScreen(screen);
   }
-  host->engine().GetSystem<engine::gfx::RenderSystem>()->SetScreen({screen});
   host->SetFrameTime(1.0f / static_cast<float>(host->engine().time().targetFrameRate() > 0
                                                    ? host->engine().time().targetFrameRate()
                                                    : Time::kDefaultTargetFrameRate));
@@ -179,7 +185,7 @@ int RunScreenshot(Args& args) {
     for (PlayerController* player : host->engine().FindObjectsOfType<PlayerController>()) player->cameraTransform.Reset();
   }
   for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
-  auto image = graphics.ReadPixels({screen});
+  auto image = graphics.ReadPixels(screen);
   if (!image || !engine::gfx::SavePng(*file, *image)) {
     std::fprintf(stderr, "crux: cannot write %s\n", QuotedInput(*file, 4096).c_str());
     return 1;

@@ -186,93 +186,123 @@ float StartFeetY(const RagdollDef& ragdoll) {
 }
 
 namespace {
-ClimbScene BuildClimbWith(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
-                          const ClimberBodyDef& place, std::future<ClimbSounds>& soundsLoading);
+
+// The climb built in parts, each a step a loading screen can show: the rock, the climber, the
+// HUD, the screens, and the wiring of them all. What one part makes the next takes from here.
+struct ClimbBuild {
+  int rockId = 0;
+  ClimbSceneDef def;
+  std::optional<RagdollDef> ownRagdoll;
+  const RagdollDef* ragdoll = nullptr;
+  ClimberBodyDef place;
+  // Decoding every clip took a tenth of the start; it goes on beside the rock's building.
+  std::future<ClimbSounds> soundsLoading = std::async(std::launch::async, LoadClimbSounds);
+  ClimbSounds sounds;
+  ClimbHud hud;
+  ClimbScreens screens;
+  ClimbScene out;
+
+  void Rock(Scene& scene) {
+    ownRagdoll = LoadRagdollDef();
+    out.rockLoaded =
+        BuildRockSceneFromFile(scene, rockId, {.startY = ownRagdoll ? StartFeetY(*ownRagdoll) : std::optional<float>{}});
+    if (out.rockLoaded && !ownRagdoll) log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
+    GameObject* spawn = out.rockLoaded ? scene.Find("ClimberSpawn") : nullptr;
+    ragdoll = out.rockLoaded && ownRagdoll ? &*ownRagdoll : nullptr;
+    place = {.position = spawn ? spawn->transform().position() : Vec3{}};
+  }
+
+  void Climber(Scene& scene) {
+    GameObject& records = scene.CreateObject("XML");
+    out.xml = &records.AddComponent<XML>();
+    out.loader = &FindOrMakeCarrier(scene, rockId, def.peopleID);
+    if (!ragdoll) return;
+    std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
+    if (!looks) looks = FallbackClimberLooks();
+    gfx::Graphics* graphics = GetGraphics(scene.engine());
+    // The climb wears the carrier's climber, or climber 0 when the record lacks that one.
+    const int wearable[] = {out.loader->peopleID, 0};
+    const ClimberSkins skins =
+        BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{}, wearable);
+    const ClimberBody body = BuildClimberBody(scene, *ragdoll, place);
+    out.climber = body.root;
+    ClimberRig& rig = out.rig;
+    AddClimberBodyToRig(body, skins, rig);
+    // Dressed now, so the first picture already shows the chosen climber; set-up dresses again
+    // from the carrier it finds.
+    if (body.skin) DressClimber(*body.skin, skins, out.loader->peopleID);
+    rig.xml = out.xml;
+    if (GameObject* camera = scene.Find("Main Camera")) rig.cameraTransform = &camera->transform();
+  }
+
+  void Hud(Scene& scene) {
+    if (!ragdoll) return;
+    AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
+    sounds = soundsLoading.get();
+    AddSounds(scene, sounds, out.rig, audio ? audio->FindGroup("effects") : AudioMixerGroup{},
+              audio ? audio->FindGroup("nature") : AudioMixerGroup{});
+    AddEffects(scene, out.rig);
+    // Into the rock's canvas, so the climb screens' panels built over it later draw on top.
+    hud = BuildClimbHud(scene, {.canvas = scene.Find("Canvas")});
+    hud.FillRig(out.rig);
+    out.touchArea = hud.touchArea;
+  }
+
+  void Screens(Scene& scene) {
+    if (!ragdoll) return;
+    // On the main camera object: the advert bridge hands a watched video's resume to it there.
+    screens = BuildClimbScreens(scene, {.camera = scene.Find("Main Camera"), .hud = &hud, .xml = out.xml, .sounds = &sounds});
+    out.ui = screens.ui;
+    out.rig.ui = out.ui;
+  }
+
+  void Wire(Scene& scene) {
+    if (!ragdoll) return;
+    out.player = &scene.CreateObject("PlayerController").AddComponent<PlayerController>();
+    WireClimber(*out.player, out.rig);
+    ConnectClimber(screens, *out.player);
+    if (GameObject* cup = scene.Find("Cup")) {
+      out.cup = &cup->AddComponent<CupController>();
+      out.cup->ui = out.ui;
+    }
+    AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
+    for (GameObject* o : scene.rootObjects()) {
+      if (o->name() != "Water") continue;
+      auto& contact = o->AddComponent<WaterContact>();
+      contact.player = out.player;
+      contact.sound = &Source(*o, audio ? audio->FindGroup("effects") : AudioMixerGroup{});
+      contact.sound->panByScreen = true;
+      contact.waterIn = sounds.Clip("waterIn");
+      contact.waterOut = sounds.Clip("waterOut");
+      contact.splash = &AddSplash(scene, *o);
+    }
+  }
+
+  // Everything after the rock, in order.
+  static constexpr void (ClimbBuild::*kAfterRock[])(Scene&) = {&ClimbBuild::Climber, &ClimbBuild::Hud,
+                                                               &ClimbBuild::Screens, &ClimbBuild::Wire};
+};
+
 }  // namespace
 
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def) {
-  // Decoding every clip took a tenth of the start; it goes on beside the rock's building.
-  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadClimbSounds);
-  const std::optional<RagdollDef> ragdoll = LoadRagdollDef();
-  const bool rockLoaded =
-      BuildRockSceneFromFile(scene, rockId, {.startY = ragdoll ? StartFeetY(*ragdoll) : std::optional<float>{}});
-  if (rockLoaded && !ragdoll) log::Error("Climb: content/ragdoll.json does not load; the rock has no climber");
-  GameObject* spawn = rockLoaded ? scene.Find("ClimberSpawn") : nullptr;
-  ClimbScene out = BuildClimbWith(scene, rockId, def, rockLoaded && ragdoll ? &*ragdoll : nullptr,
-                                  {.position = spawn ? spawn->transform().position() : Vec3{}}, sounds);
-  out.rockLoaded = rockLoaded;
-  return out;
+  ClimbBuild b{.rockId = rockId, .def = def};
+  b.Rock(scene);
+  for (auto part : ClimbBuild::kAfterRock) (b.*part)(scene);
+  return b.out;
+}
+
+void BuildClimbSceneInSteps(Scene& scene, int rockId, const ClimbSceneDef& def) {
+  auto b = std::make_shared<ClimbBuild>(ClimbBuild{.rockId = rockId, .def = def});
+  b->Rock(scene);
+  for (auto part : ClimbBuild::kAfterRock) scene.BuildLater([b, part](Scene& s) { ((*b).*part)(s); });
 }
 
 ClimbScene BuildClimb(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
                       const ClimberBodyDef& place) {
-  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadClimbSounds);
-  return BuildClimbWith(scene, rockId, def, ragdoll, place, sounds);
+  ClimbBuild b{.rockId = rockId, .def = def, .ragdoll = ragdoll, .place = place};
+  for (auto part : ClimbBuild::kAfterRock) (b.*part)(scene);
+  return b.out;
 }
-
-namespace {
-
-ClimbScene BuildClimbWith(Scene& scene, int rockId, const ClimbSceneDef& def, const RagdollDef* ragdoll,
-                          const ClimberBodyDef& place, std::future<ClimbSounds>& soundsLoading) {
-  ClimbScene out;
-  GameObject& records = scene.CreateObject("XML");
-  out.xml = &records.AddComponent<XML>();
-  out.loader = &FindOrMakeCarrier(scene, rockId, def.peopleID);
-  if (!ragdoll) return out;
-
-  std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
-  if (!looks) looks = FallbackClimberLooks();
-  gfx::Graphics* graphics = GetGraphics(scene.engine());
-  const ClimberSkins skins =
-      BuildClimberSkins(*ragdoll, *looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
-
-  const ClimberBody body = BuildClimberBody(scene, *ragdoll, place);
-  out.climber = body.root;
-  ClimberRig& rig = out.rig;
-  AddClimberBodyToRig(body, skins, rig);
-  // Dressed now, so the first picture already shows the chosen climber; set-up dresses again
-  // from the carrier it finds.
-  if (body.skin) DressClimber(*body.skin, skins, out.loader->peopleID);
-
-  rig.xml = out.xml;
-  if (GameObject* camera = scene.Find("Main Camera")) rig.cameraTransform = &camera->transform();
-
-  AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
-  const ClimbSounds sounds = soundsLoading.get();
-  AddSounds(scene, sounds, rig, audio ? audio->FindGroup("effects") : AudioMixerGroup{},
-            audio ? audio->FindGroup("nature") : AudioMixerGroup{});
-  AddEffects(scene, rig);
-  // Into the rock's canvas, so the climb screens' panels built over it later draw on top.
-  const ClimbHud hud = BuildClimbHud(scene, {.canvas = scene.Find("Canvas")});
-  hud.FillRig(rig);
-  out.touchArea = hud.touchArea;
-
-  // On the main camera object: the advert bridge hands a watched video's resume to it there.
-  const ClimbScreens screens = BuildClimbScreens(scene, {.camera = scene.Find("Main Camera"), .hud = &hud, .xml = out.xml});
-  out.ui = screens.ui;
-  rig.ui = out.ui;
-
-  out.player = &scene.CreateObject("PlayerController").AddComponent<PlayerController>();
-  WireClimber(*out.player, rig);
-  ConnectClimber(screens, *out.player);
-
-  if (GameObject* cup = scene.Find("Cup")) {
-    out.cup = &cup->AddComponent<CupController>();
-    out.cup->ui = out.ui;
-  }
-  for (GameObject* o : scene.rootObjects()) {
-    if (o->name() != "Water") continue;
-    auto& contact = o->AddComponent<WaterContact>();
-    contact.player = out.player;
-    contact.sound = &Source(*o, audio ? audio->FindGroup("effects") : AudioMixerGroup{});
-    contact.sound->panByScreen = true;
-    contact.waterIn = sounds.Clip("waterIn");
-    contact.waterOut = sounds.Clip("waterOut");
-    contact.splash = &AddSplash(scene, *o);
-  }
-  return out;
-}
-
-}  // namespace
 
 }  // namespace crux

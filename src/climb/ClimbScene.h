@@ -60,6 +60,9 @@ float StartFeetY(const RagdollDef& ragdoll);
 // Builds the climb on rock `rockId` (0..6) into a scene being built. A rock whose file does not
 // load leaves an empty sky (the log says why) with no climber.
 ClimbScene BuildClimbScene(Scene& scene, int rockId, const ClimbSceneDef& def = {});
+// The same built a part at a time: the rock now, the climber, HUD, screens and their wiring as
+// later steps of the scene's building, so a loading screen goes on drawing in between.
+void BuildClimbSceneInSteps(Scene& scene, int rockId, const ClimbSceneDef& def = {});
 
 // The climb's part of that scene, over whatever rock the scene has (found by name: the camera
 // "Main Camera", the "Canvas", the "Cup", "Water"): the progress record, the carrier and, given

@@ -257,6 +257,26 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   hud.rhandMeter = right.grip;
   hud.rfootIcon = right.foot;
 
+  // The tutorial's word on a pull the wrong way, in the open chimney over the climber's head.
+  {
+    const float below = kMargin + kTopPanel.y + kGap + kHealthHeight + kGap;
+    const float width = 1080 - 2 * (kMargin + kHandCard.x + kGap);
+    GameObject& face = b.Card(root, "PullHint", TopCentre({0, -below}, {width, 210}), CreamStyle(36));
+    GameObject& arrow = ui::AddElement(face, "Arrow",
+                                       {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .anchoredPosition = {58, 0},
+                                        .sizeDelta = {72, 60}, .rotation = 180});
+    Builder::Draw(arrow, b.Picture([] { return hudart::ArrowHead(96, 80); }),
+                  b.hasGraphics() ? Color{1, 1, 1, 1} : Color{1, 0.75f, 0.2f, 1});
+    ui::Text& text = Builder::Label(face, "PullHintText",
+                                    {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .anchoredPosition = {44, 0},
+                                     .sizeDelta = {-136, -28}},
+                                    40, {0.18f, 0.14f, 0.10f, 1}, ui::TextAnchor::MiddleLeft, "tutorialPullDown");
+    text.wrap = true;
+    hudui::Plain(text);
+    hud.pullHint = &face.transform().parent()->gameObject();
+    hud.pullHint->SetActive(false);
+  }
+
   // The aiming overlay: a world-space layer the climber moves onto itself while aiming. The
   // arrow's pivot is its base, so it grows out of the climber along its rotation.
   GameObject& overlay = scene.CreateObject(

@@ -61,6 +61,10 @@ struct ClimbHud {
   Joystick* joystick = nullptr;
   ui::RectTransform* stickBase = nullptr;
 
+  // The tutorial's card that says to pull down, under the health bar between the grip cards;
+  // hidden until the climb screens' PullHint brings it.
+  GameObject* pullHint = nullptr;
+
   ui::RectTransform* jumpCanvas = nullptr;
   ui::RectTransform* jumpArrow = nullptr;
 

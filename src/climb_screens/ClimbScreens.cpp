@@ -4,6 +4,8 @@
 #include <string>
 
 #include "look/HudWidgets.h"
+#include "climb_screens/PullHint.h"
+#include "climber/Joystick.h"
 #include "climb_screens/RunProfile.h"
 #include "climb_screens/UI.h"
 #include "climb_screens/UIEvents.h"
@@ -113,8 +115,8 @@ void Bind(ui::Button& button, Target& target, void (Target::*method)()) {
   button.onClick.AddListener(target, method);
 }
 
-// The share camera, inactive, filming into its own square target, with the caption band it
-// carries in front of its lens.
+// The share camera, inactive, filming into a square target of its own (made when it films),
+// with the caption band it carries in front of its lens.
 GameObject& BuildShareCamera(Scene& scene, UI& screen, int size) {
   GameObject& o = scene.CreateObject(ObjectDef{.name = "ShareCamera", .position = {0, 0, -10}});
   auto& camera = o.AddComponent<Camera>();
@@ -123,9 +125,7 @@ GameObject& BuildShareCamera(Scene& scene, UI& screen, int size) {
   camera.nearClipPlane = 0.3f;
   camera.farClipPlane = 120;
   if (Camera* main = Camera::main(scene.engine())) camera.backgroundColor = main->backgroundColor;
-  if (gfx::Graphics* graphics = GetGraphics(scene.engine()))
-    screen.shareTarget = graphics->CreateRenderTexture({.width = size, .height = size});
-  camera.targetTexture = screen.shareTarget;
+  screen.shareSize = size;
 
   // The caption: filmed by a second camera over the first one's picture, a canvas where a world
   // unit is one of the picture's pixels, so its letters are laid out at the size they show.
@@ -138,7 +138,6 @@ GameObject& BuildShareCamera(Scene& scene, UI& screen, int size) {
   captionCamera.nearClipPlane = 0.3f;
   captionCamera.farClipPlane = 20;
   captionCamera.clearFlags = gfx::ClearFlags::DepthOnly;
-  captionCamera.targetTexture = screen.shareTarget;
   // Rendered by the picture, after the scene: not every frame.
   captionCamera.SetEnabled(false);
   GameObject& band = scene.CreateObject(ObjectDef{.name = "ShareCaption", .parent = &lens.transform(), .position = {0, 0, 10}});
@@ -190,7 +189,9 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
   screen.xml = def.xml;
 
   AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
-  const ClimbSounds sounds = LoadClimbSounds();
+  static constexpr std::string_view kScreenSounds[] = {"click", "winClip", "loseClip", "dieClip", "makePhoto"};
+  const ClimbSounds own = def.sounds ? ClimbSounds{} : LoadClimbSoundArrays(kScreenSounds);
+  const ClimbSounds& sounds = def.sounds ? *def.sounds : own;
   if (audio) {
     screen.natureMixer = AudioMixer(*audio, "nature");
     screen.sfxMixer = AudioMixer(*audio, "effects");
@@ -221,6 +222,14 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
   auto& owner = root.AddComponent<SceneTextures>();
   ScreensBuilder sb(scene, root, owner);
   Builder& b = sb.widgets();
+
+  // The tutorial's word on an upward pull: the HUD has its card.
+  if (hud && hud->pullHint) {
+    auto& hint = root.AddComponent<PullHint>();
+    hint.screens = &screen;
+    hint.joystick = hud->joystick;
+    hint.card = hud->pullHint;
+  }
 
   // Tutorial.
   GameObject* panel = nullptr;
@@ -450,6 +459,8 @@ void ConnectClimber(const ClimbScreens& screens, PlayerController& player) {
   if (!screens.ui) return;
   screens.ui->player = &player;
   if (RunProfile* profile = screens.ui->profile.Get()) profile->player = &player;
+  if (screens.root)
+    if (auto* hint = screens.root->GetComponent<PullHint>()) hint->player = &player;
 }
 
 }  // namespace crux

@@ -11,12 +11,15 @@ class UI;
 class PlayerController;
 class XML;
 struct ClimbHud;
+struct ClimbSounds;
 class AudioSource;
 
 struct ClimbScreensDef {
   GameObject* camera = nullptr;  // the main camera object; none: a new object carries the UI
   const ClimbHud* hud = nullptr;
   XML* xml = nullptr;
+  // The climb's sounds, decoded once for the whole scene; none: the screens read their own.
+  const ClimbSounds* sounds = nullptr;
   // Pixel size of the share picture.
   int shareSize = 720;
 };

@@ -113,6 +113,8 @@ void UI::VisitRefs(RefVisitor& v) {
 }
 
 Loader* UI::loader() const { return loader_.Get(); }
+
+bool UI::OnTutorialRock() const { return (loader_ ? loader_->rockID : 0) == 0; }
 Ads* UI::ads() const { return ads_.Get(); }
 
 void UI::Awake() { SetUp(); }
@@ -142,8 +144,7 @@ void UI::SetUp() {
   VolumeNature();
   VolumeSFX();
 
-  const int rockID = loader_ ? loader_->rockID : 0;
-  if (rockID != 0 || Preferences::HasKey(kTutorialKey)) {
+  if (!OnTutorialRock() || Preferences::HasKey(kTutorialKey)) {
     SetTimeScale(1);
     return;
   }
@@ -422,7 +423,23 @@ void UI::TakePicture() {
     o->transform().SetPosition({at.x, at.y, -10});
   }
   o->SetActive(true);
-  if (Camera* camera = o->GetComponent<Camera>()) SaveSharePic(*camera);
+  if (Camera* camera = o->GetComponent<Camera>()) {
+    gfx::Graphics* graphics = GetGraphics(engine());
+    const std::vector<Camera*> lenses = o->GetComponentsInChildren<Camera>();
+    // A target the camera was given stays; one made here goes with the picture.
+    if (graphics && !camera->targetTexture) {
+      shareTarget = graphics->CreateRenderTexture({.width = shareSize, .height = shareSize});
+      for (Camera* lens : lenses)
+        if (!lens->targetTexture) lens->targetTexture = shareTarget;
+    }
+    SaveSharePic(*camera);
+    if (graphics && shareTarget) {
+      for (Camera* lens : lenses)
+        if (lens->targetTexture == shareTarget) lens->targetTexture = {};
+      graphics->DestroyRenderTexture(shareTarget);
+      shareTarget = {};
+    }
+  }
   o->SetActive(false);
 }
 

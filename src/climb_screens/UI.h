@@ -101,7 +101,9 @@ class UI final : public ClimbUI, public ClimbResume, public ReviewPanels {
   Ref<ui::Image> loadingBar;
   Ref<ui::Text> shareSaved;
   Ref<RunProfile> profile;
-  // The share camera's target, made by the scene's builder and released with the screens.
+  // The share camera's square target (its caption camera films into it too): made for each
+  // picture and released after it, 4 MB the rest of the climb does without.
+  int shareSize = 720;
   gfx::RenderTextureId shareTarget;
   // Where Share hands the picture: the platform's share sheet (tests put their own).
   std::function<share::ShareResult(const share::ShareRequest&)> shareSheet = share::ShareImage;
@@ -143,6 +145,8 @@ class UI final : public ClimbUI, public ClimbResume, public ReviewPanels {
   // base directory + "/share.png".
   static std::string SharePicPath();
 
+  // The first rock teaches: its climb opens the tutorial and answers a wrong pull.
+  bool OnTutorialRock() const;
   float resumedHeight() const { return resumedHeight_; }
   Loader* loader() const;
   Ads* ads() const;

@@ -165,6 +165,9 @@ class PlayerController : public Behaviour<PlayerController> {
   // (h, v), counter-clockwise positive, in (-180, 180]; 0 for a stick at rest.
   static float ArrowAngle(float h, float v);
   static float ArrowLength(float joyDelta);
+  // The push one working foot gives a jump from the stick at (h, v): against the stick, like a
+  // slingshot, scaled by the ground's koeff.
+  static Vec3 JumpPush(float koeff, float h, float v);
 
  protected:
   void Awake() override;

@@ -31,6 +31,10 @@ float PlayerController::ArrowLength(float joyDelta) {
   return std::clamp(joyDelta * kArrowMaxLength, kArrowMinLength, kArrowMaxLength);
 }
 
+Vec3 PlayerController::JumpPush(float koeff, float h, float v) {
+  return {koeff * h * kJumpPush, koeff * v * kJumpPush, 0};
+}
+
 void PlayerController::StickPressed() {
   if (isFalling) return;
   isControlled = true;
@@ -78,7 +82,7 @@ void PlayerController::MakeJump() {
   if (isFirstJump) UnFreezeSpine();
   Vec3 j{};
   int feet = 0;
-  const Vec3 push{groundKoeff * horizontal * kJumpPush, groundKoeff * vertical * kJumpPush, 0};
+  const Vec3 push = JumpPush(groundKoeff, horizontal, vertical);
   if (FootCollision* r = rFootCollision.Get(); r && !r->cracked) {
     r->grounded = false;
     j = j + push;

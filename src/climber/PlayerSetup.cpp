@@ -80,7 +80,7 @@ void PlayerController::Awake() {
   // 3. Dress the climber.
   if (SkinnedMeshRenderer* skin = playerSkin.Get()) {
     const auto id = static_cast<std::size_t>(peopleID);
-    if (id < skinMeshs.size()) skin->sharedMesh = skinMeshs[id];
+    if (id < skinMeshs.size() && skinMeshs[id]) skin->sharedMesh = skinMeshs[id];
     if (id < skinMats.size()) skin->material = skinMats[id];
   }
 

@@ -22,31 +22,31 @@ Random::State StateFromSeed(std::uint64_t seed) {
   return state;
 }
 
-Random::State& Current() {
-  static Random::State state = StateFromSeed(0);
-  return state;
+RandomStream& Current() {
+  static RandomStream stream;
+  return stream;
 }
 
 constexpr std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 // A uniform whole number in [0, n), 1 <= n <= 2^32, without modulo bias (Lemire's multiply
 // and reject).
-std::uint32_t Below(std::uint64_t n) {
-  if (n == (1ULL << 32)) return Random::NextBits();
+std::uint32_t Below(RandomStream& r, std::uint64_t n) {
+  if (n == (1ULL << 32)) return r.NextBits();
   const auto range = static_cast<std::uint32_t>(n);
   const std::uint32_t threshold = (0u - range) % range;
   for (;;) {
-    const std::uint64_t m = static_cast<std::uint64_t>(Random::NextBits()) * range;
+    const std::uint64_t m = static_cast<std::uint64_t>(r.NextBits()) * range;
     if (static_cast<std::uint32_t>(m) >= threshold) return static_cast<std::uint32_t>(m >> 32);
   }
 }
 
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { Current() = StateFromSeed(seed); }
+RandomStream::RandomStream(std::uint64_t seed) : state_(StateFromSeed(seed)) {}
 
-std::uint32_t Random::NextBits() {
-  auto& s = Current().words;
+std::uint32_t RandomStream::NextBits() {
+  auto& s = state_.words;
   const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
   const std::uint32_t t = s[1] << 9;
   s[2] ^= s[0];
@@ -58,11 +58,11 @@ std::uint32_t Random::NextBits() {
   return result;
 }
 
-float Random::Range(float a, float b) {
+float RandomStream::Range(float a, float b) {
   // 2^24 + 1 evenly spaced steps from 0 to 1: as fine as a float in [0.5, 1) and both ends
   // included.
   constexpr std::uint32_t kSteps = 1u << 24;
-  const std::uint32_t k = Below(kSteps + 1ULL);
+  const std::uint32_t k = Below(*this, kSteps + 1ULL);
   if (k == 0) return a;
   if (k == kSteps) return b;
   const double t = static_cast<double>(k) / kSteps;
@@ -75,22 +75,22 @@ float Random::Range(float a, float b) {
   return value;
 }
 
-int Random::Range(int a, int b) {
+int RandomStream::Range(int a, int b) {
   const int lo = a < b ? a : b;
   const int hi = a < b ? b : a;
   const auto count = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo) + 1;
-  return static_cast<int>(static_cast<std::int64_t>(lo) + Below(count));
+  return static_cast<int>(static_cast<std::int64_t>(lo) + Below(*this, count));
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float RandomStream::Value() { return Range(0.0f, 1.0f); }
 
-std::size_t Random::Index(std::size_t n) {
+std::size_t RandomStream::Index(std::size_t n) {
   if (n == 0) throw std::logic_error("Random::Index: nothing to choose from");
   if (static_cast<std::uint64_t>(n) > (1ULL << 32)) throw std::logic_error("Random::Index: list too long");
-  return Below(n);
+  return Below(*this, n);
 }
 
-Vec3 Random::InsideUnitSphere() {
+Vec3 RandomStream::InsideUnitSphere() {
   // Rejection from the enclosing cube: about half the triples are kept, and the number of draws
   // is itself a function of the state, so replays still repeat.
   for (;;) {
@@ -99,12 +99,20 @@ Vec3 Random::InsideUnitSphere() {
   }
 }
 
-Random::State Random::GetState() { return Current(); }
-
-bool Random::SetState(const State& state) {
+bool RandomStream::SetState(const Random::State& state) {
   if (state.words == std::array<std::uint32_t, 4>{}) return false;
-  Current() = state;
+  state_ = state;
   return true;
 }
+
+void Random::Seed(std::uint64_t seed) { Current() = RandomStream(seed); }
+std::uint32_t Random::NextBits() { return Current().NextBits(); }
+float Random::Range(float a, float b) { return Current().Range(a, b); }
+int Random::Range(int a, int b) { return Current().Range(a, b); }
+float Random::Value() { return Current().Value(); }
+std::size_t Random::Index(std::size_t n) { return Current().Index(n); }
+Vec3 Random::InsideUnitSphere() { return Current().InsideUnitSphere(); }
+Random::State Random::GetState() { return Current().state(); }
+bool Random::SetState(const State& state) { return Current().SetState(state); }
 
 }  // namespace crux

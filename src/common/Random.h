@@ -9,7 +9,8 @@
 // tests pin the first values of seed 1).
 //
 // Main thread only; the state is class-wide and unguarded. Until the first `Seed` it is the
-// state of seed 0.
+// state of seed 0. `RandomStream` is the same generator as a value: something that must draw
+// apart from the game (the autopilot) keeps one, so its draws never shift the game's sequence.
 
 #include <array>
 #include <cstddef>
@@ -47,6 +48,25 @@ class Random {
   static State GetState();
   // False, and nothing changes, for the all-zero state (the generator would only give zeros).
   static bool SetState(const State& state);
+};
+
+// One sequence of the game's generator, held by its owner. `RandomStream(s)` draws exactly what
+// the class-wide generator draws after `Random::Seed(s)`; each draw means what the same-named
+// `Random` draw means.
+class RandomStream {
+ public:
+  explicit RandomStream(std::uint64_t seed = 0);
+  float Range(float a, float b);
+  int Range(int a, int b);
+  float Value();
+  std::size_t Index(std::size_t n);
+  Vec3 InsideUnitSphere();
+  std::uint32_t NextBits();
+  Random::State state() const { return state_; }
+  bool SetState(const Random::State& state);
+
+ private:
+  Random::State state_;
 };
 
 }  // namespace crux

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -107,6 +108,19 @@ std::string ContentPath() {
     }
   }
   return CRUX_SOURCE_CONTENT_DIR;
+}
+
+std::string ProgramStamp() {
+  static const std::string stamp = [] {
+    // The file holding this code: the executable on the desktop, the game's library on phones.
+    // (For the executable itself dladdr may give the name it was started by, so /proc names it.)
+    Dl_info info{};
+    const bool named = dladdr(reinterpret_cast<void*>(&ProgramStamp), &info) && info.dli_fname && info.dli_fname[0] == '/';
+    struct stat st{};
+    if (stat(named ? info.dli_fname : "/proc/self/exe", &st) != 0) return std::string("unknown");
+    return std::to_string(st.st_size) + "-" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+  }();
+  return stamp;
 }
 
 bool Exists(const std::string& path) {

@@ -537,18 +537,22 @@ gfx::MaterialRef BuildClimberLookMaterial(const ClimberLook& look, gfx::ShaderId
   return material;
 }
 
-ClimberSkins BuildClimberSkins(const RagdollDef& def, std::span<const ClimberLook> looks, gfx::ShaderId lit) {
+ClimberSkins BuildClimberSkins(const RagdollDef& def, std::span<const ClimberLook> looks, gfx::ShaderId lit,
+                               std::span<const int> wearable) {
   ClimberSkins skins;
-  for (const ClimberLook& look : looks) {
-    skins.skinMeshs.push_back(std::make_shared<Mesh>(BuildClimberLookMesh(def, look)));
-    skins.skinMats.push_back(BuildClimberLookMaterial(look, lit));
+  for (std::size_t id = 0; id < looks.size(); ++id) {
+    const bool worn =
+        wearable.empty() || std::find(wearable.begin(), wearable.end(), static_cast<int>(id)) != wearable.end();
+    skins.skinMeshs.push_back(worn ? std::make_shared<Mesh>(BuildClimberLookMesh(def, looks[id])) : nullptr);
+    skins.skinMats.push_back(BuildClimberLookMaterial(looks[id], lit));
   }
   return skins;
 }
 
 void DressClimber(SkinnedMeshRenderer& skin, const ClimberSkins& skins, int peopleID) {
   if (peopleID < 0 || static_cast<std::size_t>(peopleID) >= skins.skinMeshs.size() ||
-      static_cast<std::size_t>(peopleID) >= skins.skinMats.size()) {
+      static_cast<std::size_t>(peopleID) >= skins.skinMats.size() ||
+      !skins.skinMeshs[static_cast<std::size_t>(peopleID)]) {
     log::Warning("climber " + std::to_string(peopleID) + " has no look; the body keeps the one it has");
     return;
   }

@@ -28,10 +28,13 @@ struct ClimberSkins {
   std::vector<gfx::MeshRef> skinMeshs;
   std::vector<gfx::MaterialRef> skinMats;
 };
-ClimberSkins BuildClimberSkins(const RagdollDef& def, std::span<const ClimberLook> looks, gfx::ShaderId lit);
+// Every look's mesh and material, in look order. With `wearable`, only those looks get a mesh and
+// the others none: a climb dresses one climber, and each mesh is most of a megabyte.
+ClimberSkins BuildClimberSkins(const RagdollDef& def, std::span<const ClimberLook> looks, gfx::ShaderId lit,
+                               std::span<const int> wearable = {});
 
 // Set-up's dressing: the skin takes climber `peopleID`'s mesh and material. An id without a look
-// (a damaged record) keeps what the skin has, with a log line.
+// (a damaged record) or without a mesh keeps what the skin has, with a log line.
 void DressClimber(SkinnedMeshRenderer& skin, const ClimberSkins& skins, int peopleID);
 
 // Each part's transform (BodyPart order) for body poses in the definition's order, e.g. StartPose.

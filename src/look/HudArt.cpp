@@ -23,7 +23,8 @@ float RoundBox(Vec2 p, Vec2 centre, Vec2 half, float r) {
   r = std::min({r, half.x, half.y});
   const float qx = std::fabs(p.x - centre.x) - half.x + r;
   const float qy = std::fabs(p.y - centre.y) - half.y + r;
-  const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  // hypot only where both stick out (a corner): along a side it is exactly the one that does.
+  const float outside = qx > 0 && qy > 0 ? std::hypot(qx, qy) : std::max(qx, 0.0f) + std::max(qy, 0.0f);
   return outside + std::min(std::max(qx, qy), 0.0f) - r;
 }
 float Circle(Vec2 p, Vec2 centre, float r) { return Length(p - centre) - r; }
@@ -100,7 +101,6 @@ class Paint {
   int width() const { return w_; }
   int height() const { return h_; }
 
- private:
   void Over(int x, int y, Color c, float cover) {
     float* d = &px_[(static_cast<std::size_t>(y) * w_ + x) * 4];
     const float a = c.a * cover;
@@ -110,6 +110,7 @@ class Paint {
     d[3] = a + d[3] * (1 - a);
   }
 
+ private:
   int w_, h_;
   std::vector<float> px_;
 };
@@ -130,19 +131,22 @@ constexpr Color kOutline{0.08f, 0.06f, 0.05f, 0.95f};
 gfx::Image Panel(int width, int height, const PanelStyle& s) {
   Paint p(width, height);
   const Vec2 c{width * 0.5f, height * 0.5f}, half{width * 0.5f - 0.5f, height * 0.5f - 0.5f};
-  auto box = [&](Vec2 q) { return RoundBox(q, c, half, s.radius); };
-  p.Fill(box, [&](Vec2 q) { return Mix(s.top, s.bottom, q.y / static_cast<float>(height)); });
-  if (s.sheen > 0) {
-    // Light from above: a soft band just inside the top edge.
-    p.Coverage(
-        [&](Vec2 q) {
-          const float inside = -box(q);
-          return inside > 0 ? s.sheen * (1 - Smooth(0, height * 0.45f, q.y)) * Smooth(0, 2, inside) : 0.0f;
-        },
-        kWhite);
-  }
-  if (s.border > 0)
-    p.Fill([&](Vec2 q) { return std::fabs(box(q) + s.border * 0.5f) - s.border * 0.5f; }, s.borderColor);
+  // The face, the sheen (light from above: a soft band just inside the top edge) and the rim,
+  // each laid over the one before, pixel by pixel: the box's distance is worked out once.
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Vec2 q{x + 0.5f, y + 0.5f};
+      const float d = RoundBox(q, c, half, s.radius);
+      if (const float face = Cover(d); face > 0) p.Over(x, y, Mix(s.top, s.bottom, q.y / static_cast<float>(height)), face);
+      if (s.sheen > 0) {
+        const float inside = -d;
+        const float sheen = inside > 0 ? s.sheen * (1 - Smooth(0, height * 0.45f, q.y)) * Smooth(0, 2, inside) : 0.0f;
+        if (sheen > 0) p.Over(x, y, kWhite, sheen);
+      }
+      if (s.border > 0)
+        if (const float rim = Cover(std::fabs(d + s.border * 0.5f) - s.border * 0.5f); rim > 0)
+          p.Over(x, y, s.borderColor, rim);
+    }
   return p.Finish(s.borderColor);
 }
 

@@ -57,6 +57,11 @@ Builder::Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(sce
 
 ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
 
+ui::Sprite Builder::Shared(const std::vector<float>& key, const std::function<gfx::Image()>& draw) {
+  if (auto it = shared_.find(key); it != shared_.end()) return it->second;
+  return shared_[key] = Picture(draw);
+}
+
 ui::Image& Builder::Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches) {
   auto& image = object.AddComponent<ui::Image>();
   image.sprite = sprite;
@@ -81,33 +86,59 @@ Span Narrowed(int full, float edge) {
 
 }  // namespace
 
+ui::Image& Builder::Face(GameObject& object, Vec2 size, const hudart::PanelStyle& style, bool catches) {
+  const int h = int(size.y);
+  // Past this width from its edge a panel's face is the same in every column: its shading runs
+  // only top to bottom.
+  const Span faceX = Narrowed(int(size.x), style.radius + style.border + 8);
+  const std::vector<float> key{1,
+                               float(faceX.painted),
+                               float(h),
+                               style.radius,
+                               style.top.r,
+                               style.top.g,
+                               style.top.b,
+                               style.top.a,
+                               style.bottom.r,
+                               style.bottom.g,
+                               style.bottom.b,
+                               style.bottom.a,
+                               style.border,
+                               style.borderColor.r,
+                               style.borderColor.g,
+                               style.borderColor.b,
+                               style.borderColor.a,
+                               style.sheen};
+  ui::Image& front =
+      Draw(object, Shared(key, [=] { return hudart::Panel(faceX.painted, h, style); }), {1, 1, 1, 1}, catches);
+  front.type = ui::Image::Type::Sliced;
+  front.sprite.border = {faceX.edge, 0, faceX.edge, 0};
+  if (!graphics_) front.color = style.bottom;
+  return front;
+}
+
 GameObject& Builder::Card(GameObject& parent, const char* name, const RectSpec& rect, const hudart::PanelStyle& style,
                           bool catches) {
   GameObject& card = ui::AddElement(parent, name, rect);
   const Vec2 size = rect.sizeDelta;
   const float blur = 18;
   const int w = int(size.x), h = int(size.y);
-  // Past these widths from its edge a panel's face is the same in every column, and its shadow
-  // the same in every column and row: the face's shading runs only top to bottom.
-  const float faceEdge = style.radius + style.border + 8;
+  // Past this width from its edge a panel's shadow is the same in every column and row.
   const float shadowEdge = style.radius + blur * 2.5f + 4;
   const int b = static_cast<int>(2 * blur);
   const Span shadowX = Narrowed(w + b, shadowEdge), shadowY = Narrowed(h + b, shadowEdge);
-  const Span faceX = Narrowed(w, faceEdge);
   GameObject& shadow = ui::AddElement(
       card, "Shadow", {.anchoredPosition = {0, -6}, .sizeDelta = {size.x + 2 * blur, size.y + 2 * blur}});
-  ui::Image& shade = Draw(
-      shadow,
-      Picture([=] { return hudart::Shadow(shadowX.painted - b, shadowY.painted - b, style.radius, blur, 0.45f); }),
-      {1, 1, 1, 1});
+  ui::Image& shade = Draw(shadow,
+                          Shared({0, float(shadowX.painted), float(shadowY.painted), style.radius},
+                                 [=] { return hudart::Shadow(shadowX.painted - b, shadowY.painted - b, style.radius,
+                                                             blur, 0.45f); }),
+                          {1, 1, 1, 1});
   shade.type = ui::Image::Type::Sliced;
   shade.sprite.border = {shadowX.edge, shadowY.edge, shadowX.edge, shadowY.edge};
   if (!graphics_) shade.color = {0, 0, 0, 0.3f};
   GameObject& face = ui::AddElement(card, "Face", RectSpec::Stretch());
-  ui::Image& front = Draw(face, Picture([=] { return hudart::Panel(faceX.painted, h, style); }), {1, 1, 1, 1}, catches);
-  front.type = ui::Image::Type::Sliced;
-  front.sprite.border = {faceX.edge, 0, faceX.edge, 0};
-  if (!graphics_) front.color = style.bottom;
+  Face(face, size, style, catches);
   return face;
 }
 

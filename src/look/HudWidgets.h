@@ -4,6 +4,8 @@
 // captions in capitals, or plain values), pictures drawn once per scene and owned by it.
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "platform/Image.h"
 #include "platform/UI.h"
@@ -63,6 +65,10 @@ class Builder {
   GameObject& Card(GameObject& parent, const char* name, const RectSpec& rect, const hudart::PanelStyle& style,
                    bool catches = false);
 
+  // A panel's face alone on `object`, filling it: painted only as wide as its rounded ends need
+  // and stretched back as a sliced image, one picture for every face of this size and style.
+  ui::Image& Face(GameObject& object, Vec2 size, const hudart::PanelStyle& style, bool catches = false);
+
   // A button with a localized caption and, optionally, a small hint under it. The button sits on
   // the card's outer object, under the name given.
   ui::Button& TextButton(GameObject& parent, const char* name, const RectSpec& rect, const char* code,
@@ -77,8 +83,12 @@ class Builder {
                               const char* code);
 
  private:
+  // A card's face or shadow painted once for every card of the same size and style.
+  ui::Sprite Shared(const std::vector<float>& key, const std::function<gfx::Image()>& draw);
+
   gfx::Graphics* graphics_;
   SceneTextures& owner_;
+  std::map<std::vector<float>, ui::Sprite> shared_;
 };
 
 }  // namespace hudui

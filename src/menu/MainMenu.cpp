@@ -1,5 +1,6 @@
 #include "menu/MainMenu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "climber/Emitter.h"
@@ -10,6 +11,7 @@
 #include "locale/Lang.h"
 #include "locale/Locale.h"
 #include "menu/MenuRules.h"
+#include "menu/RockStudio.h"
 #include "menu/PeopleItem.h"
 #include "menu/RockItem.h"
 #include "menu/Widgets.h"
@@ -36,10 +38,10 @@ void DestroyChildren(Engine& engine, Transform* parent) {
 }  // namespace
 
 void MainMenu::VisitRefs(RefVisitor& v) {
-  v(sound, loadingPanel, anim, loader, ads, xml, settingsPanel, sfxSlider, natureSlider, langDrop, hitsound);
+  v(sound, loadingPanel, loadingBar, anim, loader, ads, xml, settingsPanel, sfxSlider, natureSlider, langDrop, hitsound);
   v(dustEmitter, stoneEmitter, spine, pelvisRB, force, coinTimer, coinCounter, coinButton, awardButton, awardAsk);
   v(peoplePanel, peopleItem, peopleContent, peopleLeft, peopleRight, peopleScroll);
-  v(rocksPanel, rocksItem, rocksContent, rocksLeft, rocksRight, rocksScroll);
+  v(rocksPanel, rocksItem, rocksContent, rocksLeft, rocksRight, rocksScroll, rockStudio);
   v(coinAnim, recordsPanel, exitAsk, coinTimerObject, menuButtons);
   v(recordsRows);
 }
@@ -104,6 +106,7 @@ void MainMenu::Start() {
 
 void MainMenu::Update() {
   if (Input::GetActionDown("Back")) Back();
+  if (loading_ && loadingBar) loadingBar->SetFillAmount(loadingShown());
   if (haveCoins) return;
   coinSeconds -= time().deltaTime();
   if (coinTimer) coinTimer->text = FormatSeconds(coinSeconds);
@@ -288,6 +291,7 @@ void MainMenu::SwipeRocksRight() { Swipe(rocksScroll.Get(), rocksLeft, rocksRigh
 
 void MainMenu::OpenRocks() {
   PlayClick();
+  if (rockStudio) rockStudio->FilmAll();
   FillRow(rocksItem, rocksContent, rocksScroll, rocksLeft, rocksRight, "Rock", kRocksCount,
           [this](GameObject& card, int i) {
             if (RockItem* item = card.GetComponent<RockItem>()) {
@@ -321,8 +325,17 @@ void MainMenu::StartGame() {
 }
 
 Task MainMenu::HoldLoading(std::shared_ptr<AsyncOperation> op) {
-  for (int i = 0; i < loadingFrames; ++i) co_await WaitForEndOfFrame();
+  for (loadingWaited_ = 0; loadingWaited_ < loadingFrames; ++loadingWaited_) co_await WaitForEndOfFrame();
   op->allowSceneActivation = true;
+}
+
+float MainMenu::loadingShown() const {
+  if (!loading_) return 0;
+  // The building is the work a player waits for; the hold after it is the smaller part.
+  constexpr float kBuilding = 0.9f;
+  const float built = std::clamp(loading_->progress() / kSceneBuiltProgress, 0.0f, 1.0f);
+  const float held = loadingFrames > 0 ? std::clamp(float(loadingWaited_) / float(loadingFrames), 0.0f, 1.0f) : 1.0f;
+  return kBuilding * built + (1 - kBuilding) * held;
 }
 
 void MainMenu::OpenRecords() {
@@ -458,7 +471,7 @@ void MainMenu::TakeHit(bool isFinal) {
 }
 
 std::vector<std::string> MainMenu::ReviewPanelNames() const {
-  return {"people", "rocks", "settings", "award", "records", "exit"};
+  return {"people", "rocks", "settings", "award", "records", "exit", "loading"};
 }
 
 bool MainMenu::ShowReviewPanel(std::string_view panel) {
@@ -475,6 +488,8 @@ bool MainMenu::ShowReviewPanel(std::string_view panel) {
     OpenRecords();
   } else if (panel == "exit") {
     Show(exitAsk, true);
+  } else if (panel == "loading") {
+    StartGame();
   } else {
     return false;
   }

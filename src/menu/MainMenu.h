@@ -27,6 +27,7 @@
 namespace crux {
 
 class Emitter;
+class RockStudio;
 
 class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPanels {
  public:
@@ -34,6 +35,8 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   AudioClip click;
   AudioClip swipe;
   Ref<GameObject> loadingPanel;
+  // On the loading screen: most of it fills as the climb is built, the rest over the hold.
+  Ref<ui::Image> loadingBar;
   // Open, Close and Loading slide the menu's buttons and fade the loading screen in.
   Ref<ui::Animator> anim;
   Ref<Loader> loader;
@@ -72,6 +75,8 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   Ref<GameObject> rocksPanel;
   std::vector<ui::Sprite> rocksIcons;
   Ref<GameObject> rocksItem;
+  // Films the rocks' pictures; what it has not filmed yet it films as the roster opens.
+  Ref<RockStudio> rockStudio;
   Ref<Transform> rocksContent;
   Ref<GameObject> rocksLeft;
   Ref<GameObject> rocksRight;
@@ -129,6 +134,8 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   float coinSecondsNow() const { return coinSeconds; }
   bool dead() const { return isDead; }
   const std::shared_ptr<AsyncOperation>& loading() const { return loading_; }
+  // How full the loading bar is, 0..1.
+  float loadingShown() const;
   bool adsWaiting() const { return static_cast<bool>(adsWait_); }
   bool dropRunning() const { return static_cast<bool>(drop_); }
 
@@ -171,6 +178,7 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   CoroutineHandle adsWait_;
   CoroutineHandle drop_;
   std::shared_ptr<AsyncOperation> loading_;
+  int loadingWaited_ = 0;
 
   friend class PeopleItem;
   friend class RockItem;

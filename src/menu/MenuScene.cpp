@@ -2,10 +2,8 @@
 
 #include <functional>
 #include <future>
-#include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "ads/Ads.h"
@@ -39,6 +37,8 @@
 #include "look/ClimberLookMesh.h"
 #include "look/HudArt.h"
 #include "look/HudWidgets.h"
+#include "look/KeptPictures.h"
+#include "locale/TextResource.h"
 #include "rock/RockFile.h"
 #include "rock/RockScene.h"
 #include "look/SceneTextures.h"
@@ -88,34 +88,22 @@ RectSpec Top(float y, Vec2 size) { return At({0.5f, 1}, {0, y}, size); }
 
 class Builder {
  public:
-  Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(scene.engine())), owner_(owner) {}
+  Builder(Scene& scene, SceneTextures& owner)
+      : graphics_(GetGraphics(scene.engine())), owner_(owner), kit_(scene, owner) {}
 
   bool drawing() const { return graphics_ != nullptr; }
 
   ui::Sprite Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
 
-  // Panels are drawn at half size and shared by every panel of the same size and style: a
-  // roster's ten cards are one picture.
-  ui::Sprite PanelPicture(Vec2 size, const hudart::PanelStyle& style) {
-    const auto key = std::make_tuple(int(size.x), int(size.y), style.top.r, style.top.g, style.bottom.b, style.radius);
-    if (auto it = panels_.find(key); it != panels_.end()) return it->second;
-    hudart::PanelStyle half = style;
-    half.radius *= 0.5f;
-    half.border *= 0.5f;
-    ui::Sprite s = Picture([&] { return hudart::Panel(int(size.x / 2), int(size.y / 2), half); });
-    panels_[key] = s;
-    return s;
-  }
-
   static ui::Image& Draw(GameObject& o, ui::Sprite sprite, Color color, bool catches = false) {
     return hudui::Builder::Draw(o, sprite, color, catches);
   }
 
+  // The widget kit's sliced face, without a card's shadow: a roster's ten cards are one picture.
   GameObject& Panel(GameObject& parent, const std::string& name, const RectSpec& rect, const hudart::PanelStyle& style,
                     bool catches = true) {
     GameObject& o = ui::AddElement(parent, name, rect);
-    ui::Image& image = Draw(o, PanelPicture(rect.sizeDelta, style), {1, 1, 1, 1}, catches);
-    if (!graphics_) image.color = style.bottom;
+    kit_.Face(o, rect.sizeDelta, style, catches);
     return o;
   }
 
@@ -168,7 +156,7 @@ class Builder {
  private:
   gfx::Graphics* graphics_;
   SceneTextures& owner_;
-  std::map<std::tuple<int, int, float, float, float, float>, ui::Sprite> panels_;
+  hudui::Builder kit_;
   ui::Sprite bar_;
 };
 
@@ -258,10 +246,12 @@ void BuildRecords(Builder& b, GameObject& canvas, MainMenu& menu) {
   // The column captions sit over the values: best height, best time, score.
   const char* captions[] = {"rocksBestHeight", "rocksBestTime", "recordsScore"};
   for (int c = 0; c < 3; ++c) {
-    RectSpec rect = Top(-170, {180, 60});
+    RectSpec rect = Top(-160, {180, 76});
     rect.anchoredPosition.x = columns[c + 1];
+    // Two lines where a language's words are long, rather than one line in small type.
     Builder::Label(card, std::string("Column") + std::to_string(c), rect, 28, kMuted, ui::TextAnchor::MiddleCenter,
-                   captions[c]);
+                   captions[c])
+        .wrap = true;
   }
   for (int i = 0; i < 7; ++i) {
     const float y = -250 - 135.0f * float(i);
@@ -307,7 +297,10 @@ Roster BuildRoster(Builder& b, GameObject& canvas, const std::string& name, cons
                                        {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f}, .sizeDelta = {100, 0}});
   auto& row = content.AddComponent<ui::HorizontalLayout>();
   row.paddingLeft = kCardGap / 2;
-  row.paddingRight = kCardGap / 2;
+  // One empty card's room after the last card: the arrows step the row by a card's share of the
+  // cards (a tenth, a seventh), which lands on each card only when the row scrolls that many
+  // cards' widths; without it every press fell a little short and the last card never came whole.
+  row.paddingRight = kCardGap / 2 + kCard.x + kCardGap;
   row.paddingTop = 10;
   row.spacing = kCardGap;
   scroll.content = &ui::RectOf(content);
@@ -602,6 +595,12 @@ void BuildCanvasContent(Builder& b, GameObject& canvas, MainMenu& menu) {
   Builder::Draw(loading, {}, {0.05f, 0.06f, 0.09f, 0.94f}, true);
   Builder::Label(loading, "Caption", Centre({0, 0}, {900, 140}), 84, kPaper, ui::TextAnchor::MiddleCenter, "loadingText",
                  false);
+  ui::Image& bar = b.Bar(loading, "LoadingBar", Centre({0, -150}, {720, 40}), {0.95f, 0.62f, 0.18f, 1});
+  bar.SetFillAmount(0);
+  // The track shows on the dark screen, so the part still to come can be seen.
+  if (Transform* track = bar.transform().parent())
+    if (auto* image = track->gameObject().GetComponent<ui::Image>()) image->color = {1, 1, 1, 0.22f};
+  menu.loadingBar = &bar;
   loading.SetActive(false);
   menu.loadingPanel = &loading;
   BuildMenuAnimations(canvas, column, loading, menu);
@@ -691,14 +690,28 @@ void BuildRagdoll(Scene& scene, MainMenu& menu, int peopleID, const Climbers& cl
 constexpr int kStudioLayer = 21;
 constexpr Vec3 kStudioAt{200, 0, 0};
 
-void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, const Climbers& climbers) {
+// Raise when the portraits change in a way the looks, the ragdoll and the build do not show.
+constexpr std::int64_t kPortraitVersion = 1;
+
+// Kept portraits where they match the looks and the ragdoll; the studio films the others on the
+// first frame and keeps them.
+void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, const Climbers& climbers, Builder& b) {
   gfx::Graphics* graphics = GetGraphics(scene.engine());
   if (!graphics) return;
   auto& studio = scene.CreateObject("PortraitStudio").AddComponent<PortraitStudio>();
   studio.mm = &menu;
   studio.owner = &textures;
   studio.looks = climbers.looks;
-  if (!climbers.ragdoll) return;
+  PictureKey looks;
+  looks.Add(kPortraitVersion).Add(std::int64_t{studio.size});
+  looks.Add(ReadTextResource("climbers/looks").value_or("")).Add(ReadTextResource("ragdoll").value_or(""));
+  for (std::size_t id = 0; id < menu.peopleIcons.size(); ++id) {
+    const std::string path = KeptPicturePath("portrait", PictureKey(looks).Add(static_cast<std::int64_t>(id)));
+    if (std::optional<gfx::Image> kept = LoadKeptPicture(path, studio.size, studio.size))
+      menu.peopleIcons[id] = b.Picture([&kept] { return *kept; });
+    if (!menu.peopleIcons[id]) studio.shots.push_back({.id = static_cast<int>(id), .path = path});
+  }
+  if (!climbers.ragdoll || studio.shots.empty()) return;
   const RagdollDef* ragdoll = &*climbers.ragdoll;
   const ClimberBody body = BuildClimberBody(scene, *ragdoll, {.position = kStudioAt, .holdPelvis = false, .name = "PortraitClimber"});
   if (!body.skin || !body.root) return;
@@ -730,10 +743,12 @@ void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Bu
   if (studio) {
     studio->mm = &menu;
     studio->owner = &textures;
+    menu.rockStudio = studio;
   }
   for (int i = 0; i < kRockFileCount; ++i) {
     const std::optional<std::vector<std::uint8_t>> bytes = files::ReadAll(RockPath(i), 4u << 20);
     const std::string kept = bytes ? RockPicturePath(*bytes) : std::string{};
+    if (studio && bytes) studio->current.push_back(kept);
     std::optional<gfx::Image> picture;
     if (graphics && bytes && files::Exists(kept)) picture = LoadRockPicture(kept);
     if (picture) {
@@ -789,7 +804,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   b.cupPicture = b.Picture([] { return menuart::Cup(160); });
   b.arrow = b.Picture([] { return menuart::Arrow(120, 220); });
   menu.peopleIcons.assign(climbers.looks.size(), ui::Sprite{});
-  BuildPortraitStudio(scene, menu, textures, climbers);
+  BuildPortraitStudio(scene, menu, textures, climbers, b);
   BuildRockPictures(scene, menu, textures, b);
 
   GameObject* canvas = scene.Find("Canvas");

@@ -1,5 +1,7 @@
 #include "menu/PortraitStudio.h"
 
+#include "look/ClimberLookShade.h"
+#include "look/KeptPictures.h"
 #include "look/SceneTextures.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuArt.h"
@@ -14,8 +16,13 @@ void PortraitStudio::Start() {
     const gfx::RenderTextureId target = graphics->CreateRenderTexture({.width = size, .height = size});
     if (target) {
       camera->targetTexture = target;
-      for (std::size_t id = 0; id < mm->peopleIcons.size() && id < skins.skinMeshs.size(); ++id) {
-        DressClimber(*skin, skins, static_cast<int>(id));
+      // The climber's shade belongs on a wall: on the portrait's bare sky it is a ghost of the
+      // raised arms behind the shoulders.
+      if (auto* shade = skin->GetComponent<ClimberShade>()) shade->SetEnabled(false);
+      for (const Shot& shot : shots) {
+        const std::size_t id = static_cast<std::size_t>(shot.id);
+        if (shot.id < 0 || id >= mm->peopleIcons.size() || id >= skins.skinMeshs.size()) continue;
+        DressClimber(*skin, skins, shot.id);
         if (!camera->Render()) break;
         std::optional<gfx::Image> picture = graphics->ReadPixels({target});
         if (!picture) break;
@@ -25,6 +32,7 @@ void PortraitStudio::Start() {
         if (!sprite) break;
         mm->peopleIcons[id] = sprite;
         ++taken_;
+        if (!shot.path.empty()) KeepPicture(shot.path, *picture);
       }
       camera->targetTexture = {};
       graphics->DestroyRenderTexture(target);

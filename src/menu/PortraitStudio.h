@@ -1,10 +1,12 @@
 #pragma once
 // The climbers' portraits taken from their real looks: on the menu's first frame a camera of its
 // own films a spare ragdoll, far off to the side, dressed as each climber in turn, and the
-// pictures become the menu's portraits. Then the spare climber and the camera are cleared away.
-// A climber that cannot be filmed (no ragdoll, no render target) gets a portrait painted from
-// the same look instead.
+// pictures become the menu's portraits and are kept in the data directory (named by the looks,
+// the ragdoll and the build), so a later start reads them and films nothing. Then the spare
+// climber and the camera are cleared away. A climber that cannot be filmed (no ragdoll, no
+// render target) gets a portrait painted from the same look instead.
 
+#include <string>
 #include <vector>
 
 #include "look/ClimberLook.h"
@@ -30,6 +32,11 @@ class PortraitStudio : public Behaviour<PortraitStudio> {
   // The same looks as data, for the painted portraits.
   std::vector<ClimberLook> looks;
   int size = 256;
+  struct Shot {
+    int id = 0;
+    std::string path;  // where the portrait is kept once filmed; empty: not kept
+  };
+  std::vector<Shot> shots;  // the climbers with no kept portrait
 
   void VisitRefs(RefVisitor& v) override { v(skin, camera, mm, owner); }
 

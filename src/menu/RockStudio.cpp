@@ -1,13 +1,11 @@
 #include "menu/RockStudio.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "look/KeptPictures.h"
 #include "menu/MainMenu.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "rock/RockFile.h"
@@ -33,72 +31,75 @@ void SetLayerAll(Transform& t, int layer) {
 }  // namespace
 
 std::string RockPicturePath(std::span<const std::uint8_t> rockFile) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (std::uint8_t byte : rockFile) h = (h ^ byte) * 1099511628211ull;
-  char key[17];
-  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(h));
-  return files::DataPath() + "/rockpicture-" + key + ".png";
+  return KeptPicturePath("rockpicture", PictureKey().Add(rockFile));
 }
 
 std::optional<gfx::Image> LoadRockPicture(const std::string& path) {
-  const files::FileRead read = files::ReadFile(path, 4u << 20);
-  if (!read.bytes) return std::nullopt;
-  std::optional<gfx::Image> picture = gfx::DecodePng(*read.bytes, path);
-  if (picture && (picture->width != kRockPictureWidth || picture->height != kRockPictureHeight)) {
-    log::Warning(path + ": a kept rock picture of the wrong size; filming it again");
-    return std::nullopt;
-  }
-  return picture;
+  return LoadKeptPicture(path, kRockPictureWidth, kRockPictureHeight);
 }
 
-void RockStudio::Start() {
+void RockStudio::Update() {
+  // Frames a player waits through before the menu answers; the filming comes after them.
+  constexpr int kFramesFirst = 2;
+  if (++frames_ > kFramesFirst && !done()) FilmNext();
+}
+
+void RockStudio::FilmAll() {
+  while (!done()) FilmNext();
+}
+
+void RockStudio::OnDestroy() {
+  if (gfx::Graphics* graphics = GetGraphics(engine()); graphics && target_) graphics->DestroyRenderTexture(target_);
+  target_ = {};
+}
+
+void RockStudio::FilmNext() {
+  const std::size_t n = next_++;
   gfx::Graphics* graphics = GetGraphics(engine());
-  if (!graphics || !mm || !owner || shots.empty()) return;
-  const gfx::RenderTextureId target =
-      graphics->CreateRenderTexture({.width = kRockPictureWidth, .height = kRockPictureHeight});
-  if (!target) return;
+  if (!graphics || !mm || !owner) return;
+  if (!target_) target_ = graphics->CreateRenderTexture({.width = kRockPictureWidth, .height = kRockPictureHeight});
+  if (!target_) return;
   Scene& scene = gameObject().scene();
-  for (std::size_t n = 0; n < shots.size(); ++n) {
-    const Shot& shot = shots[n];
-    if (shot.rockID < 0 || shot.rockID >= static_cast<int>(mm->rocksIcons.size())) continue;
-    const RockLoad load = LoadRock(shot.rockID);
-    if (!load) continue;
-    const RockDef& rock = *load.rock;
-    const Vec3 at{kRockStudioX - kRockSpacing * static_cast<float>(n), 0, 0};
-    GameObject& set = scene.CreateObject(ObjectDef{.name = "RockStudioSet", .position = at});
-    BuildRockSet(scene, rock, set.transform(), *owner);
-    SetLayerAll(set.transform(), kRockStudioLayer);
-    const float summit = std::max(rock.cup.y, rock.start.y + rock.height);
-    GameObject& o = scene.CreateObject(
-        ObjectDef{.name = "RockStudioCamera",
-                  .layer = kRockStudioLayer,
-                  .position = {at.x + rock.cup.x * 0.5f, summit + 0.9f - kViewHeight * 0.5f, kCameraZ}});
-    auto& camera = o.AddComponent<Camera>();
-    camera.orthographic = true;
-    camera.orthographicSize = kViewHeight * 0.5f;
-    camera.farClipPlane = 120;
-    camera.cullingMask = 1u << kRockStudioLayer;
-    camera.backgroundColor = rock.sky.top;
-    camera.SetEnabled(false);
-    camera.targetTexture = target;
-    std::optional<gfx::Image> picture;
-    if (camera.Render()) picture = graphics->ReadPixels({target});
-    camera.targetTexture = {};
-    set.SetActive(false);
-    engine().Destroy(set);
-    engine().Destroy(o);
-    if (!picture || picture->width != kRockPictureWidth || picture->height != kRockPictureHeight) continue;
-    picture->MakeOpaque();
-    const ui::Sprite sprite = MakePicture(graphics, *owner, [&] { return *picture; });
-    if (!sprite) continue;
-    mm->rocksIcons[static_cast<std::size_t>(shot.rockID)] = sprite;
-    ++taken_;
-    // A picture that cannot be kept is filmed again next time; the menu has it either way.
-    if (shot.path.empty()) continue;
-    if (std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(*picture))
-      files::WriteAtomic(shot.path, *png, {.sync = false});
-  }
-  graphics->DestroyRenderTexture(target);
+  const Shot& shot = shots[n];
+  if (shot.rockID < 0 || shot.rockID >= static_cast<int>(mm->rocksIcons.size())) return;
+  const RockLoad load = LoadRock(shot.rockID);
+  if (!load) return;
+  const RockDef& rock = *load.rock;
+  const Vec3 at{kRockStudioX - kRockSpacing * static_cast<float>(n), 0, 0};
+  const float summit = std::max(rock.cup.y, rock.start.y + rock.height);
+  GameObject& o = scene.CreateObject(
+      ObjectDef{.name = "RockStudioCamera",
+                .layer = kRockStudioLayer,
+                .position = {at.x + rock.cup.x * 0.5f, summit + 0.9f - kViewHeight * 0.5f, kCameraZ}});
+  // The rock under its own sky and before its own backdrop, as the climb shows it at the top.
+  GameObject& set = scene.CreateObject(ObjectDef{.name = "RockStudioSet", .position = at});
+  BuildRockSet(scene, rock, set.transform(), *owner, &o);
+  SetLayerAll(set.transform(), kRockStudioLayer);
+  SetLayerAll(o.transform(), kRockStudioLayer);
+  auto& camera = o.AddComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = kViewHeight * 0.5f;
+  camera.farClipPlane = 120;
+  camera.cullingMask = 1u << kRockStudioLayer;
+  camera.backgroundColor = rock.sky.top;
+  camera.SetEnabled(false);
+  camera.targetTexture = target_;
+  std::optional<gfx::Image> picture;
+  if (camera.Render()) picture = graphics->ReadPixels({target_});
+  camera.targetTexture = {};
+  set.SetActive(false);
+  engine().Destroy(set);
+  engine().Destroy(o);
+  if (!picture || picture->width != kRockPictureWidth || picture->height != kRockPictureHeight) return;
+  picture->MakeOpaque();
+  const ui::Sprite sprite = MakePicture(graphics, *owner, [&] { return *picture; });
+  if (!sprite) return;
+  mm->rocksIcons[static_cast<std::size_t>(shot.rockID)] = sprite;
+  ++taken_;
+  // A picture that cannot be kept is filmed again next time; the menu has it either way.
+  if (!shot.path.empty()) kept_ = KeepPicture(shot.path, *picture) || kept_;
+  // Once the last new picture is kept, the pictures of rock files as they were before go.
+  if (done() && kept_ && !current.empty()) PruneKeptPictures("rockpicture", current);
 }
 
 }  // namespace crux

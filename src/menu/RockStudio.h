@@ -1,8 +1,10 @@
 #pragma once
 // The rocks' pictures taken from their real scenes: the face below the summit and the cup on it,
 // filmed once by a camera of its own far off to the side, and kept as PNG files in the data
-// directory named by a hash of the rock file's bytes, so a later start reads them instead and a
-// changed rock is filmed afresh. Where nothing renders the painted pictures stay.
+// directory named by a hash of the rock file's bytes and the build, so a later start reads them instead and a
+// changed rock is filmed afresh. A rock a frame is filmed after the menu's first frames, or what
+// is left all at once when the rocks roster opens, so the first frame does not wait for them. Where
+// nothing renders the painted pictures stay.
 
 #include <cstdint>
 #include <optional>
@@ -37,16 +39,29 @@ class RockStudio : public Behaviour<RockStudio> {
   Ref<MainMenu> mm;
   Ref<SceneTextures> owner;
   std::vector<Shot> shots;  // the rocks with no kept picture
+  // Every rock's picture path, kept or to be filmed: once a new one is kept, the others go.
+  std::vector<std::string> current;
 
   void VisitRefs(RefVisitor& v) override { v(mm, owner); }
 
   int taken() const { return taken_; }
+  bool done() const { return next_ >= shots.size(); }
+  // Films every rock still waiting, now: the roster that shows them is opening.
+  void FilmAll();
 
  protected:
-  void Start() override;
+  // A rock a frame, once the menu's first frames (the ones a player waits for) are drawn.
+  void Update() override;
+  void OnDestroy() override;
 
  private:
+  void FilmNext();
+
+  gfx::RenderTextureId target_;
+  std::size_t next_ = 0;
+  int frames_ = 0;
   int taken_ = 0;
+  bool kept_ = false;
 };
 
 }  // namespace crux

@@ -37,6 +37,9 @@ std::string ConfigPath();
 // The content directory (descriptions document, rocks, sounds, shaders): CRUX_CONTENT_DIR when
 // set, else content/ beside the executable's share folder, else the source tree's content/.
 std::string ContentPath();
+// A mark of the program file the game runs from (its size and time), which changes with every
+// build: pictures the game paints and keeps are made again once after an update.
+std::string ProgramStamp();
 
 bool Exists(const std::string& path);
 // Removes a file; true when it is gone afterwards.

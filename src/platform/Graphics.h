@@ -91,9 +91,9 @@ class Graphics {
   // True when off-screen targets work and the full-screen pass shaders compile.
   virtual bool SupportsImageEffects() = 0;
 
-  // Textures. `pixels` is an Image-layout RGBA8 buffer of width*height*4 bytes (top row first),
-  // or empty; rectangles count pixels from the top left. In texture coordinates (0, 0) is the
-  // picture's lower-left corner, as in render targets.
+  // Textures. `pixels` is an Image-layout buffer of width*height texels (top row first; four
+  // bytes each, one for Alpha8), or empty; rectangles count pixels from the top left. In texture
+  // coordinates (0, 0) is the picture's lower-left corner, as in render targets.
   virtual TextureId CreateTexture(const TextureDef& def, std::span<const std::uint8_t> pixels = {}) = 0;
   // A PNG file; none (with a log line) when it does not decode.
   virtual TextureId LoadTexture(const std::string& path, const TextureDef& def = {}) = 0;

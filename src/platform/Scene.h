@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +76,12 @@ class Scene {
   static std::uint64_t ContentsVersion();
   static void ContentsChanged();
 
+  // For a builder: more of this scene's building, for a later frame boundary while its load is
+  // held back (a step a boundary, so that the running scene goes on drawing and its loading
+  // screen can show how far the building has got), else before it activates. Steps run in the
+  // order given; on a scene already running a step runs at once.
+  void BuildLater(std::function<void(Scene&)> step);
+
   std::vector<GameObject*> rootObjects() const;
   // Objects not destroyed, children included.
   std::vector<GameObject*> objects() const;
@@ -88,6 +96,7 @@ class Scene {
   std::string name_;
   State state_ = State::Building;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::deque<std::function<void(Scene&)>> laterSteps_;
 };
 
 }  // namespace crux

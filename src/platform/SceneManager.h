@@ -5,7 +5,9 @@
 // Loading, step by step (all at frame boundaries, on the main thread):
 // 1. LoadSceneAsync(name) queues the load and returns at once (progress 0).
 // 2. At the next frame boundary the builder fills a new scene that is not running: no hook of it
-//    runs and no lookup finds it. progress() is then 0.9.
+//    runs and no lookup finds it. Steps the builder left for later (Scene::BuildLater) run one
+//    a boundary while the load is held back, all at once when it is not; progress() climbs with
+//    them and is 0.9 once the scene is built.
 // 3. At the first frame boundary where allowSceneActivation is true (the same boundary when it
 //    was never held back) the running scene is unloaded and the new one activated:
 //    a. engine systems hear OnSceneUnload(old);
@@ -52,6 +54,9 @@ class AsyncOperation {
   float progress_ = 0;
 };
 
+// An operation's progress once its scene is built, before it activates.
+inline constexpr float kSceneBuiltProgress = 0.9f;
+
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneManager {
@@ -88,7 +93,10 @@ class SceneManager {
   struct Pending {
     std::shared_ptr<AsyncOperation> op;
     std::unique_ptr<Scene> scene;  // built, not yet running
+    int stepsDone = 0;              // the builder and the later steps run so far
   };
+  // Runs the head's next later step; false when none is left.
+  bool BuildStep(Pending& head);
   std::unique_ptr<Scene> NewScene(std::string name);
   void Unload(std::unique_ptr<Scene> scene);
   void Activate(Scene& scene);

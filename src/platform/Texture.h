@@ -17,12 +17,18 @@ using TextureId = Handle<struct TextureTag>;
 
 enum class TextureFilter { Nearest, Linear, Mipmapped };
 enum class TextureWrap { Clamp, Repeat };
+// Alpha8 keeps one byte a texel and samples as white with that alpha: text coverage at a
+// quarter of the memory of RGBA.
+enum class TextureFormat { Rgba8, Alpha8 };
+
+constexpr int BytesPerTexel(TextureFormat format) { return format == TextureFormat::Alpha8 ? 1 : 4; }
 
 struct TextureDef {
   int width = 0;
   int height = 0;
   TextureFilter filter = TextureFilter::Linear;
   TextureWrap wrap = TextureWrap::Clamp;
+  TextureFormat format = TextureFormat::Rgba8;
 };
 
 struct TextureSize {

@@ -175,8 +175,10 @@ ClimberBody BuildClimberBody(const ClimberLook& look) {
     float sin = Length(side), cos = Dot(Vec3{0, 1, 0}, dir);
     Quat q = sin > 1e-5f ? Quat::AngleAxis(std::atan2(sin, cos) * 180 / kPi, side)
                          : (cos < 0 ? Quat::AngleAxis(180, {0, 0, 1}) : Quat{});
-    Mat4 pose = Mat4::TRS((part.from + part.to) * 0.5f, q, {1, 1, 1});
+    const Vec3 centre = (part.from + part.to) * 0.5f;
+    Mat4 pose = Mat4::TRS(centre, q, {1, 1, 1});
     body.restPose.push_back(pose);
+    body.restParts.push_back({centre, q});
     body.mesh.bindposes.push_back(pose.RigidInverse());
     Mesh capsule = BuildCapsule(part.radius, std::max(0.0f, length * 0.5f), 12, 8, part.color);
     auto base = static_cast<std::uint32_t>(body.mesh.vertices.size());
@@ -220,7 +222,7 @@ Image BuildRockTexture(int size, std::uint32_t seed) {
       const float grain = Hash(x % size, y % size, seed + 31) - 0.5f;
       const float bend = wrapped(u, v, 1, seed + 5) - 0.5f;
       const float bedding =
-          std::sin(2.0f * 3.14159265f * (static_cast<float>(y) / static_cast<float>(size) * 3.0f + bend * 0.6f));
+          std::sin(2.0f * kPi * (static_cast<float>(y) / static_cast<float>(size) * 3.0f + bend * 0.6f));
       const float ridge = std::abs(wrapped(u + bend * 0.5f, v, 2, seed + 9) - 0.5f);
       const float crack = 1 - std::min(1.0f, ridge * 40);
       const float lip = ridge > 0.03f && ridge < 0.06f && wrapped(u, v, 2, seed + 9) > 0.5f ? 1.0f : 0.0f;

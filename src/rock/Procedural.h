@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "common/Quat.h"
+#include "common/Vec3.h"
 #include "platform/Image.h"
 #include "climber/RagdollDef.h"
 #include "platform/Mesh.h"
@@ -43,9 +45,14 @@ struct ClimberLook {
 // Fifteen parts in the order of the ragdoll's body parts: pelvis, spine, left upper arm,
 // forearm, hand, right upper arm, forearm, hand, head, left thigh, calf, foot, right thigh,
 // calf, foot. Vertex i of part p follows bone p alone.
+struct PartPose {
+  crux::Vec3 position;
+  crux::Quat rotation;
+};
 struct ClimberBody {
   crux::gfx::Mesh mesh;                   // skinned, with bind poses
   std::vector<crux::gfx::Mat4> restPose;  // each part's transform in the bind pose
+  std::vector<PartPose> restParts;        // the same, for bones that are objects' transforms
 };
 ClimberBody BuildClimberBody(const ClimberLook& look = {});
 

@@ -353,7 +353,10 @@ Mesh Gradient(float x0, float y0, float x1, float y1, Color bottom, Color top) {
 
 Mesh Skyline(const BackgroundLayer& layer, float width, Color haze) {
   Mesh m;
-  const int n = 96;
+  // A vertex every half metre or closer, however wide; a wood's tips closer still.
+  const float spacing = layer.kind == BackgroundKind::Forest ? 0.14f : 0.5f;
+  const int n = std::max(96, static_cast<int>(std::ceil(width / spacing)));
+  const float step = width / static_cast<float>(n);
   const float amp = layer.amplitude;
   const std::uint32_t seed = layer.seed;
   // Far layers sink into the air: the one at 70 m about half way to the horizon's colour.
@@ -363,8 +366,9 @@ Mesh Skyline(const BackgroundLayer& layer, float width, Color haze) {
   const Color foot = Mix(body, haze, 0.55f + air * 0.5f);
   const Color snow{0.95f, 0.97f, 1.0f, 1};
   for (int i = 0; i <= n; ++i) {
-    float x = -width * 0.5f + width * static_cast<float>(i) / n;
+    float x = -width * 0.5f + step * static_cast<float>(i);
     float top = 0;
+    float ridge = -1;  // the skyline's body under any fine tips; below 0: the skyline itself
     switch (layer.kind) {
       case BackgroundKind::Mountains:
       case BackgroundKind::SnowPeaks: {
@@ -377,13 +381,25 @@ Mesh Skyline(const BackgroundLayer& layer, float width, Color haze) {
         top = amp * (0.5f + 0.5f * std::sin(x * 0.35f + static_cast<float>(seed))) * Noise(x * 0.2f, 2.5f, seed);
         break;
       case BackgroundKind::Mesas: {
-        float v = Noise(x * 0.15f, 3.5f, seed);
-        top = amp * (v > 0.55f ? 1.0f : (v > 0.4f ? (v - 0.4f) / 0.15f : 0.1f));
+        // Tables with steep sides, but none ruler-straight: each stands at its own height and its
+        // cap is worn; between them the land is broken into low buttes.
+        const float v = Noise(x * 0.24f, 3.5f, seed);
+        const float table = 0.6f + 0.4f * Noise(x * 0.11f, 7.5f, seed + 5) + 0.05f * Noise(x * 1.4f, 8.5f, seed + 6);
+        const float floor = 0.06f + 0.3f * std::pow(Noise(x * 0.45f, 5.5f, seed + 7), 2.0f);
+        const float rise = std::clamp((v - 0.5f) / 0.1f, 0.0f, 1.0f);
+        top = amp * (floor + (table - floor) * rise * rise * (3 - 2 * rise));
         break;
       }
-      case BackgroundKind::Forest:
-        top = amp * (0.6f + 0.4f * Noise(x * 0.3f, 4.5f, seed)) + (i % 2 ? 0.45f : 0.0f) * amp;
+      case BackgroundKind::Forest: {
+        // Small tree tips of their own heights and spacing between dips, over the wood's own
+        // rise and fall: a far wood, not a saw.
+        const bool tip = i % 2 == 1;
+        if (i > 0 && i < n) x += (Hash(i, 9, seed) - 0.5f) * 0.6f * step;
+        ridge = amp * (0.6f + 0.4f * Noise(x * 0.3f, 4.5f, seed) + 0.2f * Noise(x * 1.1f, 5.5f, seed + 1));
+        const float h = Hash(i, 10, seed);
+        top = ridge + (tip ? amp * (0.08f + 0.4f * h * h) : amp * 0.04f * Hash(i, 11, seed));
         break;
+      }
       case BackgroundKind::Sea:
         top = 0.02f * std::sin(x * 3.0f);
         break;
@@ -391,12 +407,14 @@ Mesh Skyline(const BackgroundLayer& layer, float width, Color haze) {
         break;
     }
     // Four rows: far below, the foot lost in the haze, the body a little under the skyline, the
-    // crest.
-    float under = top - std::max(0.4f, amp * 0.3f);
+    // crest. The foot follows the skyline down, so the haze has no edge of its own: a straight
+    // one reads as a horizon ruled across the layer.
+    float under = (ridge < 0 ? top : ridge) - std::max(0.4f, amp * 0.3f);
     Color crest = crestLight;
     if (layer.kind == BackgroundKind::SnowPeaks && top > amp * 0.55f) crest = Mix(snow, haze, air * 0.5f);
     if (layer.kind == BackgroundKind::Sea) crest = Mix(body, {1, 1, 1, 1}, 0.35f);
-    m.vertices.insert(m.vertices.end(), {{x, -30, 0}, {x, std::min(0.0f, under - 1), 0}, {x, under, 0}, {x, top, 0}});
+    const float fade = (1.0f + 0.5f * amp) * (0.7f + 0.6f * Noise(x * 0.4f, 6.5f, seed + 8));
+    m.vertices.insert(m.vertices.end(), {{x, -30, 0}, {x, under - fade, 0}, {x, under, 0}, {x, top, 0}});
     m.colors.insert(m.colors.end(), {foot, foot, body, crest});
   }
   std::vector<std::uint32_t> tris;
@@ -414,7 +432,7 @@ Mesh Clouds(const BackgroundLayer& layer, float tileWidth) {
   Mesh m;
   std::vector<std::uint32_t> tris;
   const int perTile = 4, puffs = 5, k = 16;
-  for (int copy = -1; copy <= 1; ++copy)
+  for (int copy = -kCloudCopies / 2; copy <= kCloudCopies / 2; ++copy)
     for (int c = 0; c < perTile; ++c) {
       float cx = (static_cast<float>(c) + Hash(c, 1, layer.seed) * 0.6f) * tileWidth / perTile +
                  static_cast<float>(copy) * tileWidth - tileWidth * 0.5f;

@@ -44,8 +44,9 @@ gfx::Mesh Gradient(float x0, float y0, float x1, float y1, gfx::Color bottom, gf
 // between it and the rock pales it toward `haze` (the sky at the horizon), most at its foot and
 // most for the farthest layers.
 gfx::Mesh Skyline(const BackgroundLayer& layer, float width, gfx::Color haze);
-// Soft clouds over one tile of `tileWidth`, drawn three times across so a scroll by one tile is
-// seamless.
+// Soft clouds over one tile of `tileWidth`, drawn kCloudCopies times side by side so a scroll by
+// one tile is seamless and the widest window sees no end to them.
+inline constexpr int kCloudCopies = 9;
 gfx::Mesh Clouds(const BackgroundLayer& layer, float tileWidth);
 
 // The water's front, `columns` wide: its top row is what the surface animation moves.

@@ -20,14 +20,14 @@ inline float Hash(int x, int y, std::uint32_t seed) {
 }
 
 // Value noise in 0..1. With `periodY` above 0 the lattice repeats every that many cells in y, so
-// a texture made from it tiles upward.
-inline float Noise(float x, float y, std::uint32_t seed, int periodY = 0) {
+// a texture made from it tiles upward; `periodX` likewise across.
+inline float Noise(float x, float y, std::uint32_t seed, int periodY = 0, int periodX = 0) {
   int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
   auto s = [](float t) { return t * t * (3 - 2 * t); };
   float fx = s(x - static_cast<float>(xi)), fy = s(y - static_cast<float>(yi));
-  auto wrap = [periodY](int v) { return periodY > 0 ? ((v % periodY) + periodY) % periodY : v; };
-  int y0 = wrap(yi), y1 = wrap(yi + 1);
-  float a = Hash(xi, y0, seed), b = Hash(xi + 1, y0, seed), c = Hash(xi, y1, seed), d = Hash(xi + 1, y1, seed);
+  auto wrap = [](int v, int period) { return period > 0 ? ((v % period) + period) % period : v; };
+  int y0 = wrap(yi, periodY), y1 = wrap(yi + 1, periodY), x0 = wrap(xi, periodX), x1 = wrap(xi + 1, periodX);
+  float a = Hash(x0, y0, seed), b = Hash(x1, y0, seed), c = Hash(x0, y1, seed), d = Hash(x1, y1, seed);
   return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
 }
 

@@ -33,6 +33,8 @@ constexpr float kSkyZ = 90;
 constexpr int kPieceQueue = queue::kOpaque - 15;
 constexpr int kWallQueue = queue::kOpaque - 10;
 constexpr float kCloudTile = 18;
+// Metres either side of the middle the sky and the background layers reach.
+constexpr float kBackdropHalfWidth = 80;
 // A crack's pieces wider than this may carry moss, this many in a hundred of them.
 constexpr float kMossyTopWidth = 0.6f;
 constexpr unsigned kMossyCrackPercent = 30;
@@ -44,6 +46,9 @@ struct Builder {
   Graphics* graphics;
   SceneTextures* assets = nullptr;
   TextureId wallPicture;  // once the wall is built
+  // A wall painted here is kept for later starts; a set filmed once and cleared away reads a
+  // kept one but leaves the keeping to the climbs.
+  bool keepWall = true;
   Transform* root = nullptr;  // the rock's own objects go under it; none: the scene's top
 
   ShaderId Shader(const char* name) const { return graphics ? graphics->FindShader(name) : ShaderId{}; }
@@ -79,7 +84,7 @@ struct Builder {
     const float across = rock.palette.faceWidth * 1.08f;
     const int width = 512, height = static_cast<int>(std::lround(width * rockmesh::kWallTileHeight / across));
     rockmesh::WallPictures pictures =
-        rockmesh::PaintWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow);
+        rockmesh::KeptWall(rock.palette, across, rockmesh::kWallTileHeight, width, height, withSnow, keepWall);
     auto upload = [&](const Image& picture) {
       if (picture.Empty()) return TextureId{};
       TextureId t = graphics->CreateTexture({.width = picture.width,
@@ -129,15 +134,27 @@ void BuildSky(Builder& b, GameObject& camera) {
   auto sky = b.Unlit(false, kWallQueue - queue::kOpaque);
   sky->depthWrite = false;
   GameObject& skyObject = b.Child("Sky", camera.transform(), {0, 0, kSkyZ - kCameraZ});
-  b.Draw(skyObject, rockmesh::Gradient(-12, -9, 12, 9, rock.sky.horizon, rock.sky.top), sky)
+  // Far wider than any window, and the horizon's colour on down below the gradient: a wide or
+  // a resized window sees no end to the sky.
+  b.Draw(skyObject, rockmesh::Gradient(-kBackdropHalfWidth, -9, kBackdropHalfWidth, 9, rock.sky.horizon, rock.sky.top),
+         sky)
+      .GetComponent<MeshRenderer>()
+      ->sortingOrder = 1;
+  b.Draw(b.Child("SkyBelow", skyObject.transform()),
+         rockmesh::Gradient(-kBackdropHalfWidth, -kBackdropHalfWidth, kBackdropHalfWidth, -9, rock.sky.horizon,
+                            rock.sky.horizon),
+         sky)
       .GetComponent<MeshRenderer>()
       ->sortingOrder = 1;
 
-  GameObject& background = b.scene.CreateObject("Background");
+  GameObject& background = b.scene.CreateObject(ObjectDef{.name = "Background", .parent = b.root});
+  // Already where the camera puts it: a picture filmed before the first frame has it in place.
+  const float cameraY = camera.transform().position().y;
   int order = 0;
   for (const BackgroundLayer& layer : rock.background) {
-    GameObject& o = b.scene.CreateObject(
-        ObjectDef{.name = "Layer", .parent = &background.transform(), .position = {0, layer.base, layer.z}});
+    GameObject& o = b.scene.CreateObject(ObjectDef{.name = "Layer",
+                                                   .parent = &background.transform(),
+                                                   .position = {0, cameraY * (1 - layer.follow) + layer.base, layer.z}});
     auto& follow = o.AddComponent<FollowHeight>();
     follow.target = camera.transform();
     follow.follow = layer.follow;
@@ -152,8 +169,9 @@ void BuildSky(Builder& b, GameObject& camera) {
     } else {
       auto m = b.Unlit(false, kWallQueue - queue::kOpaque);
       m->depthWrite = false;
-      b.Draw(o, rockmesh::Skyline(layer, 60, rock.sky.horizon), m).GetComponent<MeshRenderer>()->sortingOrder =
-          2 + order++;
+      b.Draw(o, rockmesh::Skyline(layer, 2 * kBackdropHalfWidth, rock.sky.horizon), m)
+          .GetComponent<MeshRenderer>()
+          ->sortingOrder = 2 + order++;
     }
   }
 }
@@ -367,10 +385,12 @@ void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& o
   if (options.canvas) BuildCanvas(scene);
 }
 
-void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets) {
+void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets, GameObject* camera) {
   Builder b{scene, rock, GetGraphics(scene.engine())};
   b.assets = &assets;
   b.root = &root;
+  if (camera) BuildSky(b, *camera);
+  b.keepWall = false;
   const rockmesh::WallShape wall = BuildWall(b);
   BuildPieces(b, b.Grain(), wall);
   BuildDecorations(b);

@@ -47,9 +47,12 @@ void BuildRockScene(Scene& scene, const RockDef& rock, const RockSceneOptions& o
 // only a camera over an empty sky (the log says why) and gives false.
 bool BuildRockSceneFromFile(Scene& scene, int rockId, const RockSceneOptions& options = {});
 
-// The rock alone (wall, pieces, decorations, water and cup) under `root`, with no camera, sky
-// or canvas: for filming it beside another scene's content. Its textures go to `assets`.
-void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets);
+// The rock alone (wall, pieces, decorations, water and cup) under `root`, with no camera or
+// canvas: for filming it beside another scene's content. Its textures go to `assets`. Given the
+// camera that films it, its sky hangs on that camera and its background layers stand under
+// `root` where that camera sees them.
+void BuildRockSet(Scene& scene, const RockDef& rock, Transform& root, SceneTextures& assets,
+                  GameObject* camera = nullptr);
 
 // Keeps a background layer at a fraction of the camera's climb: y = camera y × (1 − follow) +
 // base, so a far layer (follow near 0) barely moves on screen while the rock scrolls by.

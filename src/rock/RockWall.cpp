@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "look/KeptPictures.h"
 #include "rock/Procedural.h"
 #include "rock/RockNoise.h"
 
@@ -101,6 +104,40 @@ Mesh Wall(const RockDef& rock, float foot) {
   return face;
 }
 
+namespace {
+
+// Raise when the painting changes in a way its inputs do not show.
+constexpr std::int64_t kWallPaintVersion = 2;
+
+std::string KeptWallPath(const RockPalette& pal, float across, float tall, int width, int height, bool snowy) {
+  PictureKey key;
+  key.Add(kWallPaintVersion).Add(across).Add(tall).Add(std::int64_t{width}).Add(std::int64_t{height});
+  key.Add(std::int64_t{snowy});
+  for (const Color& c : {pal.rock, pal.rockDark, pal.crevice, pal.face, pal.faceDark, pal.moss, pal.snow})
+    key.Add(c.r).Add(c.g).Add(c.b).Add(c.a);
+  key.Add(pal.snowLine).Add(std::int64_t{pal.grainSeed}).Add(pal.grainScale).Add(pal.strata).Add(pal.faceWidth);
+  key.Add(pal.blockShape);
+  return KeptPicturePath("wall", key);
+}
+
+}  // namespace
+
+WallPictures KeptWall(const RockPalette& pal, float across, float tall, int width, int height, bool withSnow,
+                      bool keep) {
+  const std::string plainPath = KeptWallPath(pal, across, tall, width, height, false);
+  const std::string snowyPath = withSnow ? KeptWallPath(pal, across, tall, width, height, true) : std::string{};
+  WallPictures out;
+  if (std::optional<Image> plain = LoadKeptPicture(plainPath, width, height)) out.plain = std::move(*plain);
+  if (withSnow)
+    if (std::optional<Image> snowy = LoadKeptPicture(snowyPath, width, height)) out.snowy = std::move(*snowy);
+  if (!out.plain.Empty() && (!withSnow || !out.snowy.Empty())) return out;
+  out = PaintWall(pal, across, tall, width, height, withSnow);
+  if (!keep) return out;
+  KeepPicture(plainPath, out.plain);
+  if (withSnow) KeepPicture(snowyPath, out.snowy);
+  return out;
+}
+
 WallPictures PaintWall(const RockPalette& pal, float across, float tall, int width, int height, bool withSnow) {
   WallPictures out;
   out.plain = {width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
@@ -123,17 +160,21 @@ WallPictures PaintWall(const RockPalette& pal, float across, float tall, int wid
   }
   const int rows = std::max(2, 2 * static_cast<int>(std::lround(tall / cellTall * 0.5f)));
   const float cellH = tall / static_cast<float>(rows);
+  // Whole blocks across as well: the ground wears the picture side by side, far past the wall.
+  const int cols = std::max(1, static_cast<int>(std::lround(across / cellW)));
+  cellW = across / static_cast<float>(cols);
   const float jitterX = columns ? 0.2f : 0.85f, jitterY = coursed ? 0.3f : (columns ? 0.9f : 0.8f);
-  // A noise of `perMetre` cells a metre across and about that upward, repeating with the picture.
-  auto tiled = [tall](float x, float y, float perMetre, std::uint32_t s) {
-    const int period = std::max(1, static_cast<int>(std::lround(perMetre * tall)));
-    return Noise(x * perMetre, y * static_cast<float>(period) / tall, s, period);
+  // A noise of about `perMetre` cells a metre, repeating with the picture both ways.
+  auto tiledStretched = [tall, across](float x, float y, float acrossPerMetre, float upPerMetre, std::uint32_t s) {
+    const int up = std::max(1, static_cast<int>(std::lround(upPerMetre * tall)));
+    const int side = std::max(1, static_cast<int>(std::lround(acrossPerMetre * across)));
+    return Noise(x * static_cast<float>(side) / across, y * static_cast<float>(up) / tall, s, up, side);
   };
-  auto tiledStretched = [tall](float x, float y, float acrossPerMetre, float upPerMetre, std::uint32_t s) {
-    const int period = std::max(1, static_cast<int>(std::lround(upPerMetre * tall)));
-    return Noise(x * acrossPerMetre, y * static_cast<float>(period) / tall, s, period);
+  auto tiled = [&tiledStretched](float x, float y, float perMetre, std::uint32_t s) {
+    return tiledStretched(x, y, perMetre, perMetre, s);
   };
   auto wrapRow = [rows](int j) { return ((j % rows) + rows) % rows; };
+  auto wrapColumn = [cols](int i) { return ((i % cols) + cols) % cols; };
   const Color stain = Mix(Scaled(pal.faceDark, 0.72f), pal.crevice, 0.25f);
   const Color mossDeep = Mix(Scaled(pal.moss, 0.7f), pal.faceDark, 0.2f);
 
@@ -201,11 +242,11 @@ WallPictures PaintWall(const RockPalette& pal, float across, float tall, int wid
         // Neighbouring pixels mostly share their cell: its nine candidates are kept.
         nearX = ix, nearY = iy;
         for (int k = 0; k < 9; ++k) {
-          const int i = ix + k % 3 - 1, j = iy + k / 3 - 1, jw = wrapRow(j);
+          const int i = ix + k % 3 - 1, j = iy + k / 3 - 1, iw = wrapColumn(i), jw = wrapRow(j);
           const float shift = (coursed || columns) && (jw & 1) ? 0.5f : 0.0f;
-          near[k] = {{static_cast<float>(i) + shift + 0.5f + (Hash(i, jw, seed) - 0.5f) * jitterX,
-                      static_cast<float>(j) + 0.5f + (Hash(i, jw, seed + 1) - 0.5f) * jitterY},
-                     i,
+          near[k] = {{static_cast<float>(i) + shift + 0.5f + (Hash(iw, jw, seed) - 0.5f) * jitterX,
+                      static_cast<float>(j) + 0.5f + (Hash(iw, jw, seed + 1) - 0.5f) * jitterY},
+                     iw,
                      jw};
         }
       }

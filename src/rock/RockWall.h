@@ -24,6 +24,10 @@ struct WallPictures {
 };
 // `across` x `tall` metres of the wall's picture, `width` x `height` pixels, tiling upward.
 WallPictures PaintWall(const RockPalette& palette, float across, float tall, int width, int height, bool withSnow);
+// The same pictures kept in the data directory by an earlier start, under a key of everything
+// the painting takes: read back where a sound copy is kept, else painted (and kept, if `keep`).
+WallPictures KeptWall(const RockPalette& palette, float across, float tall, int width, int height, bool withSnow,
+                      bool keep = true);
 // The part of `wall` above the snow line, to wear the snowy picture: the same surface and uvs,
 // its alpha fading in over the first metres. Empty when the wall stays below the snow line.
 gfx::Mesh WallSnow(const gfx::Mesh& wall, const RockPalette& palette, float foot);

@@ -12,7 +12,7 @@ std::string RockSceneName(int rockId) { return "Rock" + std::to_string(rockId + 
 void RegisterGameScenes(SceneManager& scenes) {
   scenes.Register(kMainMenuScene, [](Scene& scene) { BuildMainMenuScene(scene); });
   for (int id = 0; id < kRockFileCount; ++id)
-    scenes.Register(RockSceneName(id), [id](Scene& scene) { BuildClimbScene(scene, id); });
+    scenes.Register(RockSceneName(id), [id](Scene& scene) { BuildClimbSceneInSteps(scene, id); });
 }
 
 void RegisterRockScenes(SceneManager& scenes) {

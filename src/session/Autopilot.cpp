@@ -249,7 +249,7 @@ int Autopilot::MissesAt(Vec3 at) const {
   return n;
 }
 
-std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
+std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view, RandomStream* pick) const {
   auto lh = view.Part(BodyPart::LHand), rh = view.Part(BodyPart::RHand), spine = view.Part(BodyPart::Spine);
   if (!spine || throws_.empty()) return std::nullopt;
   // The jump starts from the holding hands, else from both.
@@ -306,6 +306,7 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
   const Throw* bestThrow = nullptr;
   float bestScore = 0;
   Vec3 bestAt;
+  std::vector<Move> seen;  // every throw that lands on rock, for a random pick
   for (const Throw& t : throws_) {
     const Vec3 apex = from + t.apex + Vec3{0, tuning_.overshoot, 0};
     std::optional<Vec3> hit;
@@ -335,6 +336,7 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
     // Caught against a side or from under a roof: the hand holds, but hangs below its top.
     if (solid(*hit + Vec3{0, tuning_.pathStep * 2, 0})) gain -= tuning_.sideGrabCost;
     if (gain < -tuning_.dropDepth) continue;
+    if (pick) seen.push_back({.h = t.h, .v = t.v, .target = *hit});
     // A throw that gains nothing only moves along the rock: worth it only when nothing climbs.
     const float score = (gain < tuning_.minStep ? gain - tuning_.sidestepCost : gain) - tuning_.sideWeight * std::abs(t.apex.x) -
                         tuning_.failWeight * static_cast<float>(MissesAt(*hit));
@@ -342,29 +344,28 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view) const {
   }
   Trace("choose from (%.2f,%.2f): %zu throws, %zu pieces near, best %s", from.x, from.y, throws_.size(),
                  near.size(), bestThrow ? "found" : "none");
+  if (pick) {
+    if (seen.empty()) return std::nullopt;
+    return seen[pick->Index(seen.size())];
+  }
   if (!bestThrow) return std::nullopt;
   return Move{.h = bestThrow->h, .v = bestThrow->v, .target = bestAt};
 }
 
-float Autopilot::Draw() {
-  // splitmix64: the run's own sequence, apart from the game's generator, so the pilot's choices
-  // never shift the game's draws.
-  std::uint64_t z = (rng_ += 0x9e3779b97f4a7c15ull);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  z ^= z >> 31;
-  return static_cast<float>(z >> 40) / static_cast<float>(1 << 23) - 1.0f;
-}
+float Autopilot::Draw() { return rng_.Range(-1.0f, 1.0f); }
 
 std::optional<Autopilot::Walls> Autopilot::ChimneyAt(const ClimbView& view) const {
   const auto spine = view.Part(BodyPart::Spine);
   if (!spine) return std::nullopt;
   const float reach = tuning_.chimneyReach;
+  std::vector<float> probes(tuning_.wallProbes.begin(), tuning_.wallProbes.end());
+  if (view.Standing()) probes.push_back(tuning_.standingProbe);
+  const float above = std::max(tuning_.wallAbove, *std::max_element(probes.begin(), probes.end()) + tuning_.wallProbeStep);
   std::vector<const std::vector<Vec3>*> near;
   for (const auto& poly : view.rock) {
     float x0 = poly[0].x, x1 = x0, y0 = poly[0].y, y1 = y0;
     for (Vec3 q : poly) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-    if (x1 > spine->x - reach && x0 < spine->x + reach && y1 > spine->y - tuning_.wallBelow && y0 < spine->y + tuning_.wallAbove)
+    if (x1 > spine->x - reach && x0 < spine->x + reach && y1 > spine->y - tuning_.wallBelow && y0 < spine->y + above)
       near.push_back(&poly);
   }
   auto solid = [&](float x, float y) {
@@ -374,7 +375,7 @@ std::optional<Autopilot::Walls> Autopilot::ChimneyAt(const ClimbView& view) cons
   };
   // The legs, the chest and the raised hands: the nearest face at any of them.
   std::optional<float> left, right;
-  for (float dy : tuning_.wallProbes) {
+  for (float dy : probes) {
     const float y = spine->y + dy;
     for (float d = 0; d <= reach; d += tuning_.wallProbeStep)
       if (solid(spine->x - d, y)) {
@@ -391,6 +392,33 @@ std::optional<Autopilot::Walls> Autopilot::ChimneyAt(const ClimbView& view) cons
   return Walls{*left, *right};
 }
 
+int Autopilot::RoofWindow(const ClimbView& view, Walls walls) const {
+  const auto spine = view.Part(BodyPart::Spine);
+  if (!spine) return 0;
+  const float middle = (walls.left + walls.right) * 0.5f;
+  std::optional<float> roof;
+  for (float d = tuning_.roofFrom; d <= tuning_.roofLook && !roof; d += tuning_.wallProbeStep)
+    for (const auto& poly : view.rock)
+      if (Inside(poly, {middle, spine->y + d, 0})) {
+        roof = spine->y + d;
+        break;
+      }
+  if (!roof) return 0;
+  // How far out from the middle the first rock lies on each side, just under the roof.
+  const float y = *roof - tuning_.windowBelow;
+  auto reach = [&](int side) {
+    for (float d = 0; d <= tuning_.windowReach; d += tuning_.wallProbeStep)
+      for (const auto& poly : view.rock)
+        if (Inside(poly, {middle + static_cast<float>(side) * d, y, 0})) return d;
+    return tuning_.windowReach + 1;
+  };
+  const float half = (walls.right - walls.left) * 0.5f, open = half + tuning_.windowMargin;
+  const float left = reach(-1), right = reach(1);
+  if (left > open && right <= open) return -1;
+  if (right > open && left <= open) return 1;
+  return 0;
+}
+
 bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
   const auto spine = view.Part(BodyPart::Spine);
   const auto walls = ChimneyAt(view);
@@ -401,8 +429,12 @@ bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
   const bool cool = now - lastJump_ >= tuning_.cooldown;
   auto aim = [&] {
     const float middle = walls ? (walls->left + walls->right) * 0.5f : spine->x;
-    const float h = tuning_.centreGain * (spine->x - middle) + tuning_.centreDamping * velocity.x;
-    chimneyStick_ = std::clamp(h, -tuning_.maxLean, tuning_.maxLean) + tuning_.aimJitter * Draw();
+    float h = tuning_.centreGain * (spine->x - middle) + tuning_.centreDamping * velocity.x;
+    h = std::clamp(h, -tuning_.maxLean, tuning_.maxLean);
+    // Under a roof: out through its window (a stick to the right throws to the left).
+    if (const int window = walls ? RoofWindow(view, *walls) : 0)
+      h = -static_cast<float>(window) * tuning_.roofLean + tuning_.centreDamping * velocity.x;
+    chimneyStick_ = h + tuning_.aimJitter * Draw();
     finger_.Aim(view, chimneyStick_, -1);
     chimneyAim_ = 1;
     Trace("t=%.2f chimney jump from (%.2f,%.2f) walls %.2f..%.2f stick %.2f", now, spine->x, spine->y,
@@ -491,11 +523,11 @@ void Autopilot::Wriggle(const ClimbView& view) {
     // A touch won by wriggling seldom lasts: jump from it at once, with the finger still down;
     // between two walls, straight up the chimney.
     stuckSince_ = -1;
-    if (ChimneyAt(view)) {
+    if (!tuning_.randomAim && ChimneyAt(view)) {
       phase_ = Phase::Settling;
       return;
     }
-    move_ = Choose(view);
+    move_ = Choose(view, tuning_.randomAim ? &rng_ : nullptr);
     if (!move_) move_ = Hop(view);
     finger_.Aim(view, move_->h, move_->v);
     phase_ = Phase::Aiming;
@@ -535,7 +567,7 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
                  view.rightReady ? "r" : "", view.leftFootGrounded, view.rightFootGrounded);
   }
 
-  if ((phase_ == Phase::Settling || flying_ || chimneyAim_ > 0) && Chimney(view, now, velocity)) {
+  if (!tuning_.randomAim && (phase_ == Phase::Settling || flying_ || chimneyAim_ > 0) && Chimney(view, now, velocity)) {
     finger_.TakeEvents(out);
     return;
   }
@@ -557,7 +589,7 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
         stuckSince_ = -1;
       }
       if (settled_ >= tuning_.settleFrames && now >= nextRelease_) {
-        move_ = Choose(view);
+        move_ = Choose(view, tuning_.randomAim ? &rng_ : nullptr);
         if (!move_ && !tried_.empty()) {
           tried_.clear();
           move_ = Choose(view);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "climber/BodyPart.h"
+#include "common/Random.h"
 #include "common/Vec3.h"
 #include "platform/Ref.h"
 #include "session/ClimbSession.h"
@@ -149,10 +150,23 @@ struct AutopilotTuning {
   float wallBelow = 0.5f;      // rock counts as a wall from this far below the spine
   float wallAbove = 1.1f;      // to this far above it
   std::array<float, 3> wallProbes{-0.3f, 0.3f, 0.9f};  // heights over the spine a wall is felt for: legs, chest, hands
+  float standingProbe = 1.3f;  // and over the hands when a foot stands (crouched on a roof's ledge, the chimney beyond starts overhead)
   float wallProbeStep = 0.05f; // metres between the points felt on the way out to the chimney's reach
   float launchKick = 1.5f;     // m/s the spine's rise jumps by when a release really was a jump
   int launchFrames = 3;        // frames that kick is waited for
   float apexWait = 0.2f;       // seconds after a chimney launch before its top is looked for
+  // A roof over the chimney: rock over its middle within roofLook of the spine. One wall stops
+  // short of it, leaving a window: the bounce leans out through it, toward the chimney beyond.
+  float roofFrom = 0.5f;       // the roof is looked for from this far over the spine
+  float roofLook = 2.6f;       // to this far
+  float windowBelow = 0.35f;   // the window is felt for this far under the roof
+  float windowReach = 2.0f;    // out to this far from the middle
+  float windowMargin = 0.4f;   // a side is open when its first rock there lies this much beyond the wall
+  float roofLean = 0.3f;       // the sideways stick of a jump under a roof, toward its window
+
+  // The careless climber, for measuring what a route does to one: it never bounces up a chimney
+  // and aims each jump at one of the throws it sees land on rock, drawn at random.
+  bool randomAim = false;
 
   static std::vector<ReachEntry> DefaultReachTable();
 };
@@ -169,7 +183,8 @@ class Autopilot final : public StickDriver {
     float h = 0, v = 0;
     Vec3 target;
   };
-  std::optional<Move> Choose(const ClimbView& view) const;
+  // With `pick`, one of the throws that land on rock, drawn from it, rather than the best.
+  std::optional<Move> Choose(const ClimbView& view, RandomStream* pick = nullptr) const;
 
   // Where the table says a stick (h, v) throws the hands, relative to where they start.
   Vec3 Predict(float h, float v) const;
@@ -179,6 +194,8 @@ class Autopilot final : public StickDriver {
     float left = 0, right = 0;
   };
   std::optional<Walls> ChimneyAt(const ClimbView& view) const;
+  // Under a roof over those walls: the side (-1 left, 1 right) its window opens to, else 0.
+  int RoofWindow(const ClimbView& view, Walls walls) const;
 
  private:
   enum class Phase { Settling, Aiming, Watching, Wriggling };
@@ -192,7 +209,7 @@ class Autopilot final : public StickDriver {
   void Wriggle(const ClimbView& view);
   // One frame between two walls; false when there are none and the ledge planner takes over.
   bool Chimney(const ClimbView& view, float now, Vec3 velocity);
-  float Draw();  // uniform in [-1, 1], from the run's own generator
+  float Draw();  // uniform in [-1, 1], from the run's own stream
 
   AutopilotTuning tuning_;
   struct Throw {
@@ -212,7 +229,7 @@ class Autopilot final : public StickDriver {
   float released_ = 0;
   float nextRelease_ = 0;
   std::optional<Vec3> lastSpine_;
-  std::uint64_t rng_;
+  RandomStream rng_;  // apart from the game's sequence, so the pilot's choices never shift the game's draws
   bool flying_ = false;      // the stick is held through a chimney jump's flight
   int chimneyAim_ = 0;       // frames a chimney jump has been aimed, 0 when none is
   float chimneyStick_ = 0;   // that jump's sideways stick

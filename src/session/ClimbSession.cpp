@@ -120,6 +120,7 @@ std::string ClimbSummaryJson(const ClimbSummary& s) {
   j["jumps"] = s.jumps;
   j["grabs"] = s.grabs;
   j["hits"] = s.hits;
+  j["falls"] = s.falls;
   j["cracks"] = s.cracks;
   j["coins"] = s.coins;
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -244,6 +245,9 @@ ClimbSessionResult RunClimbSession(const ClimbSessionDef& def) {
           break;
         case ClimbEventKind::Hit:
           ++s.hits;
+          break;
+        case ClimbEventKind::FallStart:
+          ++s.falls;
           break;
         case ClimbEventKind::Crack:
           ++s.cracks;

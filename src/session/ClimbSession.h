@@ -107,7 +107,7 @@ struct ClimbSummary {
   std::string outcome;  // "Win", "Die", "Lose" or "Timeout"
   float bestHeight = 0;
   float playTime = 0;
-  int jumps = 0, grabs = 0, hits = 0, cracks = 0;
+  int jumps = 0, grabs = 0, hits = 0, falls = 0, cracks = 0;
   int coins = 0;
   std::int64_t frames = 0;
 };
@@ -121,7 +121,7 @@ struct ClimbSessionResult {
 };
 
 // The summary as one JSON line (no newline): rock, seed, climber, outcome, best_height,
-// play_time, jumps, grabs, hits, cracks, coins.
+// play_time, jumps, grabs, hits, falls, cracks, coins.
 std::string ClimbSummaryJson(const ClimbSummary& summary);
 
 // Runs one climb to its end, or says why it cannot start (unknown rock or climber, no scene).

@@ -70,7 +70,7 @@ TEST_F(RunCommand, PrintsTheEventsThenTheSummaryTheSameEveryTimeAndRecordsWhatIt
   EXPECT_EQ(summary["climber"], 3);
   EXPECT_EQ(summary["outcome"], "Win");
   EXPECT_EQ(summary["jumps"], 1);
-  for (const char* key : {"best_height", "play_time", "grabs", "hits", "cracks", "coins"})
+  for (const char* key : {"best_height", "play_time", "grabs", "hits", "falls", "cracks", "coins"})
     EXPECT_TRUE(summary.contains(key)) << key;
 
   std::vector<std::string> recorded = run;

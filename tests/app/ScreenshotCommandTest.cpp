@@ -17,7 +17,7 @@ int Crux(std::vector<std::string> args, std::string* err = nullptr) {
 }
 
 // The showcase at a small size: the picture has that size and shows the sky at the edges, the
-// rock in the middle and light text on the HUD's dark band at the top.
+// rock beside the climber and light text on the HUD's dark band at the top.
 TEST(ScreenshotCommand, WritesThePictureAPlayerWouldSee) {
   TempDataDir dir;
   std::string file = dir / "shot.png";
@@ -31,8 +31,8 @@ TEST(ScreenshotCommand, WritesThePictureAPlayerWouldSee) {
   EXPECT_EQ(image->height, 480);
   const std::uint8_t* sky = image->Pixel(3, 200);
   EXPECT_GT(sky[2], sky[0]) << "blue sky beside the rock";
-  const std::uint8_t* rock = image->Pixel(135, 300);
-  EXPECT_GT(rock[0], rock[2]) << "warm rock in the middle";
+  const std::uint8_t* rock = image->Pixel(60, 200);
+  EXPECT_GT(rock[0], rock[2]) << "warm rock beside the climber";
   int bright = 0;
   for (int y = 0; y < 55; ++y)
     for (int x = 0; x < 270; ++x) bright += image->Pixel(x, y)[1] > 200;

@@ -185,6 +185,24 @@ TEST(ClimbScene, AClimbOpenedOnItsOwnMakesAKeptCarrierAndAMenuCarrierWins) {
   EXPECT_EQ(c.built.player->peopleID, 5);
 }
 
+// A climb builds the mesh of the climber it wears and of climber 0, whom set-up takes for an id
+// the record lacks: either way the climber is dressed in a mesh once set up.
+TEST(ClimbScene, TheClimberWearsAMeshForAKnownOrAnUnknownId) {
+  struct Case {
+    int carrier, worn;
+  } cases[] = {{3, 3}, {42, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.carrier);
+    Climb c(1, k.carrier);
+    const ClimberRig& rig = c.built.rig;
+    ASSERT_TRUE(c.built.player);
+    EXPECT_EQ(c.built.player->peopleID, k.worn);
+    ASSERT_TRUE(rig.playerSkin->sharedMesh);
+    EXPECT_EQ(rig.playerSkin->sharedMesh, rig.skinMeshs[static_cast<std::size_t>(k.worn)]);
+    EXPECT_FALSE(rig.playerSkin->sharedMesh->vertices.empty());
+  }
+}
+
 TEST(ClimbScene, TheClimberStartsRestingOnTheGround) {
   for (int id = 0; id < kRockFileCount; ++id) {
     SCOPED_TRACE("rock " + std::to_string(id));

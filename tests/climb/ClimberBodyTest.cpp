@@ -24,18 +24,12 @@
 namespace crux {
 namespace {
 
-const RagdollDef& Def() {
-  static const std::optional<RagdollDef> def = LoadRagdollDef();
-  if (!def) throw std::runtime_error("content/ragdoll.json does not load");
-  return *def;
-}
-
 TEST(ClimberBody, FifteenNamedPartsOnTheClimberLayerWithTheirJoints) {
   engine::HeadlessHost host;
   host.engine().AddSystem<engine::PhysicsSystem>();
   ClimberBody body;
   host.engine().scenes().Register("Climb", [&](Scene& s) {
-    body = BuildClimberBody(s, Def(), {.position = {1, 2, 0}});
+    body = BuildClimberBody(s, testing::GameRagdoll(), {.position = {1, 2, 0}});
   });
   host.engine().scenes().LoadScene("Climb");
   host.RunFrame();
@@ -44,7 +38,7 @@ TEST(ClimberBody, FifteenNamedPartsOnTheClimberLayerWithTheirJoints) {
   EXPECT_EQ(host.engine().Find("Bip01 Pelvis"), body.Part(BodyPart::Pelvis));
   for (int p = 0; p < kBodyPartCount; ++p) {
     const auto part = static_cast<BodyPart>(p);
-    const RagdollBody& def = *Def().Body(part);
+    const RagdollBody& def = *testing::GameRagdoll().Body(part);
     GameObject* o = body.Part(part);
     ASSERT_NE(o, nullptr) << BodyPartName(part);
     EXPECT_EQ(o->name(), def.name);
@@ -57,7 +51,7 @@ TEST(ClimberBody, FifteenNamedPartsOnTheClimberLayerWithTheirJoints) {
                         part == BodyPart::RForeArm || part == BodyPart::LCalf || part == BodyPart::RCalf ||
                         part == BodyPart::LFoot || part == BodyPart::RFoot;
     EXPECT_EQ(body.Body(part)->continuousCollision(), sweeps) << def.name;
-    EXPECT_EQ(body.Body(part)->constraints(), part == BodyPart::Pelvis ? std::uint8_t{kFreezeAll} : Def().freeze)
+    EXPECT_EQ(body.Body(part)->constraints(), part == BodyPart::Pelvis ? std::uint8_t{kFreezeAll} : testing::GameRagdoll().freeze)
         << def.name;
     EXPECT_EQ(body.skin->bones[static_cast<std::size_t>(p)].Get(), &o->transform()) << "bone " << p;
   }
@@ -67,13 +61,13 @@ TEST(ClimberBody, FifteenNamedPartsOnTheClimberLayerWithTheirJoints) {
   EXPECT_EQ(body.spineRB, body.Body(BodyPart::Spine));
   ASSERT_NE(body.force, nullptr);
   EXPECT_EQ(&body.force->gameObject(), body.Part(BodyPart::Spine));
-  EXPECT_EQ(body.force->force(), Def().constantForce);
-  EXPECT_FLOAT_EQ(body.groundKoeff, Def().groundKoeff);
+  EXPECT_EQ(body.force->force(), testing::GameRagdoll().constantForce);
+  EXPECT_FLOAT_EQ(body.groundKoeff, testing::GameRagdoll().groundKoeff);
 
-  ASSERT_EQ(body.joints.size(), Def().joints.size());
+  ASSERT_EQ(body.joints.size(), testing::GameRagdoll().joints.size());
   for (int h = 0; h < kSpringHingeCount; ++h) {
     const std::string_view name = SpringHingeName(static_cast<SpringHinge>(h));
-    const RagdollJoint& def = *Def().Joint(name);
+    const RagdollJoint& def = *testing::GameRagdoll().Joint(name);
     HingeJoint* hinge = body.Spring(static_cast<SpringHinge>(h));
     ASSERT_NE(hinge, nullptr) << name;
     EXPECT_EQ(hinge, body.Joint(name));
@@ -97,7 +91,7 @@ TEST(ClimberBody, PutsItselfIntoTheControllersRig) {
   skins.skinMeshs.assign(10, std::make_shared<gfx::Mesh>());
   skins.skinMats.assign(10, std::make_shared<gfx::Material>());
   host.engine().scenes().Register("Climb", [&](Scene& s) {
-    body = BuildClimberBody(s, Def());
+    body = BuildClimberBody(s, testing::GameRagdoll());
     AddClimberBodyToRig(body, skins, rig);
   });
   host.engine().scenes().LoadScene("Climb");
@@ -107,7 +101,7 @@ TEST(ClimberBody, PutsItselfIntoTheControllersRig) {
   EXPECT_EQ(rig.leftSpringForehand, body.leftSpringForehand);
   EXPECT_EQ(rig.rightSpringUp, body.rightSpringUp);
   EXPECT_EQ(rig.force, body.force);
-  EXPECT_FLOAT_EQ(rig.groundKoeff, Def().groundKoeff);
+  EXPECT_FLOAT_EQ(rig.groundKoeff, testing::GameRagdoll().groundKoeff);
   EXPECT_EQ(rig.playerSkin, body.skin);
   EXPECT_EQ(rig.skinMeshs, skins.skinMeshs);
   EXPECT_EQ(rig.skinMats.size(), 10u);
@@ -133,11 +127,11 @@ TEST(ClimberBody, PartsStartInTheStartPoseAtThePosition) {
   const Vec3 at{-3, 5, 0};
   bool built = false;
   host.engine().scenes().Register("Climb", [&](Scene& s) {
-    const ClimberBody body = BuildClimberBody(s, Def(), {.position = at});
-    const std::vector<RagdollPose> pose = StartPose(Def(), at);
-    for (std::size_t i = 0; i < Def().bodies.size(); ++i) {
-      const Vec3 p = body.Part(Def().bodies[i].part)->transform().position();
-      EXPECT_LT(Length(p - pose[i].position), 1e-5f) << Def().bodies[i].name;
+    const ClimberBody body = BuildClimberBody(s, testing::GameRagdoll(), {.position = at});
+    const std::vector<RagdollPose> pose = StartPose(testing::GameRagdoll(), at);
+    for (std::size_t i = 0; i < testing::GameRagdoll().bodies.size(); ++i) {
+      const Vec3 p = body.Part(testing::GameRagdoll().bodies[i].part)->transform().position();
+      EXPECT_LT(Length(p - pose[i].position), 1e-5f) << testing::GameRagdoll().bodies[i].name;
     }
     // Hands raised to the hold above the head.
     EXPECT_GT(body.Part(BodyPart::LHand)->transform().position().y, at.y + 1.9f);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "climber/ClimbRules.h"
 #include "climber/RagdollDef.h"
@@ -11,12 +14,6 @@
 namespace crux::testing {
 namespace {
 
-const RagdollDef& Def() {
-  static const std::optional<RagdollDef> def = LoadRagdollDef();
-  if (!def) throw std::runtime_error("content/ragdoll.json does not load");
-  return *def;
-}
-
 // The rock's holds are spaced by this: a full pull down from a hang with both feet on a ledge.
 constexpr float kMinFullPullApex = 1.2f;
 
@@ -24,7 +21,7 @@ TEST(RagdollClimb, FullPullDownJumpsTheHandsToTheNextHold) {
   const ReachResult full = MeasureReach({.horizontal = 0, .vertical = -1});
   ASSERT_TRUE(full.jumped);
   EXPECT_TRUE(full.handsLetGo);
-  EXPECT_FLOAT_EQ(full.impulse.y, 1.8f * Def().groundKoeff);
+  EXPECT_FLOAT_EQ(full.impulse.y, 1.8f * GameRagdoll().groundKoeff);
   EXPECT_GE(full.left.apexDy, kMinFullPullApex);
   EXPECT_GE(full.right.apexDy, kMinFullPullApex);
   EXPECT_LE(full.left.apexDy, 1.8f);
@@ -50,10 +47,10 @@ TEST(RagdollClimb, PushCountsWorkingFeet) {
   const ReachResult hanging = MeasureReach({.ledge = false});
   ASSERT_TRUE(hanging.jumped);
   EXPECT_TRUE(hanging.handsLetGo);
-  EXPECT_FLOAT_EQ(hanging.impulse.y, 1.8f * Def().groundKoeff);
+  EXPECT_FLOAT_EQ(hanging.impulse.y, 1.8f * GameRagdoll().groundKoeff);
   const ReachResult oneFoot = MeasureReach({.leftFootCracked = true});
   ASSERT_TRUE(oneFoot.jumped);
-  EXPECT_FLOAT_EQ(oneFoot.impulse.y, 0.9f * Def().groundKoeff);
+  EXPECT_FLOAT_EQ(oneFoot.impulse.y, 0.9f * GameRagdoll().groundKoeff);
 }
 
 // A hand that closes on a hold anywhere in its flight, while still within reach of it and ready
@@ -66,7 +63,26 @@ struct Pull {
   bool left;
 };
 
+// Test listings and failures name the pull by its words.
+void PrintTo(const Pull& p, std::ostream* os) { *os << p.what; }
+
 class RagdollClimbCatch : public ::testing::TestWithParam<Pull> {};
+
+// "full pull down, right hand" runs as Pulls/RagdollClimbCatch.HandCatchingInFlightKeepsItsGrip/FullPullDownRightHand.
+std::string PullName(const ::testing::TestParamInfo<Pull>& info) {
+  std::string name;
+  bool wordStart = true;
+  for (const char* c = info.param.what; *c; ++c) {
+    const unsigned char ch = static_cast<unsigned char>(*c);
+    if (!std::isalnum(ch)) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? static_cast<char>(std::toupper(ch)) : *c;
+    wordStart = false;
+  }
+  return name;
+}
 
 TEST_P(RagdollClimbCatch, HandCatchingInFlightKeepsItsGrip) {
   const Pull& p = GetParam();
@@ -87,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Pulls, RagdollClimbCatch,
                                            Pull{"full pull down, right hand", {.horizontal = 0, .vertical = -1}, false},
                                            Pull{"half pull down", {.horizontal = 0, .vertical = -0.5f}, true},
                                            Pull{"full pull right, thrown left", {.horizontal = 1, .vertical = 0}, true},
-                                           Pull{"full pull left, thrown right", {.horizontal = -1, .vertical = 0}, false}));
+                                           Pull{"full pull left, thrown right", {.horizontal = -1, .vertical = 0}, false}),
+                         PullName);
 
 TEST(RagdollClimb, TwoHandHangHoldsForTheLongestGrip) {
   TestClimb sim({.ledge = false, .handsRating = 4});

@@ -132,7 +132,8 @@ TEST(EndScreen, ThePictureFollowsItsTargetAndTheLastEndScreenLeavesItsOwn) {
   Screens s(0, [] { Preferences::SetInt(kTutorialKey, 1); },
             [&](Engine& e) { e.AddSystem<engine::gfx::RenderSystem>(graphics, nullptr); });
   UI& u = s.ui();
-  ASSERT_TRUE(u.shareTarget);
+  Camera* camera = u.shareCamera->GetComponent<Camera>();
+  EXPECT_FALSE(camera->targetTexture) << "no target while no picture is filmed";
   s.ads().adsEnabled = true;
   u.OpenEnd(kOutcomeDie);
   auto picture = gfx::LoadPng(UI::SharePicPath());
@@ -140,12 +141,13 @@ TEST(EndScreen, ThePictureFollowsItsTargetAndTheLastEndScreenLeavesItsOwn) {
   EXPECT_EQ(picture->width, 720);
   EXPECT_EQ(picture->height, 720);
   EXPECT_FALSE(u.shareCamera->activeSelf()) << "filmed once, then off";
+  EXPECT_FALSE(camera->targetTexture) << "the picture's target goes with it";
+  EXPECT_FALSE(u.shareTarget);
   EXPECT_EQ(u.sharedPic->sprite.pixelSize.x, 720);
   EXPECT_EQ(u.sharedPic->color.a, 1);
 
   // A resumed run ends again with a target of another size: the file is the new picture.
   u.ResumeByAdsComplete();
-  Camera* camera = u.shareCamera->GetComponent<Camera>();
   camera->targetTexture = graphics.CreateRenderTexture({.width = 300, .height = 200});
   u.OpenEnd(kOutcomeDie);
   picture = gfx::LoadPng(UI::SharePicPath());

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "LogCapture.h"
@@ -55,6 +56,7 @@ struct Broken {
   std::function<void(json&)> damage;
   const char* logged;  // a piece of the log line
 };
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.what; }
 
 class RagdollDefBroken : public ::testing::TestWithParam<Broken> {};
 

@@ -70,6 +70,27 @@ TEST(Random, SameSeedSameSequenceAndSavedStateResumesIt) {
   EXPECT_EQ(MixedDraws(), continued);
 }
 
+// A stream of its own draws what the game's generator draws from the same seed, and drawing
+// from it leaves the game's sequence where it was.
+TEST(Random, AStreamRepeatsTheGeneratorWithoutTouchingIt) {
+  Random::Seed(42);
+  const auto expected = MixedDraws();
+  Random::Seed(9);
+  const Random::State game = Random::GetState();
+  RandomStream stream(42);
+  std::vector<float> got;
+  for (int i = 0; i < 200; ++i) {
+    got.push_back(stream.Range(0.51f, 1.51f));
+    got.push_back(static_cast<float>(stream.Range(3, 8)));
+    got.push_back(static_cast<float>(stream.Index(7)));
+    got.push_back(stream.InsideUnitSphere().x);
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(Random::GetState(), game);
+  EXPECT_FALSE(stream.SetState(Random::State{}));
+  EXPECT_THROW(stream.Index(0), std::logic_error);
+}
+
 TEST(Random, AllZeroStateIsRefused) {
   Random::Seed(5);
   const auto before = Random::GetState();

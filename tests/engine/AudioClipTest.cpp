@@ -34,15 +34,15 @@ int RisingZeroCrossings(const AudioClip& clip) {
   const AudioClipData& data = *clip.Data();
   int count = 0;
   for (int i = 1; i < data.Frames(); ++i)
-    if (data.samples[static_cast<std::size_t>((i - 1) * data.channels)] < 0.0f &&
-        data.samples[static_cast<std::size_t>(i * data.channels)] >= 0.0f)
+    if (data.samples[static_cast<std::size_t>((i - 1) * data.channels)] < 0 &&
+        data.samples[static_cast<std::size_t>(i * data.channels)] >= 0)
       ++count;
   return count;
 }
 
 float Rms(const AudioClip& clip) {
   double sum = 0.0;
-  for (float s : clip.Data()->samples) sum += static_cast<double>(s) * s;
+  for (std::size_t i = 0; i < clip.Data()->samples.size(); ++i) sum += std::pow(clip.Data()->Sample(i), 2.0);
   return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.Data()->samples.size())));
 }
 
@@ -80,6 +80,23 @@ TEST(AudioClip, ConvertsToTheMixFormatKeepingDurationAndPitch) {
 TEST(AudioClip, LoadsFromAFile) {
   const AudioClip clip = AudioClip::Load(kFixtures + "sine441-22050-mono.ogg");
   EXPECT_NEAR(clip.Length(), 0.5f, 0.001f);
+}
+
+// A file loaded twice while its first clip lives is decoded once; a file rewritten since gives
+// its new sound, never the old one.
+TEST(AudioClip, ALiveClipIsSharedUntilItsFileChanges) {
+  TempDataDir dir;
+  const std::string path = dir / "tone.wav";
+  ASSERT_TRUE(files::WriteAtomic(path, MakeWav(Sine(22050, 1, 0.5, 441.0, 0.5f), 22050, 1), {.sync = false}));
+  const AudioClip first = AudioClip::Load(path);
+  ASSERT_FALSE(first.Empty());
+  EXPECT_EQ(AudioClip::Load(path).Data(), first.Data());
+
+  ASSERT_TRUE(files::WriteAtomic(path, MakeWav(Sine(22050, 1, 0.25, 441.0, 0.5f), 22050, 1), {.sync = false}));
+  const AudioClip rewritten = AudioClip::Load(path);
+  EXPECT_NE(rewritten.Data(), first.Data());
+  EXPECT_NEAR(rewritten.Length(), 0.25f, 0.001f);
+  EXPECT_NEAR(first.Length(), 0.5f, 0.001f) << "a clip already handed out keeps its sound";
 }
 
 TEST(AudioClip, BrokenFileGivesOneLineAndASilentClip) {
@@ -192,7 +209,9 @@ TEST(AudioClip, SamplesOutOfRangeAreTamed) {
   const float inf = std::numeric_limits<float>::infinity();
   const std::vector<float> wild = {2.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), inf, -inf, 0.5f};
   const AudioClip clip = AudioClip::FromSamples("wild", 48000, 1, wild);
-  EXPECT_EQ(clip.Data()->samples, (std::vector<float>{1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.5f}));
+  const std::vector<float> tamed = {1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.5f};
+  ASSERT_EQ(clip.Data()->samples.size(), tamed.size());
+  for (std::size_t i = 0; i < tamed.size(); ++i) EXPECT_NEAR(clip.Data()->Sample(i), tamed[i], 1e-4) << i;
 }
 
 }  // namespace

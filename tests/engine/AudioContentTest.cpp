@@ -63,7 +63,8 @@ TEST(AudioContent, EverySoundIsThereAudibleAndUnclipped) {
       EXPECT_GE(clip.Length(), kind.minSeconds);
       EXPECT_LE(clip.Length(), kind.maxSeconds);
       double peak = 0, sum = 0;
-      for (float s : clip.Data()->samples) {
+      for (std::size_t i = 0; i < clip.Data()->samples.size(); ++i) {
+        const float s = clip.Data()->Sample(i);
         peak = std::max(peak, static_cast<double>(std::fabs(s)));
         sum += static_cast<double>(s) * s;
       }
@@ -82,14 +83,14 @@ TEST(AudioContent, NatureLoopIsSeamless) {
   const AudioClip clip = AudioClip::Load(SoundPath(names.front()));
   ASSERT_FALSE(clip.Empty());
   const std::size_t channels = static_cast<std::size_t>(clip.Channels());
-  const std::vector<float>& s = clip.Data()->samples;
-  const std::size_t frames = s.size() / channels;
+  const std::size_t frames = clip.Data()->samples.size() / channels;
+  auto s = [&](std::size_t i) { return clip.Data()->Sample(i); };
   for (std::size_t c = 0; c < channels; ++c) {
     // The step from the last frame to the first must look like any other step of the sound.
     double meanStep = 0;
-    for (std::size_t i = 1; i < frames; ++i) meanStep += std::fabs(s[channels * i + c] - s[channels * (i - 1) + c]);
+    for (std::size_t i = 1; i < frames; ++i) meanStep += std::fabs(s(channels * i + c) - s(channels * (i - 1) + c));
     meanStep /= static_cast<double>(frames - 1);
-    EXPECT_LT(std::fabs(s[c] - s[channels * (frames - 1) + c]), 6 * meanStep + 1e-4) << "channel " << c;
+    EXPECT_LT(std::fabs(s(c) - s(channels * (frames - 1) + c)), 6 * meanStep + 1e-4) << "channel " << c;
   }
 }
 

@@ -26,10 +26,14 @@ AudioSystemDef Manual(MixerLimits limits = {}) { return {.backend = Backend::Man
 // that is all it does.
 constexpr float kHeadroom = LimiterDef{}.headroom;
 
-// Every frame of `mix` from `from` on (both channels) equals `level` as mixed, before the headroom.
-void ExpectLevel(const std::vector<float>& mix, float level, std::size_t fromFrame = 0) {
+// Clips keep 16-bit samples: each one mixed is within half a step of the level it was made with.
+constexpr float kHalfStep = kClipSampleScale / 2;
+
+// Every frame of `mix` from `from` on (both channels) equals `level` as mixed, before the headroom,
+// within the rounding of the `clips` samples that sum to it.
+void ExpectLevel(const std::vector<float>& mix, float level, std::size_t fromFrame = 0, int clips = 1) {
   for (std::size_t i = 2 * fromFrame; i < mix.size(); ++i)
-    ASSERT_NEAR(mix[i], level * kHeadroom, 1e-5f) << "sample " << i;
+    ASSERT_NEAR(mix[i], level * kHeadroom, 1e-5f + static_cast<float>(clips) * kHalfStep) << "sample " << i;
 }
 
 TEST(AudioDecibels, SliderToMixerLevel) {
@@ -173,7 +177,7 @@ TEST(AudioMixer, LoopingClipRepeatsSeamlesslyUntilStopped) {
   source.loop = true;
   source.Play();
   const std::vector<float> mix = Pull(engine, 48000);
-  for (std::size_t i = 0; i < 48000; ++i) ASSERT_EQ(mix[2 * i], ramp[i % 1000] * kHeadroom) << "frame " << i;
+  for (std::size_t i = 0; i < 48000; ++i) ASSERT_NEAR(mix[2 * i], ramp[i % 1000] * kHeadroom, kHalfStep) << "frame " << i;
   EXPECT_TRUE(source.IsPlaying());
 
   source.Stop();
@@ -334,7 +338,7 @@ TEST(AudioMixer, CommandsBeyondTheQueueWaitTheirTurn) {
   AudioSystem engine(Manual({.commands = 4}));
   AudioSource source(engine);
   for (int i = 0; i < 10; ++i) source.PlayOneShot(ConstantClip(100, 0.05f));
-  ExpectLevel(Pull(engine, 100), 0.5f);
+  ExpectLevel(Pull(engine, 100), 0.5f, 0, 10);
   EXPECT_FALSE(source.IsPlaying());
 }
 
@@ -384,8 +388,8 @@ TEST(AudioMixer, PanFadesTheFarSideAndAWideLoopDiffersBetweenTheEars) {
     source.panStereo = c.pan;
     source.PlayOneShot(ConstantClip(64, 0.4f));
     const std::vector<float> mix = Pull(engine, 64);
-    EXPECT_NEAR(mix[0], c.left * kHeadroom, 1e-6f) << c.pan;
-    EXPECT_NEAR(mix[1], c.right * kHeadroom, 1e-6f) << c.pan;
+    EXPECT_NEAR(mix[0], c.left * kHeadroom, kHalfStep) << c.pan;
+    EXPECT_NEAR(mix[1], c.right * kHeadroom, kHalfStep) << c.pan;
   }
   // A mono loop, wide: the right ear hears the loop half a length on from the left.
   AudioSource ambience(engine);
@@ -397,8 +401,8 @@ TEST(AudioMixer, PanFadesTheFarSideAndAWideLoopDiffersBetweenTheEars) {
   ambience.Play();
   const std::vector<float> mix = Pull(engine, 3000);
   for (std::size_t i = 0; i < 3000; ++i) {
-    ASSERT_EQ(mix[2 * i], ramp[i % 1000] * kHeadroom) << "frame " << i;
-    ASSERT_EQ(mix[2 * i + 1], ramp[(i + 500) % 1000] * kHeadroom) << "frame " << i;
+    ASSERT_NEAR(mix[2 * i], ramp[i % 1000] * kHeadroom, kHalfStep) << "frame " << i;
+    ASSERT_NEAR(mix[2 * i + 1], ramp[(i + 500) % 1000] * kHeadroom, kHalfStep) << "frame " << i;
   }
 }
 

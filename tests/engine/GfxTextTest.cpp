@@ -260,7 +260,7 @@ namespace {
 // empty atlas holds is drawn as far as it fits, with a log line.
 TEST(GfxAtlasTest, AFullAtlasStartsOverAndLabelsBuildAgain) {
   engine::gfx::NullGraphics null;
-  auto text = engine::gfx::FontAtlas::Create(null, {.atlasSize = 128});
+  auto text = engine::gfx::FontAtlas::Create(null, {.atlasSize = 128, .firstAtlasSize = 128});
   ASSERT_TRUE(text);
   const TextStyle style{.fontSize = 30};  // about 16 glyphs fill the atlas
   TextLabel first, second;
@@ -285,6 +285,41 @@ TEST(GfxAtlasTest, AFullAtlasStartsOverAndLabelsBuildAgain) {
   EXPECT_LT(huge.mesh().vertices.size(), 4u * 40);
   EXPECT_GT(huge.mesh().vertices.size(), 0u);
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// The atlas starts small and doubles as text fills it. Labels built earlier in the frame of a
+// growth still point at the texture before it, so it lives on until the next growth; when the
+// atlas is as large as it may be, it starts over instead.
+TEST(GfxAtlasTest, AFullAtlasGrowsAndTheOldTextureOutlivesTheFrame) {
+  engine::gfx::NullGraphics null;
+  auto text = engine::gfx::FontAtlas::Create(null, {.atlasSize = 256, .firstAtlasSize = 64});
+  ASSERT_TRUE(text);
+  const TextStyle style{.fontSize = 30};
+  auto size = [&] { return null.GetTextureSize(text->Atlas())->width; };
+  EXPECT_EQ(size(), 64);
+  TextLabel first, second;
+  first.Set("爬到岩石", style, {0, 0, 1000, 100});
+  const TextureId before = first.Update(*text);
+  second.Set("金币骨折高度时间握力暂停", style, {0, 0, 1000, 100});
+  const TextureId after = second.Update(*text);
+  EXPECT_NE(after, before);
+  EXPECT_GT(size(), 64);
+  EXPECT_EQ(second.mesh().vertices.size(), 4u * 12);
+  EXPECT_TRUE(null.GetTextureSize(before)) << "the label built before the growth draws from a live texture";
+  EXPECT_EQ(first.Update(*text), after) << "and builds again on the new one";
+  EXPECT_EQ(first.mesh().vertices.size(), 4u * 4);
+
+  TextLabel more;
+  std::string many;
+  for (char32_t cp = 0x4e00; cp < 0x4e00 + 60; ++cp)
+    many += std::string{static_cast<char>(0xe0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3f)),
+                        static_cast<char>(0x80 | (cp & 0x3f))};
+  more.Set(many.substr(0, 3 * 30), style, {0, 0, 100000, 100});
+  more.Update(*text);
+  more.Set(many.substr(3 * 30), style, {0, 0, 100000, 100});
+  more.Update(*text);
+  EXPECT_EQ(size(), 256) << "never past the largest size";
+  EXPECT_EQ(more.mesh().vertices.size(), 4u * 30);
 }
 
 }  // namespace

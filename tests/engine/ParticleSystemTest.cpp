@@ -224,7 +224,7 @@ TEST(ParticleSystem, ShapesPlaceAndAimTheirParticles) {
        [](const Particle& p) {
          // On the disc of radius 2 across z, at most 30 degrees off +z.
          return std::fabs(p.position.z) < 1e-6f && Length(p.position) <= 2 + 1e-4f &&
-                p.velocity.z >= std::cos(30 * 3.14159265f / 180) - 1e-4f;
+                p.velocity.z >= std::cos(30 * kDegToRad) - 1e-4f;
        }},
       {ParticleShape::Box,
        [](const Particle& p) {

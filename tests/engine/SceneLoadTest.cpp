@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "SceneTestKit.h"
@@ -293,6 +295,54 @@ TEST(SceneLoad, ObjectKeptFromABuilderRunsWithTheKeptObjects) {
   host.RunFrame();
   EXPECT_EQ(log.Count("sdk:OnDestroy"), 0);
   EXPECT_EQ(log.Count("menu:OnDestroy"), 1);
+}
+
+// A builder that leaves three steps for later: held back, one runs a boundary and the progress
+// climbs with them, each step once; released early, the rest run at that boundary before the
+// scene activates; never held back, the whole scene is built and running after one frame.
+TEST(SceneLoad, LaterBuildStepsRunOneABoundaryWhileHeldBackAndAllAtOnceOtherwise) {
+  const struct {
+    const char* what;
+    int heldFrames;     // frames held back before the release; -1: never held
+    int builtBeforeRelease;
+  } cases[] = {{"never held", -1, 0}, {"held past the building", 6, 4}, {"released after one step", 2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::HeadlessHost host;
+    std::vector<int> ran;
+    host.engine().scenes().Register("Steps", [&](Scene& s) {
+      ran.push_back(0);
+      s.CreateObject("Part0");
+      for (int i = 1; i <= 3; ++i)
+        s.BuildLater([&ran, i](Scene& later) {
+          ran.push_back(i);
+          later.CreateObject("Part" + std::to_string(i));
+        });
+    });
+    auto op = host.engine().scenes().LoadSceneAsync("Steps");
+    std::vector<float> progress;
+    if (c.heldFrames >= 0) {
+      op->allowSceneActivation = false;
+      for (int f = 0; f < c.heldFrames; ++f) {
+        host.RunFrame();
+        progress.push_back(op->progress());
+      }
+      EXPECT_EQ(int(ran.size()), c.builtBeforeRelease);
+      for (std::size_t k = 1; k < progress.size(); ++k) EXPECT_GE(progress[k], progress[k - 1]);
+      if (!progress.empty()) {
+        EXPECT_NEAR(progress.front(), kSceneBuiltProgress / 4, 1e-5f);
+        EXPECT_LE(progress.back(), kSceneBuiltProgress);
+      }
+      op->allowSceneActivation = true;
+    }
+    host.RunFrame();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(op->isDone());
+    ASSERT_NE(host.engine().scenes().activeScene(), nullptr);
+    for (int i = 0; i <= 3; ++i) EXPECT_NE(host.engine().Find("Part" + std::to_string(i)), nullptr) << i;
+    host.RunFrames(3);
+    EXPECT_EQ(ran.size(), 4u) << "nothing is built twice";
+  }
 }
 
 }  // namespace

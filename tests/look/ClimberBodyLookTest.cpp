@@ -12,21 +12,17 @@
 
 #include "LogCapture.h"
 #include "climber/RagdollDef.h"
+#include "common/Math.h"
 #include "engine/GfxFixture.h"
 #include "engine/gfx/Png.h"
 #include "platform/SkinnedMeshRenderer.h"
 #include "look/ClimberLook.h"
 #include "look/ClimberLookMesh.h"
 #include "support/ClimberLookRender.h"
+#include "support/TestClimb.h"
 
 namespace crux {
 namespace {
-
-const RagdollDef& Def() {
-  static const std::optional<RagdollDef> def = LoadRagdollDef();
-  if (!def) throw std::runtime_error("content/ragdoll.json does not load");
-  return *def;
-}
 
 const std::vector<ClimberLook>& Looks() {
   static const std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
@@ -98,7 +94,7 @@ TEST(ClimberLooks, ABrokenFileFailsWithOneLogLine) {
 
 // The distance from p to a part's collider in the bind pose.
 float DistanceToCollider(const RagdollBody& b, Vec3 p) {
-  const float a = -b.angle * 3.14159265f / 180;
+  const float a = -b.angle * kDegToRad;
   const Vec3 d = p - b.position;
   const Vec3 local{std::cos(a) * d.x - std::sin(a) * d.y, std::sin(a) * d.x + std::cos(a) * d.y, d.z};
   const RagdollCollider& c = b.collider;
@@ -124,7 +120,7 @@ float DistanceToCollider(const RagdollBody& b, Vec3 p) {
 // follows: a skin that strays from its collider shows the climber where it is not.
 TEST(ClimberLooks, EachMeshIsSoundlySkinnedOverTheRagdoll) {
   for (const ClimberLook& look : Looks()) {
-    const gfx::Mesh mesh = BuildClimberLookMesh(Def(), look);
+    const gfx::Mesh mesh = BuildClimberLookMesh(testing::GameRagdoll(), look);
     SCOPED_TRACE(look.name);
     ASSERT_GT(mesh.vertices.size(), 1000u);
     ASSERT_EQ(mesh.normals.size(), mesh.vertices.size());
@@ -148,7 +144,7 @@ TEST(ClimberLooks, EachMeshIsSoundlySkinnedOverTheRagdoll) {
       }
       ASSERT_NEAR(sum, 1, 1e-5f) << "vertex " << i;
       ASSERT_NEAR(Length(mesh.normals[i]), 1, 1e-3f) << "vertex " << i;
-      const RagdollBody& body = *Def().Body(static_cast<BodyPart>(w.bone[main]));
+      const RagdollBody& body = *testing::GameRagdoll().Body(static_cast<BodyPart>(w.bone[main]));
       const float d = DistanceToCollider(body, mesh.vertices[i]);
       if (d > worst) worst = d, worstPart = body.name;
     }
@@ -162,9 +158,9 @@ TEST(ClimberLooks, EachMeshIsSoundlySkinnedOverTheRagdoll) {
 
 // Posed by the parts' transforms, the skin goes where the bodies are: the hands up at the hold.
 TEST(ClimberLooks, TheSkinFollowsThePartsIntoTheStartPose) {
-  const gfx::Mesh mesh = BuildClimberLookMesh(Def(), Looks()[0]);
-  const std::vector<RagdollPose> pose = StartPose(Def(), {2, 3, 0});
-  const std::vector<gfx::Mat4> skin = SkinMatricesFor(mesh, PartMatrices(Def(), pose));
+  const gfx::Mesh mesh = BuildClimberLookMesh(testing::GameRagdoll(), Looks()[0]);
+  const std::vector<RagdollPose> pose = StartPose(testing::GameRagdoll(), {2, 3, 0});
+  const std::vector<gfx::Mat4> skin = SkinMatricesFor(mesh, PartMatrices(testing::GameRagdoll(), pose));
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
     const gfx::BoneWeight& w = mesh.boneWeights[i];
     if (w.weight[0] != 1 ||
@@ -172,13 +168,13 @@ TEST(ClimberLooks, TheSkinFollowsThePartsIntoTheStartPose) {
       continue;
     const BodyPart part = static_cast<BodyPart>(w.bone[0]);
     std::size_t b = 0;
-    while (Def().bodies[b].part != part) ++b;
+    while (testing::GameRagdoll().bodies[b].part != part) ++b;
     EXPECT_LT(Length(skin[w.bone[0]].TransformPoint(mesh.vertices[i]) - pose[b].position), 0.15f) << "vertex " << i;
   }
 }
 
 TEST(ClimberLooks, DressingTakesTheClimbersMeshAndMaterial) {
-  const ClimberSkins skins = BuildClimberSkins(Def(), Looks(), {});
+  const ClimberSkins skins = BuildClimberSkins(testing::GameRagdoll(), Looks(), {});
   ASSERT_EQ(skins.skinMeshs.size(), 10u);
   ASSERT_EQ(skins.skinMats.size(), 10u);
   SkinnedMeshRenderer skin;
@@ -195,11 +191,11 @@ class ClimberLookRenderTest : public testing::GfxTest {};
 
 // Each look draws a climber, not an empty frame; CRUX_LOOK_SHEET=file.png writes all ten.
 TEST_F(ClimberLookRenderTest, EveryLookLeavesInkOnTheRock) {
-  const ClimberSkins skins = BuildClimberSkins(Def(), Looks(), g().FindShader("lit"));
+  const ClimberSkins skins = BuildClimberSkins(testing::GameRagdoll(), Looks(), g().FindShader("lit"));
   const gfx::Color sky{0.55f, 0.68f, 0.85f, 1};
   for (int id = 0; id < kClimberCount; ++id) {
     const std::optional<gfx::Image> plain =
-        RenderClimberLook(g(), Def(), *skins.skinMeshs[id], *skins.skinMats[id], {.rock = false, .background = sky});
+        RenderClimberLook(g(), testing::GameRagdoll(), *skins.skinMeshs[id], *skins.skinMats[id], {.rock = false, .background = sky});
     ASSERT_TRUE(plain);
     int ink = 0;
     for (int y = 0; y < plain->height; ++y)
@@ -211,14 +207,14 @@ TEST_F(ClimberLookRenderTest, EveryLookLeavesInkOnTheRock) {
     EXPECT_GT(share, 0.05f) << Looks()[id].name;
     EXPECT_LT(share, 0.4f) << Looks()[id].name;
   }
-  const std::optional<gfx::Image> sheet = RenderClimberSheet(g(), Def(), skins);
+  const std::optional<gfx::Image> sheet = RenderClimberSheet(g(), testing::GameRagdoll(), skins);
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->width, 5 * 240);
   if (const char* path = std::getenv("CRUX_LOOK_SHEET")) {
     EXPECT_TRUE(engine::gfx::SavePng(path, *sheet));
     for (int id = 0; id < kClimberCount; ++id) {
       const std::optional<gfx::Image> big =
-          RenderClimberLook(g(), Def(), *skins.skinMeshs[id], *skins.skinMats[id], {.width = 400, .height = 600});
+          RenderClimberLook(g(), testing::GameRagdoll(), *skins.skinMeshs[id], *skins.skinMats[id], {.width = 400, .height = 600});
       EXPECT_TRUE(big && engine::gfx::SavePng(std::string(path) + "." + Looks()[id].name + ".png", *big));
     }
   }

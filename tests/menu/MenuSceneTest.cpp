@@ -3,16 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "MenuKit.h"
 #include "climber/Loader.h"
+#include "climber/PlayerController.h"
 #include "climber/ParticleEmitter.h"
+#include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/NullGraphics.h"
 #include "engine/host/WindowHost.h"
 #include "menu/PortraitStudio.h"
 #include "locale/Lang.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/Physics.h"
 #include "platform/Preferences.h"
 
@@ -250,10 +260,22 @@ TEST(MainMenuStart, TheClimbOfTheChosenRockIsHeldBehindTheLoadingScreenFor200Fra
   EXPECT_TRUE(run.Shown("LoadingPanel"));
   ASSERT_TRUE(menu.loading());
   EXPECT_EQ(menu.loading()->sceneName(), "Rock4");
-  run.Frames(199);
+  // The bar follows the climb's building, a part a frame, then the hold; it never goes back.
+  std::vector<float> shown;
+  for (int f = 0; f < 199; ++f) {
+    run.Frames(1);
+    shown.push_back(menu.loadingShown());
+    // Drawn from what the frame's update saw: at most one end-of-frame wait behind.
+    EXPECT_NEAR(menu.loadingBar->fillAmount(), shown.back(), 0.1f / 200 + 1e-5f);
+  }
+  for (std::size_t k = 1; k < shown.size(); ++k) EXPECT_GE(shown[k], shown[k - 1]) << k;
+  EXPECT_LT(shown.front(), 0.5f) << "the rock alone is not most of the climb";
+  EXPECT_GE(shown[8], 0.9f) << "built within a few frames";
+  EXPECT_LT(shown.back(), 1.0f);
   EXPECT_EQ(run.engine().scenes().activeScene()->name(), kMainMenuScene) << "built long ago, still held";
   run.Frames(2);
   EXPECT_EQ(run.engine().scenes().activeScene()->name(), "Rock4");
+  EXPECT_EQ(run.engine().FindObjectsOfType<PlayerController>().size(), 1u) << "the climb was built once";
 }
 
 TEST(MenuRagdoll, ThePelvisLetsGoAfterThePebblesAndTheLandingEndsTheReactions) {
@@ -301,29 +323,87 @@ TEST(MenuRagdoll, AStrikeWhileTheVoiceSoundsRaisesDustButNoSound) {
   EXPECT_TRUE(menu.sound->IsPlaying() || menu.hitsound->IsPlaying());
 }
 
-// With graphics, the first frame films every climber's own look for the cards, then the studio
-// (a spare ragdoll and a camera) is gone again.
-TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnce) {
+// With graphics, the first frame films every climber's own look for the cards and keeps the
+// portraits, then the studio (a spare ragdoll and a camera) is gone again; a later start reads
+// them back and films only a climber whose kept portrait is damaged.
+TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnceAndKept) {
   testing::TempDataDir dir;
   auto host = testing::MenuWindowHost();
   if (!host) GTEST_SKIP() << "no OpenGL ES 3.0 context";
-  host->engine().scenes().LoadScene(kMainMenuScene);
-  host->RunFrame(false);
-  MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
-  ASSERT_EQ(menu.peopleIcons.size(), 10u);
-  for (std::size_t i = 0; i < menu.peopleIcons.size(); ++i) {
-    const auto size = host->graphics().GetTextureSize(menu.peopleIcons[i].texture);
-    ASSERT_TRUE(size) << i;
-    EXPECT_EQ(size->width, 256) << i;
-    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(menu.peopleIcons[i].texture, menu.peopleIcons[j].texture);
-  }
-  GameObject* studio = host->engine().Find("PortraitStudio");
-  ASSERT_TRUE(studio);
-  EXPECT_EQ(studio->GetComponent<PortraitStudio>()->taken(), 10);
-  EXPECT_EQ(host->engine().Find("PortraitCamera"), nullptr);
-  EXPECT_EQ(host->engine().Find("PortraitClimber"), nullptr);
+  auto start = [&] {
+    host->engine().scenes().LoadScene(kMainMenuScene);
+    host->RunFrame(false);
+    MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
+    EXPECT_EQ(menu.peopleIcons.size(), 10u);
+    for (std::size_t i = 0; i < menu.peopleIcons.size(); ++i) {
+      const auto size = host->graphics().GetTextureSize(menu.peopleIcons[i].texture);
+      EXPECT_TRUE(size && size->width == 256 && size->height == 256) << i;
+      for (std::size_t j = 0; j < i; ++j) EXPECT_NE(menu.peopleIcons[i].texture, menu.peopleIcons[j].texture);
+    }
+    GameObject* studio = host->engine().Find("PortraitStudio");
+    const int taken = studio ? studio->GetComponent<PortraitStudio>()->taken() : -1;
+    host->RunFrame(false);
+    EXPECT_EQ(host->engine().Find("PortraitCamera"), nullptr);
+    EXPECT_EQ(host->engine().Find("PortraitClimber"), nullptr);
+    return taken;
+  };
+  auto kept = [&] {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().filename().string().starts_with("portrait-")) out.push_back(entry.path().string());
+    return out;
+  };
+  EXPECT_EQ(start(), 10);
+  ASSERT_EQ(kept().size(), 10u);
+  EXPECT_EQ(start(), 0);
+  const std::string damaged = kept()[3];
+  const std::vector<std::uint8_t> bytes = files::ReadAll(damaged).value();
+  ASSERT_TRUE(files::WriteAtomic(damaged, std::span(bytes).first(bytes.size() / 2)));
+  EXPECT_EQ(start(), 1);
+  EXPECT_EQ(files::ReadAll(damaged).value(), bytes) << "filmed again the same and replaced";
+  EXPECT_EQ(start(), 0);
   host->engine().scenes().UnloadAll();
   Locale::ResetForTests();
+}
+
+}  // namespace
+}  // namespace crux
+
+namespace crux {
+namespace {
+
+// The size the game's font takes for a label in its own rectangle, in canvas units.
+int FittedSize(const gfx::TextSystem& font, const ui::Text& label) {
+  const ui::Rect r = ui::RectOf(label.gameObject()).localRect();
+  const gfx::TextStyle style{.fontSize = label.fontSize,
+                             .bestFit = label.resizeTextForBestFit,
+                             .minSize = label.resizeTextMinSize,
+                             .maxSize = label.resizeTextMaxSize,
+                             .wrap = label.wrap,
+                             .lineSpacing = label.lineSpacing};
+  return font.Layout(label.text, style, {0, 0, r.width, r.height}).fontSize;
+}
+
+// Three headings over the record columns: a long one set in small type beside two large ones
+// reads as a mistake, so none is set below four fifths of the largest.
+TEST(MenuRecords, TheColumnHeadingsKeepOneSizeInEveryLanguage) {
+  engine::gfx::NullGraphics graphics;
+  const std::unique_ptr<engine::gfx::FontAtlas> font = engine::gfx::FontAtlas::Create(graphics);
+  if (!font) GTEST_SKIP() << "no game font on this machine";
+  for (const char* lang : {"EN", "RU", "DE", "FR", "IT", "ES", "PT", "CN"}) {
+    SCOPED_TRACE(lang);
+    MenuRun run({}, [lang] { Preferences::SetString("Lang", lang); });
+    ASSERT_TRUE(run.menu().ShowReviewPanel("records"));
+    run.Frames(2);
+    GameObject* panel = run.Find("RecordsPanel");
+    ASSERT_NE(panel, nullptr);
+    std::vector<int> sizes;
+    for (const ui::Text* t : panel->GetComponentsInChildren<ui::Text>())
+      if (t->gameObject().name().rfind("Column", 0) == 0) sizes.push_back(FittedSize(*font, *t));
+    ASSERT_EQ(sizes.size(), 3u);
+    const int largest = *std::max_element(sizes.begin(), sizes.end());
+    for (int s : sizes) EXPECT_GE(s * 5, largest * 4) << s << " beside " << largest;
+  }
 }
 
 }  // namespace

@@ -70,8 +70,9 @@ TEST(MenuRockPictures, OnlyAPictureOfTheCardsSizeIsTakenFromTheKeep) {
   EXPECT_FALSE(LoadRockPicture(dir / "missing.png"));
 }
 
-// With graphics: the first start films all seven and keeps them; a later start films only the
-// ones whose kept file was damaged, and one after that films none.
+// With graphics: the first start films all seven, a rock a frame after the first frames, and
+// keeps them; a later start films only the ones whose kept file was damaged, and one after that
+// films none.
 TEST(MenuRockPictures, EachRockIsFilmedOnceAndADamagedKeepIsFilmedAgain) {
   testing::TempDataDir dir;
   auto host = testing::MenuWindowHost();
@@ -79,7 +80,10 @@ TEST(MenuRockPictures, EachRockIsFilmedOnceAndADamagedKeepIsFilmedAgain) {
   auto start = [&] {
     host->engine().scenes().LoadScene(kMainMenuScene);
     host->RunFrame(false);
+    host->RunFrame(false);
     GameObject* studio = host->engine().Find("RockStudio");
+    EXPECT_EQ(studio ? studio->GetComponent<RockStudio>()->taken() : -1, 0) << "the first frames wait for none";
+    for (int f = 0; f < kRockFileCount; ++f) host->RunFrame(false);
     const int taken = studio ? studio->GetComponent<RockStudio>()->taken() : -1;
     MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
     EXPECT_EQ(menu.rocksIcons.size(), std::size_t(kRockFileCount));
@@ -98,10 +102,31 @@ TEST(MenuRockPictures, EachRockIsFilmedOnceAndADamagedKeepIsFilmedAgain) {
   ASSERT_TRUE(files::WriteAtomic(damaged, std::string_view("\x89PNG broken")));
   gfx::Image tiny{.width = 4, .height = 4, .rgba = std::vector<std::uint8_t>(64, 9)};
   ASSERT_TRUE(files::WriteAtomic(small, gfx::EncodePng(tiny).value()));
+  // A picture of a rock file as it was before goes when the new ones are kept.
+  const std::string stale = dir / "rockpicture-0123456789abcdef.png";
+  ASSERT_TRUE(files::WriteAtomic(stale, gfx::EncodePng(tiny).value()));
   EXPECT_EQ(start(), 2);
+  EXPECT_FALSE(files::Exists(stale));
+  EXPECT_EQ(KeptPictures(dir.path()), kRockFileCount);
   EXPECT_TRUE(LoadRockPicture(damaged));
   EXPECT_TRUE(LoadRockPicture(small));
   EXPECT_EQ(start(), 0);
+  host->RunFrame(false);
+  EXPECT_EQ(host->engine().Find("RockStudioSet"), nullptr);
+  EXPECT_EQ(host->engine().Find("RockStudioCamera"), nullptr);
+
+  // Opening the roster before the studio is through films the rest at once: no card shows a
+  // painted picture.
+  for (int id : {1, 4, 6}) ASSERT_TRUE(files::Delete(RockPicturePath(RockBytes(id))));
+  host->engine().scenes().LoadScene(kMainMenuScene);
+  host->RunFrame(false);
+  MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
+  RockStudio& studio = *host->engine().Find("RockStudio")->GetComponent<RockStudio>();
+  EXPECT_EQ(studio.taken(), 0);
+  menu.OpenRocks();
+  EXPECT_EQ(studio.taken(), 3);
+  EXPECT_TRUE(studio.done());
+  for (int id : {1, 4, 6}) EXPECT_TRUE(LoadRockPicture(RockPicturePath(RockBytes(id)))) << id;
   host->RunFrame(false);
   EXPECT_EQ(host->engine().Find("RockStudioSet"), nullptr);
   EXPECT_EQ(host->engine().Find("RockStudioCamera"), nullptr);

@@ -314,6 +314,14 @@ TEST(RockCards, AFailedSaveKeepsThePurchaseInPlayAndSaysSoOnce) {
   std::filesystem::create_directories(run.dir.path());
 }
 
+// How far a card's middle stands from the middle of its row's window, screen pixels: 0 when the
+// card is the one shown.
+float OffCentre(MenuRun& run, const char* prefix, int id, const ui::ScrollRect& scroll) {
+  const ui::RectTransform& card = ui::RectOf(*run.Card(prefix, id));
+  const ui::RectTransform& view = *scroll.viewport;
+  return card.LocalToScreen(card.localRect().center()).x - view.LocalToScreen(view.localRect().center()).x;
+}
+
 TEST(Rosters, TheArrowsStepOneCardAndHideAtTheEnds) {
   MenuRun run;
   MainMenu& menu = run.menu();
@@ -325,6 +333,8 @@ TEST(Rosters, TheArrowsStepOneCardAndHideAtTheEnds) {
   for (int i = 1; i <= 9; ++i) {
     menu.SwipePeopleRight();
     EXPECT_NEAR(menu.peopleScroll->horizontalNormalizedPosition(), 0.1f * float(i), 1e-4f);
+    run.Frames(1);
+    EXPECT_NEAR(OffCentre(run, "People", i, *menu.peopleScroll), 0, 1) << "each press brings the next card whole";
     EXPECT_TRUE(On(menu.peopleLeft));
     EXPECT_EQ(On(menu.peopleRight), i < 9) << i;
   }
@@ -335,6 +345,8 @@ TEST(Rosters, TheArrowsStepOneCardAndHideAtTheEnds) {
   EXPECT_FALSE(run.Shown("PeoplePanel"));
   for (int i = 1; i <= 6; ++i) {
     menu.SwipeRocksRight();
+    run.Frames(1);
+    EXPECT_NEAR(OffCentre(run, "Rock", i, *menu.rocksScroll), 0, 1) << i;
     EXPECT_EQ(On(menu.rocksRight), i < 6) << i;
   }
   EXPECT_NEAR(menu.rocksScroll->horizontalNormalizedPosition(), 6.0f / 7, 1e-4f);

@@ -43,11 +43,17 @@ TEST(GfxProceduralTest, CapsuleAndBodyFaceOutwards) {
   EXPECT_EQ(body.restPose.size(), static_cast<std::size_t>(kBodyPartCount));
   EXPECT_EQ(body.mesh.bindposes.size(), static_cast<std::size_t>(kBodyPartCount));
   ASSERT_EQ(body.mesh.boneWeights.size(), body.mesh.vertices.size());
-  // In the rest pose the skin matrices are identities: the body stands as built.
-  std::vector<Mat4> skin;
-  SkinMatrices(body.restPose, body.mesh.bindposes, skin);
-  for (const Mat4& m : skin)
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(m.m[i], Mat4{}.m[i], 1e-5f);
+  // In the rest pose the skin matrices are identities: the body stands as built, whether its
+  // bones come as matrices or as objects' positions and rotations.
+  ASSERT_EQ(body.restParts.size(), static_cast<std::size_t>(kBodyPartCount));
+  std::vector<Mat4> fromParts;
+  for (const PartPose& part : body.restParts) fromParts.push_back(Mat4::TRS(part.position, part.rotation, {1, 1, 1}));
+  for (const std::vector<Mat4>& pose : {body.restPose, fromParts}) {
+    std::vector<Mat4> skin;
+    SkinMatrices(pose, body.mesh.bindposes, skin);
+    for (const Mat4& m : skin)
+      for (int i = 0; i < 16; ++i) EXPECT_NEAR(m.m[i], Mat4{}.m[i], 1e-5f);
+  }
 }
 
 TEST(GfxProceduralTest, RockTextureTilesSeamlessly) {

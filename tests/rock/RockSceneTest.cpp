@@ -11,10 +11,13 @@
 #include "LogCapture.h"
 #include "TempDataDir.h"
 #include "effects/MatchScreen.h"
+#include "effects/Parallax.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Mesh.h"
+#include "platform/Renderer.h"
 #include "platform/Preferences.h"
 #include "platform/Physics.h"
 #include "platform/UICanvas.h"
@@ -93,6 +96,67 @@ TEST(RockScene, EverySceneHasSolidRockACupAtItsHeightAndTheCamera) {
       EXPECT_TRUE(box->isTrigger());
     }
     EXPECT_EQ(pools, load.rock->water.size());
+  }
+}
+
+// A window resized after the camera was fitted shows far more than the scene's width: whatever
+// its aspect, the sky, every background layer (the clouds however far they have scrolled) and
+// the ground reach past both its sides.
+TEST(RockScene, SkyBackgroundAndGroundReachPastTheSidesOfAWideWindow) {
+  for (int id = 0; id < kRockFileCount; ++id) {
+    SCOPED_TRACE("rock " + std::to_string(id));
+    Climb climb;
+    Scene& scene = climb.Load(RockSceneName(id));
+    GameObject* camera = climb.host.engine().mainCamera();
+    ASSERT_TRUE(camera && camera->GetComponent<Camera>());
+    const float halfHeight = camera->GetComponent<Camera>()->orthographicSize;
+    auto span = [](GameObject& o) {
+      auto* filter = o.GetComponent<MeshFilter>();
+      EXPECT_TRUE(filter && filter->sharedMesh) << o.name();
+      if (!filter || !filter->sharedMesh) return std::pair{0.0f, 0.0f};
+      const gfx::Bounds& b = filter->sharedMesh->GetBounds();
+      const float x = o.transform().position().x;
+      return std::pair{x + b.min.x, x + b.max.x};
+    };
+    for (float aspect : {9.0f / 16, 16.0f / 9, 21.0f / 9, 4.0f}) {
+      SCOPED_TRACE(aspect);
+      const float halfWidth = halfHeight * aspect;
+      GameObject* sky = scene.Find("Sky");
+      ASSERT_TRUE(sky);
+      for (GameObject* part : {sky, scene.Find("SkyBelow")}) {
+        ASSERT_TRUE(part);
+        const auto [left, right] = span(*part);
+        EXPECT_LE(left, -halfWidth) << part->name();
+        EXPECT_GE(right, halfWidth) << part->name();
+      }
+      GameObject* background = scene.Find("Background");
+      ASSERT_TRUE(background);
+      int layers = 0;
+      for (Transform* layer : background->transform().children()) {
+        ++layers;
+        GameObject& o = layer->gameObject();
+        if (auto* clouds = layer->childCount() > 0 ? &layer->GetChild(0).gameObject() : nullptr) {
+          const auto [left, right] = span(*clouds);
+          const float tile = clouds->GetComponent<Parallax>()->tileSizeZ;
+          EXPECT_LE(left, -halfWidth) << "clouds";
+          EXPECT_GE(right - tile, halfWidth) << "clouds, a whole tile scrolled away";
+        } else {
+          const auto [left, right] = span(o);
+          EXPECT_LE(left, -halfWidth) << "layer " << layers;
+          EXPECT_GE(right, halfWidth) << "layer " << layers;
+        }
+      }
+      EXPECT_EQ(layers, static_cast<int>(LoadRock(id).rock->background.size()));
+      bool ground = false;
+      for (Transform* piece : scene.Find("Rocks")->transform().children()) {
+        if (!piece->gameObject().name().ends_with("_ground")) continue;
+        ground = true;
+        const auto [left, right] = span(piece->GetChild(0).gameObject());
+        EXPECT_LE(left, -halfWidth) << "ground";
+        EXPECT_GE(right, halfWidth) << "ground";
+      }
+      EXPECT_TRUE(ground);
+    }
   }
 }
 

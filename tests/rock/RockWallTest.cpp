@@ -1,11 +1,19 @@
-// The wall behind the holds and the things drawn on it: its picture repeats upward without a
+// The wall behind the holds and the things drawn on it: its picture repeats both ways without a
 // seam, its chipped edges never leave a piece hanging in the sky, and the shade and covers of the
 // pieces land where they belong.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "TempDataDir.h"
+#include "platform/Files.h"
 
 #include "rock/RockMeshes.h"
 #include "rock/RockWall.h"
@@ -15,15 +23,20 @@ namespace {
 
 using rockmesh::WallShape;
 
-// Mean difference of two rows of an image, over its colour channels.
-double RowDifference(const gfx::Image& image, int a, int b) {
+// Mean difference of two rows (or two columns) of an image, over its colour channels.
+double Difference(const gfx::Image& image, bool rows, int a, int b) {
   double sum = 0;
-  for (int x = 0; x < image.width; ++x)
-    for (int c = 0; c < 3; ++c) sum += std::abs(image.Pixel(x, a)[c] - image.Pixel(x, b)[c]);
-  return sum / (image.width * 3);
+  const int n = rows ? image.width : image.height;
+  for (int k = 0; k < n; ++k)
+    for (int c = 0; c < 3; ++c)
+      sum += std::abs(rows ? image.Pixel(k, a)[c] - image.Pixel(k, b)[c] : image.Pixel(a, k)[c] - image.Pixel(b, k)[c]);
+  return sum / (n * 3);
 }
 
-TEST(RockWall, ThePictureRepeatsUpwardWithoutASeam) {
+// Upward along the wall, and across as the ground wears it side by side: where the picture meets
+// its next repeat, the two lines differ no more than the most different neighbours inside it (a
+// crack may run along the seam, as anywhere).
+TEST(RockWall, ThePictureRepeatsUpwardAndAcrossWithoutASeam) {
   for (float strata : {0.0f, 2.2f}) {
     SCOPED_TRACE(strata);
     RockPalette palette;
@@ -34,13 +47,14 @@ TEST(RockWall, ThePictureRepeatsUpwardWithoutASeam) {
     const rockmesh::WallPictures pictures = rockmesh::PaintWall(palette, 6, 8, 96, 128, true);
     ASSERT_EQ(pictures.plain.height, 128);
     ASSERT_EQ(pictures.snowy.height, 128);
-    for (const gfx::Image* image : {&pictures.plain, &pictures.snowy}) {
-      // The top row meets the bottom row of the next repeat: no more different than neighbours.
-      double neighbours = 0;
-      for (int y = 1; y < image->height; ++y) neighbours += RowDifference(*image, y - 1, y);
-      neighbours /= image->height - 1;
-      EXPECT_LT(RowDifference(*image, 0, image->height - 1), 2.5 * neighbours);
-    }
+    for (const gfx::Image* image : {&pictures.plain, &pictures.snowy})
+      for (bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "upward" : "across");
+        const int n = rows ? image->height : image->width;
+        double most = 0;
+        for (int k = 1; k < n; ++k) most = std::max(most, Difference(*image, rows, k - 1, k));
+        EXPECT_LE(Difference(*image, rows, 0, n - 1), most);
+      }
   }
 }
 
@@ -108,6 +122,53 @@ TEST(RockWall, CoversTurnToTheCameraAsTheFaceDoes) {
   ASSERT_NE(faceTurn, 0);
   for (std::size_t t = 0; t + 2 < cover.Triangles().size(); t += 3)
     EXPECT_GT(Winding(cover, t) * faceTurn, 0) << "triangle " << t / 3;
+}
+
+}  // namespace
+}  // namespace crux
+
+namespace crux {
+namespace {
+
+std::vector<std::string> KeptWalls(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with("wall-")) out.push_back(entry.path().string());
+  return out;
+}
+
+// The first start paints the wall and keeps it; later ones read back the very same pictures;
+// a damaged keep is painted again and replaced; another palette is another picture.
+TEST(RockWall, AKeptWallIsThePaintedOneAndADamagedKeepIsPaintedAgain) {
+  testing::TempDataDir dir;
+  RockPalette palette;
+  palette.snowLine = 2;
+  const rockmesh::WallPictures painted = rockmesh::PaintWall(palette, 6, 8, 64, 96, true);
+  const rockmesh::WallPictures first = rockmesh::KeptWall(palette, 6, 8, 64, 96, true);
+  EXPECT_EQ(first.plain.rgba, painted.plain.rgba);
+  EXPECT_EQ(first.snowy.rgba, painted.snowy.rgba);
+  ASSERT_EQ(KeptWalls(dir.path()).size(), 2u);
+
+  for (const std::string& kept : KeptWalls(dir.path())) {
+    const std::vector<std::uint8_t> bytes = files::ReadAll(kept).value();
+    const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 3));
+    ASSERT_TRUE(files::WriteAtomic(kept, cut));
+    testing::LogCapture log;
+    const rockmesh::WallPictures again = rockmesh::KeptWall(palette, 6, 8, 64, 96, true);
+    EXPECT_EQ(again.plain.rgba, painted.plain.rgba);
+    EXPECT_EQ(again.snowy.rgba, painted.snowy.rgba);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(files::ReadAll(kept).value(), bytes) << "the keep is replaced";
+  }
+
+  palette.face.r += 0.1f;
+  const rockmesh::WallPictures unkept = rockmesh::KeptWall(palette, 6, 8, 64, 96, false, false);
+  EXPECT_EQ(KeptWalls(dir.path()).size(), 2u) << "painted for once only";
+  const rockmesh::WallPictures other = rockmesh::KeptWall(palette, 6, 8, 64, 96, false);
+  EXPECT_NE(other.plain.rgba, painted.plain.rgba);
+  EXPECT_EQ(other.plain.rgba, unkept.plain.rgba);
+  EXPECT_TRUE(other.snowy.Empty());
+  EXPECT_EQ(KeptWalls(dir.path()).size(), 3u);
 }
 
 }  // namespace

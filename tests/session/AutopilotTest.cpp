@@ -94,6 +94,58 @@ TEST(AutopilotChimney, FindsTheWallsOnBothSidesWithinReach) {
   }
 }
 
+TEST(AutopilotChimney, FindsTheWindowUnderARoof) {
+  ClimbView view = Hanging({0, 1, 0});  // the spine at (0, 0.2), the walls at -0.6 and 0.6
+  const Autopilot::Walls walls{-0.6f, 0.6f};
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Vec3>> rock;
+    int window;
+  } cases[] = {
+      {"no roof", {Box(-2, -1, -0.6f, 4), Box(0.6f, -1, 2, 4)}, 0},
+      {"the right wall stops under the roof; the chimney goes on over it",
+       {Box(-2, -1, -0.6f, 2), Box(0.6f, -1, 2.4f, 0.5f), Box(-2, 2, 0.7f, 4), Box(1.9f, 0.5f, 2.4f, 4)}, 1},
+      {"the same, mirrored", {Box(0.6f, -1, 2, 2), Box(-2.4f, -1, -0.6f, 0.5f), Box(-0.7f, 2, 2, 4), Box(-2.4f, 0.5f, -1.9f, 4)},
+       -1},
+      {"a roof closed on both sides", {Box(-2, -1, -0.6f, 2), Box(0.6f, -1, 2, 2), Box(-2, 2, 2, 4)}, 0},
+      {"the roof out of sight above", {Box(-2, -1, -0.6f, 2), Box(0.6f, -1, 2.4f, 0.5f), Box(-2, 3.5f, 0.7f, 5)}, 0},
+  };
+  for (const Case& c : cases) {
+    view.rock = c.rock;
+    EXPECT_EQ(Autopilot().RoofWindow(view, walls), c.window) << c.what;
+  }
+}
+
+TEST(AutopilotAim, ARandomAimPicksAmongTheThrowsThatLandAndRepeatsWithItsSeed) {
+  // Hanging from a ledge top, ledges up to the left and to the right.
+  ClimbView view = Hanging({0, 0, 0});
+  view.rock = {Box(-0.6f, -0.4f, 0.6f, 0), Box(0.5f, 0.8f, 1.8f, 1.2f), Box(-1.8f, 0.6f, -0.5f, 1.0f)};
+  const Autopilot pilot;
+  const auto best = pilot.Choose(view);
+  ASSERT_TRUE(best);
+  auto picks = [&](std::uint64_t seed) {
+    RandomStream draws(seed);
+    std::vector<std::pair<float, float>> out;
+    for (int i = 0; i < 20; ++i) {
+      const auto m = pilot.Choose(view, &draws);
+      EXPECT_TRUE(m);
+      if (m) out.emplace_back(m->h, m->v);
+    }
+    return out;
+  };
+  const auto first = picks(1);
+  EXPECT_EQ(picks(1), first) << "the same seed, the same picks";
+  bool left = false, right = false, other = false;
+  for (auto [h, v] : first) {
+    left |= h > 0.05f, right |= h < -0.05f;
+    other |= h != best->h || v != best->v;
+  }
+  EXPECT_TRUE(left && right && other) << "throws to either side, not only the best one";
+  view.rock.clear();
+  RandomStream draws(1);
+  EXPECT_FALSE(pilot.Choose(view, &draws)) << "nothing to land on, nothing to pick";
+}
+
 // The first rock's chimney, its first stretch rather than the whole climb (the whole climb is
 // `scripts/bot-wins 0`): up past a third of it, never falling, and the jumps keep coming.
 TEST(AutopilotOnTheRock, BouncesUpTheFirstRocksChimney) {

@@ -11,7 +11,7 @@
 #include "locale/Locale.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
-#include "platform/GamepadStickTarget.h"
+#include "common/Quat.h"
 #include "platform/Input.h"
 #include "platform/Particles.h"
 #include "platform/UI.h"
@@ -52,22 +52,22 @@ class Showcase : public ::testing::Test {
     return *o;
   }
   std::string TextOf(const char* name) { return Named(name).GetComponent<ui::Text>()->text; }
+  // A label inside one of the HUD's panels, by the panel's name and its own.
+  std::string ValueOf(const char* panel, const char* label) {
+    Transform* child = Named(panel).transform().Find(label);
+    if (!child) throw std::runtime_error(std::string("no ") + label + " in " + panel);
+    return child->gameObject().GetComponent<ui::Text>()->text;
+  }
   ui::Vec2 Centre(const char* name) {
     const ui::RectTransform& r = ui::RectOf(Named(name));
     return r.LocalToScreen(r.localRect().center());
-  }
-  ui::Vec2 Edge(const char* name, float along) {
-    const ui::RectTransform& r = ui::RectOf(Named(name));
-    const ui::Rect local = r.localRect();
-    return r.LocalToScreen({local.x + local.width * along, local.y + local.height * 0.5f});
   }
   void Tap(ui::Vec2 at) {
     ui->Feed({.pointerId = 0, .phase = Phase::Down, .position = at});
     ui->Feed({.pointerId = 0, .phase = Phase::Up, .position = at});
   }
-  // The panel shows (an inactive object is not found) and the clock stands.
-  bool Paused() { return host.engine().Find("PausePanel") && host.engine().time().timeScale() == 0; }
-  bool Running() { return !host.engine().Find("PausePanel") && host.engine().time().timeScale() == 1; }
+  bool Paused() { return host.engine().time().timeScale() == 0; }
+  bool Running() { return host.engine().time().timeScale() == 1; }
 
   engine::HeadlessHost host;
   ui::UISystem* ui = nullptr;
@@ -76,86 +76,60 @@ class Showcase : public ::testing::Test {
 
 TEST_F(Showcase, TheHudSpeaksThePlayersLanguageAndThePanelAllEight) {
   Open(Lang::DE);
-  EXPECT_EQ(TextOf("HeightCaption"), "Höhe");
-  EXPECT_EQ(TextOf("HeightCaptionShadow"), "Höhe");
-  EXPECT_EQ(TextOf("GripCaption"), "Griff");
-  EXPECT_EQ(TextOf("PauseCaption"), "Pause");
+  EXPECT_EQ(ValueOf("Height", "Caption"), "HÖHE");
+  EXPECT_EQ(ValueOf("Time", "Caption"), "ZEIT");
   // Height and time count as the climb goes on, in the game's number formats.
-  const std::string height = TextOf("Height"), clock = TextOf("Time");
+  const std::string height = ValueOf("Height", "Value");
   Frames(30);
-  EXPECT_NE(TextOf("Height"), height);
-  EXPECT_EQ(TextOf("Height").back(), 'm');
-  EXPECT_EQ(TextOf("Time"), "00:01.06");
+  EXPECT_NE(ValueOf("Height", "Value"), height);
+  EXPECT_EQ(ValueOf("Height", "Value").back(), 'm');
+  EXPECT_EQ(ValueOf("Time", "Value"), "00:01.06");
   const std::string panel = TextOf("Left") + "\n" + TextOf("Right");
   for (const char* line : {"Summit reached!", "Вершина покорена!", "Gipfel erreicht!", "成功登顶！"})
     EXPECT_NE(panel.find(line), std::string::npos) << line;
 }
 
-TEST_F(Showcase, PauseButtonAndBackStopTheClimbAndTheSliderSetsTheNatureVolume) {
+TEST_F(Showcase, ThePauseButtonAndBackStopTheClockAndStartItAgain) {
   Open(Lang::EN);
   ASSERT_TRUE(Running());
-  Tap(Centre("Pause"));
+  Tap(Centre("PauseButton"));
   Frames(1);
   ASSERT_TRUE(Paused());
+  const std::string frozen = ValueOf("Time", "Value");
   Frames(10);
-  const std::string frozen = TextOf("Time");
-  Frames(10);
-  EXPECT_EQ(TextOf("Time"), frozen);
-
-  // The slider along its track: the nature loop follows.
-  auto& nature = *Named("Nature").GetComponent<AudioSource>();
-  for (float along : {1.0f, 0.0f, 0.5f}) {
-    Tap(Edge("NatureSlider", along));
-    EXPECT_NEAR(nature.volume, along, 0.02f) << along;
-  }
+  EXPECT_EQ(ValueOf("Time", "Value"), frozen);
 
   input->QueueAction("Back", true);  // Escape, the phone's back key, Start
   Frames(1);
   EXPECT_TRUE(Running());
   input->QueueAction("Back", false);
-  Frames(1);
+  Frames(4);
   EXPECT_TRUE(Running());
-  Frames(3);
-  EXPECT_NE(TextOf("Time"), frozen);
+  EXPECT_NE(ValueOf("Time", "Value"), frozen);
 
   input->QueueAction("Back", true);
   Frames(1);
   EXPECT_TRUE(Paused());
-  Tap(Centre("Resume"));
+  Tap(Centre("PauseButton"));
   Frames(1);
   EXPECT_TRUE(Running());
 }
 
-TEST_F(Showcase, AGamepadAndAFingerMoveTheKnobAlike) {
+TEST_F(Showcase, TheClimberLeansTheWayTheStickPulls) {
   Open(Lang::EN);
-  auto targets = host.engine().FindObjectsOfType<GamepadStickTarget>(false);
-  ASSERT_EQ(targets.size(), 1u);
-  const GamepadStickTarget& target = *targets[0];
-  const ui::Vec2 rest = *target.restScreen();
-  const float range = target.rangePixels();
-  ui::RectTransform& knob = ui::RectOf(Named("Knob"));
-
-  engine::GamepadPointer pad(engine::kGamepadPointerBase);
-  pad.SetStick({0, 1});  // straight up, all the way
-  std::vector<ui::PointerInput> sent;
-  pad.Update(&target, sent);
-  for (const auto& p : sent) ui->Feed(p);
-  const ui::Vec2 byPad = knob.anchoredPosition();
-  EXPECT_NEAR(byPad.x, 0, 1e-3f);
-  EXPECT_NEAR(byPad.y, 56, 1e-2f);
-
-  pad.SetStick({});
-  sent.clear();
-  pad.Update(&target, sent);
-  for (const auto& p : sent) ui->Feed(p);
-  EXPECT_EQ(knob.anchoredPosition(), (ui::Vec2{0, 0}));
-
-  // A finger pressed on the knob and pulled far up lands the knob where the pad put it.
-  ui->Feed({.pointerId = 0, .phase = Phase::Down, .position = rest});
-  ui->Feed({.pointerId = 0, .phase = Phase::Move, .position = rest + ui::Vec2{0, range * 3}});
-  EXPECT_NEAR(knob.anchoredPosition().y, byPad.y, 1e-2f);
-  ui->Feed({.pointerId = 0, .phase = Phase::Up, .position = rest + ui::Vec2{0, range * 3}});
-  EXPECT_EQ(knob.anchoredPosition(), (ui::Vec2{0, 0}));
+  Tap(Centre("PauseButton"));  // the clock stands, so only the stick moves the climber
+  Frames(1);
+  const Transform& spine = Named("Spine").transform();
+  const Quat still = spine.localRotation();
+  const ui::Vec2 knob = Centre("Knob");
+  ui->Feed({.pointerId = 0, .phase = Phase::Down, .position = knob});
+  ui->Feed({.pointerId = 0, .phase = Phase::Move, .position = knob + ui::Vec2{400, 0}});
+  Frames(1);
+  const Quat leaning = spine.localRotation();
+  EXPECT_GT(Angle(leaning, still), 10) << "a full pull leans the body by 18 degrees";
+  ui->Feed({.pointerId = 0, .phase = Phase::Up, .position = knob + ui::Vec2{400, 0}});
+  Frames(1);
+  EXPECT_LT(Angle(spine.localRotation(), still), 0.01f);
 }
 
 TEST_F(Showcase, TheFootKicksUpDustAndPebblesAndTheNatureLoopPlays) {

@@ -25,15 +25,15 @@ namespace {
 constexpr float kCatchReach = 0.3f;  // how far below its start a hand can still catch a hold
 constexpr const char* kScene = "TestClimb";
 
-RagdollDef LoadedRagdoll() {
-  std::optional<RagdollDef> def = LoadRagdollDef();
-  if (!def) throw std::runtime_error("content/ragdoll.json does not load");
-  return std::move(*def);
-}
-
 }  // namespace
 
-TestClimb::TestClimb(const TestClimbDef& def) : def_(def), ragdoll_(LoadedRagdoll()) {
+const RagdollDef& GameRagdoll() {
+  static const std::optional<RagdollDef> def = LoadRagdollDef();
+  if (!def) throw std::runtime_error("content/ragdoll.json does not load");
+  return *def;
+}
+
+TestClimb::TestClimb(const TestClimbDef& def) : def_(def), ragdoll_(GameRagdoll()) {
   // A headless climb plays as someone who has read the tutorial, as the sessions do.
   Preferences::SetInt("Tutorial", 1);
   Random::Seed(1);

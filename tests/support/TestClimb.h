@@ -24,6 +24,10 @@ class GameObject;
 
 namespace testing {
 
+// The game's ragdoll as content/ragdoll.json gives it, read once a program; throws when it does
+// not load.
+const RagdollDef& GameRagdoll();
+
 struct TestClimbDef {
   Vec3 origin;              // where the ragdoll's bind pose stands, soles on origin.y
   bool holdPelvis = false;  // the start-of-climb pelvis constraints, until the first jump

@@ -4,12 +4,13 @@
 // of their own.
 
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace crux::sfx {
 
 inline constexpr int kRate = 22050;
-inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kPi = std::numbers::pi;
 
 using Buffer = std::vector<float>;
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <memory>
 
+#include "climb_screens/ClimbHud.h"
+#include "common/Math.h"
+#include "common/NumberText.h"
+#include "effects/MatchScreen.h"
 #include "effects/ScreenFilters.h"
 #include "engine/audio/AudioSystem.h"
 #include "rock/Procedural.h"
@@ -15,7 +17,6 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
-#include "platform/GamepadStickTarget.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Particles.h"
@@ -25,6 +26,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "look/HudWidgets.h"
 #include "look/SceneTextures.h"
 
 namespace crux {
@@ -75,7 +77,7 @@ Mesh Blob(float rx, float ry, float strength) {
   m.colors.push_back(dark);
   for (float ring : {0.5f, 1.0f})
     for (std::uint32_t i = 0; i < n; ++i) {
-      float a = -2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(n);  // clockwise from the camera
+      float a = -2 * kPi * static_cast<float>(i) / static_cast<float>(n);  // clockwise from the camera
       m.vertices.push_back({std::cos(a) * rx * ring, std::sin(a) * ry * ring, 0});
       m.colors.push_back(ring < 1 ? dark : clear);
     }
@@ -88,337 +90,73 @@ Mesh Blob(float rx, float ry, float strength) {
   return m;
 }
 
-// Pictures for the interface, drawn here: white shapes whose alpha is their coverage, tinted by
-// the images that show them. `distance` is signed, in pixels, negative inside; rows go from the
-// top.
-gfx::Image Shape(int w, int h, const std::function<float(float x, float y)>& distance) {
-  gfx::Image image{.width = w, .height = h, .rgba = std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const float coverage =
-          std::clamp(0.5f - distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
-      std::uint8_t* p = image.Pixel(x, y);
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<std::uint8_t>(std::lround(coverage * 255));
-    }
-  return image;
-}
-
-float RoundedBox(float x, float y, float cx, float cy, float halfW, float halfH, float radius) {
-  const float qx = std::abs(x - cx) - (halfW - radius), qy = std::abs(y - cy) - (halfH - radius);
-  const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-  return outside + std::min(std::max(qx, qy), 0.0f) - radius;
-}
-
-struct HudPictures {
-  ui::Sprite bar, panel, disc, ring, boot;
-};
-
-HudPictures MakeHudPictures(Graphics* graphics, std::vector<TextureId>& owned) {
-  HudPictures p;
-  if (!graphics) return p;
-  auto sprite = [&](const gfx::Image& image) {
-    owned.push_back(graphics->CreateTexture({.width = image.width, .height = image.height}, image.rgba));
-    return ui::Sprite{.texture = owned.back(),
-                      .pixelSize = {static_cast<float>(image.width), static_cast<float>(image.height)}};
-  };
-  p.bar = sprite(Shape(256, 32, [](float x, float y) { return RoundedBox(x, y, 128, 16, 127, 15, 15); }));
-  p.panel = sprite(Shape(256, 256, [](float x, float y) { return RoundedBox(x, y, 128, 128, 127, 127, 28); }));
-  p.disc = sprite(Shape(128, 128, [](float x, float y) { return std::hypot(x - 64, y - 64) - 63; }));
-  p.ring = sprite(Shape(128, 128, [](float x, float y) { return std::abs(std::hypot(x - 64, y - 64) - 54) - 9; }));
-  // A climbing shoe seen from the side: the cuff, the foot and its rounded toe, a sole under it.
-  p.boot = sprite(Shape(64, 64, [](float x, float y) {
-    const float cuff = RoundedBox(x, y, 22, 26, 11, 16, 7);
-    const float foot = RoundedBox(x, y, 32, 40, 24, 9, 9);
-    const float toe = std::hypot(x - 48, y - 40) - 10;
-    const float sole = RoundedBox(x, y, 33, 51, 26, 3.5f, 3.5f);
-    return std::min({cuff, foot, toe, sole});
-  }));
-  return p;
-}
-
-// The on-screen stick of the showcase: the knob follows a finger (or a gamepad's pointer) within
-// its range and springs back on release; the climber leans with it.
-class ShowcaseStick : public Behaviour<ShowcaseStick>, public ui::PointerHandler {
- public:
-  Ref<ui::RectTransform> knob;
-  float movementRange = 56;  // canvas units
-
-  ui::Vec2 aim() const { return aim_; }
-
-  bool HandlesPress() const override { return true; }
-  bool HandlesDrag() const override { return true; }
-  float DragThreshold() const override { return 0; }
-  void OnPointerDown(const ui::PointerEvent& e) override { MoveTo(e.position); }
-  void OnDrag(const ui::PointerEvent& e) override { MoveTo(e.position); }
-  void OnPointerUp(const ui::PointerEvent&) override {
-    aim_ = {};
-    if (knob) knob->SetAnchoredPosition({});
-  }
-  void VisitRefs(RefVisitor& v) override { v(knob); }
-
- private:
-  void MoveTo(ui::Vec2 screen) {
-    ui::RectTransform* area = knob ? knob->parentRect() : nullptr;
-    if (!area) return;
-    // From the middle of the area, where the knob rests, whatever the area's pivot.
-    ui::Vec2 offset = area->ScreenToLocal(screen) - area->localRect().center();
-    const float length = ui::Length(offset);
-    if (length > movementRange) offset = offset * (movementRange / length);
-    knob->SetAnchoredPosition(offset);
-    aim_ = offset * (1.0f / movementRange);
-  }
-  ui::Vec2 aim_{};
-};
-
-// The HUD as the climb would drive it: height and time counting, health, two grip meters running
-// down and filling up, the feet lit while they stand, and a pause (button or "Back") that stops
-// the clock and opens the pause panel with the nature volume.
+// What the climber does to the HUD in a climb, played out: height and time counting in the
+// game's number formats, health, the two grip rings running down and filling up; the pause
+// button and "Back" stop the clock and start it again.
 class ShowcaseHud : public Behaviour<ShowcaseHud> {
  public:
-  std::vector<Ref<ui::Text>> heightTexts, timeTexts;  // the value and its shadow
-  Ref<ui::Image> health, leftGrip, rightGrip, leftFoot, rightFoot;
-  Ref<GameObject> pausePanel;
-  Ref<AudioSource> nature;
+  Ref<ui::Text> meter, timer;
+  Ref<ui::Image> health, leftGrip, rightGrip;
 
   void TogglePause() {
     paused_ = !paused_;
     time().SetTimeScale(paused_ ? 0.0f : 1.0f);
-    if (pausePanel) pausePanel->SetActive(paused_);
     log::Info(paused_ ? "showcase: paused" : "showcase: resumed");
   }
-  void SetNatureVolume(float volume) {
-    if (nature) nature->volume = volume;
-    log::Info("showcase: nature volume " + std::to_string(static_cast<int>(std::lround(volume * 100))) + "%");
-  }
 
-  void VisitRefs(RefVisitor& v) override {
-    v(heightTexts, timeTexts);
-    v(health, leftGrip, rightGrip, leftFoot, rightFoot);
-    v(pausePanel, nature);
-  }
+  void VisitRefs(RefVisitor& v) override { v(meter, timer, health, leftGrip, rightGrip); }
 
  protected:
   void Update() override {
     if (Input::GetActionDown("Back")) TogglePause();
     const float t = time().time();
-    char metres[32], clock[32];
-    std::snprintf(metres, sizeof metres, "%.2fm", static_cast<double>(3.0f + t * 0.37f));
-    const int hundredths = static_cast<int>(t * 100);
-    std::snprintf(clock, sizeof clock, "%02d:%02d.%02d", hundredths / 6000 % 100, hundredths / 100 % 60,
-                  hundredths % 100);
-    for (auto& text : heightTexts)
-      if (text) text->text = metres;
-    for (auto& text : timeTexts)
-      if (text) text->text = clock;
+    if (meter) meter->text = FormatHeight(3.0f + t * 0.37f);
+    if (timer) timer->text = FormatRunTime(t);
     if (health) health->SetFillAmount(0.72f);
     // A hand's grip runs down while it holds and refills while it reaches.
     if (leftGrip) leftGrip->SetFillAmount(0.55f + 0.4f * std::cos(t * 0.8f));
     if (rightGrip) rightGrip->SetFillAmount(0.5f + 0.45f * std::sin(t * 1.7f + 1.2f));
-    // The legs swing as ShowcaseClimber moves them: the left one leaves the rock on the upswing.
-    const ui::Color standing{0.55f, 0.9f, 0.45f, 1}, off{0.55f, 0.58f, 0.62f, 0.7f};
-    if (leftFoot) leftFoot->color = std::sin(t * 1.1f) < 0.4f ? standing : off;
-    if (rightFoot) rightFoot->color = standing;
   }
 
  private:
   bool paused_ = false;
 };
 
-// Layout helpers, in the canvas's units (designed at 540 x 960).
-ui::RectSpec At(ui::Vec2 anchor, ui::Vec2 position, ui::Vec2 size, ui::Vec2 pivot = {0.5f, 0.5f}) {
-  return {.anchorMin = anchor, .anchorMax = anchor, .pivot = pivot, .anchoredPosition = position, .sizeDelta = size};
-}
+// The game's own HUD, driven by ShowcaseHud, and over it a card with the heading in the player's
+// language and a line in each of the eight, above the stick.
+void BuildHud(Scene& scene, const ShowcaseTexts& texts, ShowcaseHud& driver) {
+  const ClimbHud hud = BuildClimbHud(scene);
+  driver.meter = hud.meter;
+  driver.timer = hud.timer;
+  driver.health = hud.healthBar;
+  driver.leftGrip = hud.lhandMeter;
+  driver.rightGrip = hud.rhandMeter;
+  if (hud.pauseButton) hud.pauseButton->onClick.AddListener(driver, &ShowcaseHud::TogglePause);
 
-ui::Image& Picture(GameObject& o, const ui::Sprite& sprite, ui::Color color, bool catches = false) {
-  auto& image = o.AddComponent<ui::Image>();
-  image.sprite = sprite;
-  image.color = color;
-  image.raycastTarget = catches;
-  return image;
-}
-
-struct TextLook {
-  int size = 20;
-  ui::Color color{1, 1, 1, 1};
-  ui::TextAnchor alignment = ui::TextAnchor::MiddleLeft;
-  bool bestFit = false;
-  int minSize = 10;
-  bool shadow = true;
-};
-
-// A label with a soft drop shadow under it, showing a description code (through the loader,
-// so it follows the language) or fixed text. Returns the label and its shadow.
-std::vector<Ref<ui::Text>> Label(GameObject& parent, const char* name, const ui::RectSpec& rect,
-                                 const std::string& code, const std::string& fixed, const TextLook& look) {
-  std::vector<Ref<ui::Text>> made;
-  auto one = [&](const char* objectName, ui::Vec2 nudge, ui::Color color) {
-    ui::RectSpec place = rect;
-    place.anchoredPosition = place.anchoredPosition + nudge;
-    GameObject& o = ui::AddElement(parent, objectName, place);
-    auto& text = o.AddComponent<ui::Text>();
-    text.text = fixed;
-    text.fontSize = look.size;
-    text.color = color;
-    text.alignment = look.alignment;
-    text.raycastTarget = false;
-    text.resizeTextForBestFit = look.bestFit;
-    text.resizeTextMinSize = look.minSize;
-    text.resizeTextMaxSize = look.size;
-    text.wrap = false;
-    if (!code.empty()) o.AddComponent<DescriptionLoader>().descriptionCode = code;
-    made.emplace_back(text);
-  };
-  if (look.shadow) one((std::string(name) + "Shadow").c_str(), {1.5f, -1.5f}, {0, 0, 0, 0.55f * look.color.a});
-  one(name, {}, look.color);
-  return made;
-}
-
-void BuildHud(Scene& scene, const ShowcaseTexts& texts, const HudPictures& pictures, ShowcaseHud& hud,
-              ShowcaseStick*& stickOut) {
-  GameObject& root = scene.CreateObject("HUD");
-  root.AddComponent<ui::Canvas>();
-  auto& scaler = root.AddComponent<ui::CanvasScaler>();
-  scaler.referenceResolution = {540, 960};
-  scaler.SetMatchWidthOrHeight(0.5f);
-
-  const ui::Color soft{0.82f, 0.87f, 0.93f, 1}, gold{1.0f, 0.84f, 0.3f, 1}, white{1, 1, 1, 1};
-  const ui::Color glass{0.05f, 0.07f, 0.11f, 0.55f};
-  const ui::Vec2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, bottom{0.5f, 0};
-
-  // The top strip: height on the left, time on the right, pause between.
-  GameObject& strip = ui::AddElement(root, "TopStrip", At(top, {0, 0}, {540, 150}, {0.5f, 1}));
-  strip.GetComponent<ui::RectTransform>()->SetAnchors({0, 1}, {1, 1});
-  strip.GetComponent<ui::RectTransform>()->sizeDelta = {0, 150};
-  auto& stripImage = Picture(strip, {}, glass);
-  stripImage.color = {0.04f, 0.06f, 0.10f, 0.5f};
-  Label(root, "HeightCaption", At(topLeft, {22, -14}, {200, 24}, {0, 1}), "hudHeight", "", {.size = 17, .color = soft});
-  hud.heightTexts =
-      Label(root, "Height", At(topLeft, {20, -36}, {240, 46}, {0, 1}), "", "3.00m", {.size = 38, .color = gold});
-  Label(root, "TimeCaption", At(topRight, {-22, -14}, {200, 24}, {1, 1}), "hudTime", "",
-        {.size = 17, .color = soft, .alignment = ui::TextAnchor::MiddleRight});
-  hud.timeTexts = Label(root, "Time", At(topRight, {-20, -36}, {240, 46}, {1, 1}), "", "00:00.00",
-                        {.size = 38, .color = white, .alignment = ui::TextAnchor::MiddleRight});
-
-  // Health: a bar under the height.
-  Label(root, "HealthCaption", At(topLeft, {22, -90}, {150, 18}, {0, 1}), "hudHealth", "", {.size = 13, .color = soft});
-  GameObject& healthBack = ui::AddElement(root, "HealthBar", At(topLeft, {20, -110}, {190, 16}, {0, 1}));
-  Picture(healthBack, pictures.bar, {0, 0, 0, 0.5f});
-  GameObject& healthFill = ui::AddElement(healthBack, "Fill", ui::RectSpec::Stretch());
-  auto& healthImage = Picture(healthFill, pictures.bar, {0.9f, 0.22f, 0.2f, 1});
-  healthImage.type = ui::Image::Type::Filled;
-  healthImage.fillMethod = ui::Image::FillMethod::Horizontal;
-  hud.health = healthImage;
-
-  // Grip: one ring per hand under the time, running round as the grip lasts.
-  Label(root, "GripCaption", At(topRight, {-22, -90}, {150, 18}, {1, 1}), "hudGrip", "",
-        {.size = 13, .color = soft, .alignment = ui::TextAnchor::MiddleRight});
-  auto gripMeter = [&](const char* name, float x, const char* hand) -> ui::Image& {
-    GameObject& back = ui::AddElement(root, name, At(topRight, {x, -108}, {34, 34}, {1, 1}));
-    Picture(back, pictures.ring, {0, 0, 0, 0.45f});
-    GameObject& fill = ui::AddElement(back, "Fill", ui::RectSpec::Stretch());
-    auto& image = Picture(fill, pictures.ring, {0.4f, 0.85f, 0.5f, 1});
-    image.type = ui::Image::Type::Filled;
-    image.fillMethod = ui::Image::FillMethod::Radial360;
-    image.fillOrigin = 2;  // from the top
-    Label(back, "Hand", ui::RectSpec::Stretch(), "", hand,
-          {.size = 13, .color = white, .alignment = ui::TextAnchor::MiddleCenter, .shadow = false});
-    return image;
-  };
-  hud.leftGrip = gripMeter("LeftGrip", -62, "L");
-  hud.rightGrip = gripMeter("RightGrip", -20, "R");
-
-  // Pause: a round button at the top centre with two bars on it.
-  GameObject& pause = ui::AddElement(root, "Pause", At(top, {0, -20}, {56, 56}, {0.5f, 1}));
-  auto& pauseImage = Picture(pause, pictures.disc, {0.1f, 0.13f, 0.2f, 0.8f}, true);
-  auto& pauseButton = pause.AddComponent<ui::Button>();
-  pauseButton.targetGraphic = pauseImage;
-  pauseButton.colors.highlightedColor = {1.15f, 1.15f, 1.2f, 1};
-  pauseButton.colors.pressedColor = {0.6f, 0.6f, 0.65f, 1};
-  pauseButton.onClick.AddListener(hud, &ShowcaseHud::TogglePause);
-  for (float x : {-7.0f, 7.0f}) Picture(ui::AddElement(pause, "Bar", At({0.5f, 0.5f}, {x, 0}, {7, 22})), {}, white);
-  Label(root, "PauseCaption", At(top, {0, -78}, {120, 18}, {0.5f, 1}), "hudPause", "",
-        {.size = 12, .color = soft, .alignment = ui::TextAnchor::MiddleCenter});
-
-  // The panel at the bottom: the heading in the player's language, a line in each of the eight.
-  GameObject& panel = ui::AddElement(root, "LanguagePanel", At(bottom, {0, 14}, {512, 200}, {0.5f, 0}));
-  Picture(panel, pictures.panel, {0.06f, 0.08f, 0.13f, 0.72f});
-  Label(panel, "Header", At({0.5f, 1}, {0, -10}, {480, 34}, {0.5f, 1}), "tutorialHeader", "",
-        {.size = 26, .color = gold, .alignment = ui::TextAnchor::MiddleCenter, .bestFit = true, .minSize = 14});
+  auto& owner = scene.CreateObject("LanguageArt").AddComponent<SceneTextures>();
+  hudui::Builder b(scene, owner);
+  GameObject& panel = b.Card(*hud.root, "LanguagePanel",
+                             {.anchorMin = {0.5f, 0},
+                              .anchorMax = {0.5f, 0},
+                              .pivot = {0.5f, 0},
+                              .anchoredPosition = {0, 540},
+                              .sizeDelta = {1000, 300}},
+                             hudui::DarkStyle(40));
+  hudui::Builder::Label(panel, "Header", hudui::TopCentre({0, -16}, {920, 60}), 48, hudui::kCaption,
+                        ui::TextAnchor::MiddleCenter, "tutorialHeader");
   std::string column[2];
   for (std::size_t n = 0; n < texts.lines.size(); ++n) column[n % 2] += (n >= 2 ? "\n" : "") + texts.lines[n];
-  for (int c = 0; c < 2; ++c)
-    Label(panel, c == 0 ? "Left" : "Right", At({c == 0 ? 0.25f : 0.75f, 0}, {0, 12}, {236, 140}, {0.5f, 0}), "",
-          column[c],
-          {.size = 24,
-           .color = white,
-           .alignment = ui::TextAnchor::MiddleCenter,
-           .bestFit = true,
-           .minSize = 9,
-           .shadow = false});
-
-  // The stick, above the panel on the left, where the thumb rests; a gamepad steers it too.
-  GameObject& area = ui::AddElement(root, "StickArea", At({0, 0}, {40, 236}, {150, 150}, {0, 0}));
-  Picture(area, pictures.disc, {1, 1, 1, 0.0f}, true);  // an invisible pad for the thumb
-  GameObject& socket = ui::AddElement(area, "Socket", At({0.5f, 0.5f}, {}, {128, 128}));
-  Picture(socket, pictures.ring, {1, 1, 1, 0.35f});
-  GameObject& knob = ui::AddElement(area, "Knob", At({0.5f, 0.5f}, {}, {62, 62}));
-  Picture(knob, pictures.disc, {1, 1, 1, 0.75f});
-  auto& stick = area.AddComponent<ShowcaseStick>();
-  stick.knob = ui::RectOf(knob);
-  auto& pad = area.AddComponent<GamepadStickTarget>();
-  pad.knob = ui::RectOf(knob);
-  pad.movementRange = stick.movementRange;
-  stickOut = &stick;
-
-  // The feet, on the right above the panel: lit while standing.
-  auto foot = [&](const char* name, float x, const char* side) -> ui::Image& {
-    GameObject& o = ui::AddElement(root, name, At({1, 0}, {x, 250}, {58, 58}, {1, 0}));
-    Picture(o, pictures.disc, {0.04f, 0.06f, 0.1f, 0.55f});
-    GameObject& shoe = ui::AddElement(o, "Shoe", At({0.5f, 0.5f}, {0, 3}, {40, 40}));
-    Label(o, "Side", At({0.5f, 0}, {0, 4}, {40, 14}, {0.5f, 0}), "", side,
-          {.size = 11, .color = {1, 1, 1, 0.8f}, .alignment = ui::TextAnchor::MiddleCenter, .shadow = false});
-    return Picture(shoe, pictures.boot, {0.55f, 0.9f, 0.45f, 1});
-  };
-  hud.leftFoot = foot("LeftFoot", -90, "L");
-  hud.rightFoot = foot("RightFoot", -24, "R");
-
-  // The pause panel, over everything, closed until paused.
-  GameObject& shade = ui::AddElement(root, "PausePanel", ui::RectSpec::Stretch());
-  Picture(shade, {}, {0.02f, 0.03f, 0.06f, 0.6f}, true);  // keeps presses from the game below
-  GameObject& card = ui::AddElement(shade, "Card", At({0.5f, 0.5f}, {0, 40}, {380, 300}));
-  Picture(card, pictures.panel, {0.1f, 0.13f, 0.2f, 0.95f});
-  Label(card, "Header", At({0.5f, 1}, {0, -22}, {340, 44}, {0.5f, 1}), "pauseHeader", "",
-        {.size = 34, .color = gold, .alignment = ui::TextAnchor::MiddleCenter});
-  Label(card, "NatureCaption", At({0.5f, 1}, {0, -88}, {300, 24}, {0.5f, 1}), "settingsNature", "",
-        {.size = 18, .color = soft, .alignment = ui::TextAnchor::MiddleCenter});
-  GameObject& track = ui::AddElement(card, "NatureSlider", At({0.5f, 1}, {0, -130}, {280, 18}, {0.5f, 1}));
-  Picture(track, pictures.bar, {0, 0, 0, 0.5f}, true);
-  GameObject& fillArea = ui::AddElement(track, "Fill", ui::RectSpec::Stretch());
-  auto& fillImage = Picture(fillArea, pictures.bar, {0.4f, 0.8f, 0.95f, 1});
-  fillImage.type = ui::Image::Type::Filled;
-  GameObject& handleArea = ui::AddElement(track, "HandleArea", ui::RectSpec::Stretch());
-  GameObject& handle = ui::AddElement(handleArea, "Handle", At({0, 0.5f}, {}, {30, 30}));
-  Picture(handle, pictures.disc, white, true);
-  auto& slider = track.AddComponent<ui::Slider>();
-  slider.fillRect = ui::RectOf(fillArea);
-  slider.handleRect = ui::RectOf(handle);
-  slider.targetGraphic = handle.GetComponent<ui::Image>();
-  slider.SetValueWithoutNotify(0.6f);
-  slider.onValueChanged.AddListener<ShowcaseHud>(
-      hud, std::function<void(ShowcaseHud&, float)>([](ShowcaseHud& h, float v) { h.SetNatureVolume(v); }));
-  GameObject& resume = ui::AddElement(card, "Resume", At({0.5f, 0}, {0, 30}, {220, 60}, {0.5f, 0}));
-  auto& resumeImage = Picture(resume, pictures.panel, {0.95f, 0.72f, 0.2f, 1}, true);
-  auto& resumeButton = resume.AddComponent<ui::Button>();
-  resumeButton.targetGraphic = resumeImage;
-  resumeButton.onClick.AddListener(hud, &ShowcaseHud::TogglePause);
-  Label(resume, "Caption", ui::RectSpec::Stretch(), "pauseResume", "",
-        {.size = 24, .color = {0.12f, 0.1f, 0.08f, 1}, .alignment = ui::TextAnchor::MiddleCenter, .shadow = false});
-  shade.SetActive(false);
-  hud.pausePanel = shade;
+  for (int c = 0; c < 2; ++c) {
+    const float x = c == 0 ? 0.25f : 0.75f;
+    ui::Text& lines = hudui::Builder::Label(
+        panel, c == 0 ? "Left" : "Right",
+        {.anchorMin = {x, 0}, .anchorMax = {x, 0}, .pivot = {0.5f, 0}, .anchoredPosition = {0, 20}, .sizeDelta = {460, 200}},
+        40, hudui::kValue, ui::TextAnchor::MiddleCenter);
+    lines.text = column[c];
+  }
 }
 
-// Keeps the orthographic camera showing kSceneWidth units across, and follows the climber.
+// Follows the climber up the rock; the screen fit is MatchScreen's.
 class ShowcaseCamera : public Behaviour<ShowcaseCamera> {
  public:
   Ref<Transform> follow;
@@ -426,62 +164,37 @@ class ShowcaseCamera : public Behaviour<ShowcaseCamera> {
 
  protected:
   void Update() override {
-    auto* camera = GetComponent<Camera>();
-    auto size = camera ? camera->TargetSize() : std::nullopt;
-    if (size && size->width > 0) camera->orthographicSize = kSceneWidth * size->height / size->width * 0.5f;
     if (follow) transform().SetPosition({0, follow->position().y + 1.2f, -20});
   }
 };
 
-// What the ragdoll's physics does in the game: moves the body parts. Here a reach and a push.
+// What the ragdoll's physics does in the game: moves the body parts. Here a reach and a push,
+// and a lean the way the stick pulls.
 class ShowcaseClimber : public Behaviour<ShowcaseClimber> {
  public:
   std::vector<Ref<Transform>> parts;
-  std::vector<Mat4> rest;    // each part's rest pose, relative to the climber
-  Ref<ShowcaseStick> stick;  // the climber leans the way it is pulled
-  void VisitRefs(RefVisitor& v) override { v(parts, stick); }
+  std::vector<procedural::PartPose> rest;  // each part's rest pose, relative to the climber
+  void VisitRefs(RefVisitor& v) override { v(parts); }
 
  protected:
   void Update() override {
-    float t = time().time();
-    std::vector<Mat4> pose(rest);
+    const float t = time().time();
+    std::vector<procedural::PartPose> pose(rest);
     auto swing = [&](int part, Vec3 pivot, float degrees) {
-      pose[part] = Mat4::Translation(pivot) * Mat4::Rotation(Quat::AngleAxis(degrees, {0, 0, 1})) *
-                   Mat4::Translation(-pivot) * pose[part];
+      const Quat turn = Quat::AngleAxis(degrees, {0, 0, 1});
+      pose[part] = {pivot + turn * (pose[part].position - pivot), turn * pose[part].rotation};
     };
-    float reach = 25 * std::sin(t * 1.7f);
+    const float reach = 25 * std::sin(t * 1.7f);
     for (int part : {5, 6, 7}) swing(part, {0.19f, 1.44f, 0}, reach);
     for (int part : {6, 7}) swing(part, {0.40f, 1.62f, 0}, reach * 0.5f);
     for (int part : {9, 10, 11}) swing(part, {-0.1f, 0.9f, 0}, -10 + 8 * std::sin(t * 1.1f));
-    const float lean = stick ? -18 * stick->aim().x : 0.0f;
-    Mat4 body = Mat4::Rotation(Quat::AngleAxis(7 * std::sin(t) + lean, {0, 0, 1}));
+    const float lean = -18 * std::clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
+    const Quat body = Quat::AngleAxis(7 * std::sin(t) + lean, {0, 0, 1});
     for (std::size_t i = 0; i < parts.size() && i < pose.size(); ++i) {
       if (!parts[i]) continue;
-      Mat4 m = body * pose[i];
-      parts[i]->SetLocalPosition(m.TransformPoint({}));
-      parts[i]->SetLocalRotation(RotationOf(m));
+      parts[i]->SetLocalPosition(body * pose[i].position);
+      parts[i]->SetLocalRotation(body * pose[i].rotation);
     }
-  }
-
- private:
-  static Quat RotationOf(const Mat4& m) {
-    // Rotation matrix to quaternion (the matrix has no scale).
-    float trace = m.At(0, 0) + m.At(1, 1) + m.At(2, 2);
-    Quat q;
-    if (trace > 0) {
-      float s = std::sqrt(trace + 1) * 2;
-      q = {(m.At(2, 1) - m.At(1, 2)) / s, (m.At(0, 2) - m.At(2, 0)) / s, (m.At(1, 0) - m.At(0, 1)) / s, 0.25f * s};
-    } else if (m.At(0, 0) > m.At(1, 1) && m.At(0, 0) > m.At(2, 2)) {
-      float s = std::sqrt(1 + m.At(0, 0) - m.At(1, 1) - m.At(2, 2)) * 2;
-      q = {0.25f * s, (m.At(0, 1) + m.At(1, 0)) / s, (m.At(0, 2) + m.At(2, 0)) / s, (m.At(2, 1) - m.At(1, 2)) / s};
-    } else if (m.At(1, 1) > m.At(2, 2)) {
-      float s = std::sqrt(1 + m.At(1, 1) - m.At(0, 0) - m.At(2, 2)) * 2;
-      q = {(m.At(0, 1) + m.At(1, 0)) / s, 0.25f * s, (m.At(1, 2) + m.At(2, 1)) / s, (m.At(0, 2) - m.At(2, 0)) / s};
-    } else {
-      float s = std::sqrt(1 + m.At(2, 2) - m.At(0, 0) - m.At(1, 1)) * 2;
-      q = {(m.At(0, 2) + m.At(2, 0)) / s, (m.At(1, 2) + m.At(2, 1)) / s, 0.25f * s, (m.At(1, 0) - m.At(0, 1)) / s};
-    }
-    return Normalized(q);
   }
 };
 
@@ -548,7 +261,7 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
     skin.bones.emplace_back(part.transform());
     animation.parts.emplace_back(part.transform());
   }
-  animation.rest = body.restPose;
+  animation.rest = body.restParts;
   // The climber's shadow on the rock, thrown down and right by the light from the upper left.
   // Drawn over the rock like a decal, after it and before the climber, without depth.
   auto shadow = std::make_shared<Material>(shader("unlit"));
@@ -574,6 +287,9 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
   auto& lens = cameraObject.AddComponent<Filter_Vintage>();
   lens.SCShader = shader("filter_vintage");
   lens.Distortion = 0.35f;
+  auto& fit = cameraObject.AddComponent<MatchScreen>();
+  fit.cam = camera;
+  fit.sceneWidth = kSceneWidth;
   cameraObject.AddComponent<ShowcaseCamera>().follow = climber.transform();
 
   // Dust and pebbles kicked off the rock by the pushing foot, again every few seconds.
@@ -617,11 +333,7 @@ void BuildShowcase(Scene& scene, const ShowcaseTexts& texts) {
 
   GameObject& hudObject = scene.CreateObject("HudDriver");
   auto& hud = hudObject.AddComponent<ShowcaseHud>();
-  hud.nature = nature;
-  HudPictures pictures = MakeHudPictures(graphics, assets.textures);
-  ShowcaseStick* stick = nullptr;
-  BuildHud(scene, texts, pictures, hud, stick);
-  animation.stick = stick;
+  BuildHud(scene, texts, hud);
 }
 
 }  // namespace crux

@@ -1,10 +1,9 @@
 #pragma once
-// A scene that shows what the presentation does until the game's own scenes exist: a lit rock
-// face under an evening sky, a climber whose fifteen body parts reach and push, loose stones, dust
-// and pebbles kicked off by a foot, an old-lens filter over the picture, a nature loop, and the
-// HUD of a climb built from the interface's widgets (height, time, health, grip meters, feet, a
-// stick that a finger or a gamepad moves, a pause button and panel, "Back" pausing too) over a
-// panel with a line in every language. The screenshot command and the frame benchmarks use it.
+// A scene that shows what the presentation does: a lit rock face under an evening sky, a climber
+// whose fifteen body parts reach, push and lean with the stick, loose stones, dust and pebbles
+// kicked off by a foot, an old-lens filter over the picture, a nature loop, and the game's own
+// climb HUD playing as a climb would drive it (the pause button and "Back" stop the clock) under
+// a card with a line in every language. The screenshot command and the frame benchmarks use it.
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // Clips from WAV (SDL's reader) and OGG Vorbis (libvorbisfile), converted once, when they are
-// made, to float at the mix rate with SDL's audio stream. Every failure is one log line and an
+// made, to 16-bit at the mix rate with SDL's audio stream. Every failure is one log line and an
 // empty clip: a broken sound file must never take the game down.
 
 #include <SDL.h>
@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string_view>
 #include <stdexcept>
 
 #include "engine/audio/ClipData.h"
@@ -22,8 +25,8 @@ using engine::audio::kMixRate;
 // Longer sounds are refused: a tiny but hostile file must not decode into gigabytes.
 constexpr double kMaxSeconds = 10.0 * 60.0;
 // Nor may a short one with many channels at a high rate: ten minutes of stereo at the mix rate,
-// in float, is the most any decoded clip may take (230 MB). Eight channels at 384 kHz would be
-// 7.4 GB for the same ten minutes.
+// in float as a decoder hands it over, is the most any clip may decode to (230 MB). Eight
+// channels at 384 kHz would be 7.4 GB for the same ten minutes.
 constexpr std::size_t kMaxDecodedBytes = static_cast<std::size_t>(kMaxSeconds * kMixRate) * 2 * sizeof(float);
 
 constexpr int kPaddingFrames = 4096;
@@ -44,7 +47,7 @@ std::vector<std::uint8_t> Silence(SDL_AudioFormat format, int channels, int fram
   return bytes;
 }
 
-// Converts interleaved samples of any SDL format, rate and channel count to float at the mix
+// Converts interleaved samples of any SDL format, rate and channel count to 16-bit at the mix
 // rate, mono or stereo. Throws Failure.
 std::shared_ptr<AudioClipData> Convert(std::string name, SDL_AudioFormat format, int channels, int rate,
                                        const std::uint8_t* bytes, std::size_t length) {
@@ -57,6 +60,13 @@ std::shared_ptr<AudioClipData> Convert(std::string name, SDL_AudioFormat format,
   auto clip = std::make_shared<AudioClipData>();
   clip->name = std::move(name);
   clip->channels = channels >= 2 ? 2 : 1;
+  // Whatever a float source held, the mixer only ever sees numbers within full scale.
+  std::vector<float> tamed;
+  if (format == AUDIO_F32SYS) {
+    tamed.assign(reinterpret_cast<const float*>(bytes), reinterpret_cast<const float*>(bytes) + length / sizeof(float));
+    for (float& s : tamed) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    bytes = reinterpret_cast<const std::uint8_t*>(tamed.data());
+  }
   SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
                                                static_cast<Uint8>(clip->channels), kMixRate);
   if (!stream) throw Failure{std::string("cannot be converted (") + SDL_GetError() + ")"};
@@ -71,21 +81,24 @@ std::shared_ptr<AudioClipData> Convert(std::string name, SDL_AudioFormat format,
   const std::vector<std::uint8_t> padding = Silence(format, channels, kPaddingFrames);
   ok = ok && SDL_AudioStreamPut(stream, padding.data(), static_cast<int>(padding.size())) == 0;
   ok = ok && SDL_AudioStreamFlush(stream) == 0;
+  std::vector<float> converted;
   if (ok) {
     const int available = SDL_AudioStreamAvailable(stream);
-    clip->samples.resize(static_cast<std::size_t>(available) / sizeof(float));
-    ok = SDL_AudioStreamGet(stream, clip->samples.data(), available) == available;
+    converted.resize(static_cast<std::size_t>(available) / sizeof(float));
+    ok = SDL_AudioStreamGet(stream, converted.data(), available) == available;
   }
   std::string error = ok ? "" : SDL_GetError();
   SDL_FreeAudioStream(stream);
   if (!ok) throw Failure{"cannot be converted (" + error + ")"};
   const auto inFrames = static_cast<double>(length / static_cast<std::size_t>(frameBytes));
   const auto outFrames = static_cast<std::size_t>(std::llround(inFrames * kMixRate / rate));
-  clip->samples.resize(std::min(clip->samples.size(), outFrames * static_cast<std::size_t>(clip->channels)));
-  clip->samples.resize(clip->samples.size() - clip->samples.size() % static_cast<std::size_t>(clip->channels));
-  if (clip->samples.empty()) throw Failure{"holds no samples"};
-  // Whatever the file held, the mixer only ever sees numbers within full scale.
-  for (float& s : clip->samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+  std::size_t keep = std::min(converted.size(), outFrames * static_cast<std::size_t>(clip->channels));
+  keep -= keep % static_cast<std::size_t>(clip->channels);
+  if (keep == 0) throw Failure{"holds no samples"};
+  // Rounded, so 16-bit recordings come back exactly and levels such as a half stay exact.
+  clip->samples.resize(keep);
+  for (std::size_t i = 0; i < keep; ++i)
+    clip->samples[i] = static_cast<std::int16_t>(std::clamp(std::lround(converted[i] / kClipSampleScale), -32768L, 32767L));
   return clip;
 }
 
@@ -228,7 +241,28 @@ AudioClip AudioClip::Load(const std::string& path) {
     LogUnusable(path, "cannot be read");
     return {};
   }
-  return Decode(path, *bytes);
+  // The climb and its screens ask for the same files: while a clip lives, the same bytes from the
+  // same path give that clip again rather than a second decoded copy.
+  struct Kept {
+    std::size_t hash = 0;
+    std::weak_ptr<const AudioClipData> data;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Kept> kept;
+  const std::size_t hash =
+      std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  {
+    const std::lock_guard lock(mutex);
+    if (auto it = kept.find(path); it != kept.end() && it->second.hash == hash)
+      if (auto data = it->second.data.lock()) return AudioClip(std::move(data));
+  }
+  AudioClip clip = Decode(path, *bytes);
+  if (!clip.Empty()) {
+    const std::lock_guard lock(mutex);
+    std::erase_if(kept, [](const auto& entry) { return entry.second.data.expired(); });
+    kept[path] = {hash, clip.data_};
+  }
+  return clip;
 }
 
 AudioClip AudioClip::Decode(std::string name, std::span<const std::uint8_t> bytes) {

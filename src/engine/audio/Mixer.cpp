@@ -104,11 +104,11 @@ void Mixer::Apply(const MixCommand& command) {
 
 bool Mixer::Render(Voice& voice, const SourceState& source, float* bus, int frames) {
   const AudioClipData& clip = *voice.clip;
-  const float* data = clip.samples.data();
+  const std::int16_t* data = clip.samples.data();
   const std::uint64_t length = static_cast<std::uint64_t>(clip.Frames());
   const bool stereo = clip.channels == 2;
   const bool loop = voice.main && source.loop;
-  const float gain = voice.volumeScale * source.volume;
+  const float gain = voice.volumeScale * source.volume * kClipSampleScale;
   const float gainL = voice.pan > 0 ? gain * (1.0f - voice.pan) : gain;
   const float gainR = voice.pan < 0 ? gain * (1.0f + voice.pan) : gain;
   const std::uint64_t step = Step(source.pitch);
@@ -139,13 +139,13 @@ bool Mixer::Render(Voice& voice, const SourceState& source, float* bus, int fram
           static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(frames - done), length - index));
       float* o = bus + 2 * done;
       if (stereo) {
-        const float* s = data + 2 * index;
+        const std::int16_t* s = data + 2 * index;
         for (int k = 0; k < n; ++k) {
           o[2 * k] += s[2 * k] * gainL;
           o[2 * k + 1] += s[2 * k + 1] * gainR;
         }
       } else {
-        const float* s = data + index;
+        const std::int16_t* s = data + index;
         for (int k = 0; k < n; ++k) {
           o[2 * k] += s[k] * gainL;
           o[2 * k + 1] += s[k] * gainR;
@@ -176,14 +176,14 @@ bool Mixer::Render(Voice& voice, const SourceState& source, float* bus, int fram
       float* o = bus + 2 * i;
       if (stereo) {
         for (int k = 0; k < n; ++k, position += step) {
-          const float* s = data + 2 * (position >> 32);
+          const std::int16_t* s = data + 2 * (position >> 32);
           const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
           o[2 * k] += (s[0] + (s[2] - s[0]) * t) * gainL;
           o[2 * k + 1] += (s[1] + (s[3] - s[1]) * t) * gainR;
         }
       } else {
         for (int k = 0; k < n; ++k, position += step) {
-          const float* s = data + (position >> 32);
+          const std::int16_t* s = data + (position >> 32);
           const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
           const float v = s[0] + (s[1] - s[0]) * t;
           o[2 * k] += v * gainL;

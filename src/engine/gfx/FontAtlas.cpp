@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace crux::engine::gfx {
@@ -47,7 +46,7 @@ FontFile FindFont(const FontDef& def) {
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& def) {
-  std::unique_ptr<FontAtlas> atlas(new FontAtlas(graphics, def.atlasSize));
+  std::unique_ptr<FontAtlas> atlas(new FontAtlas(graphics, def));
   // TTF counts its users: every atlas starts it and stops it once.
   if (TTF_Init() != 0) {
     log::Warning(std::string("no text: ") + TTF_GetError());
@@ -55,17 +54,12 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& 
   }
   atlas->ttfStarted_ = true;
   atlas->file_ = FindFont(def);
-  auto bytes = files::ReadAll(atlas->file_.path);
-  if (!bytes || bytes->empty()) {
-    log::Warning("no font: cannot read " + atlas->file_.path + " (" + def.family + ")");
-    return nullptr;
-  }
-  atlas->fontData_ = std::move(*bytes);
   atlas->reference_ = atlas->FontAt(kReferenceSize);
   if (!atlas->reference_) return nullptr;
   atlas->ascent_ = static_cast<float>(TTF_FontAscent(atlas->reference_)) / kReferenceSize;
   atlas->lineSkip_ = static_cast<float>(TTF_FontLineSkip(atlas->reference_)) / kReferenceSize;
-  atlas->atlas_ = graphics.CreateTexture({.width = def.atlasSize, .height = def.atlasSize});
+  atlas->atlas_ = graphics.CreateTexture(
+      {.width = atlas->atlasSize_, .height = atlas->atlasSize_, .format = TextureFormat::Alpha8});
   if (!atlas->atlas_) return nullptr;
   // Start with a clear atlas: uninitialised texels would show around glyphs under filtering.
   atlas->ResetAtlas();
@@ -76,12 +70,15 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& 
 FontAtlas::~FontAtlas() {
   for (auto& [size, font] : sizes_) TTF_CloseFont(font);
   if (atlas_) graphics_.DestroyTexture(atlas_);
+  if (previous_) graphics_.DestroyTexture(previous_);
   if (ttfStarted_) TTF_Quit();
 }
 
 TTF_Font* FontAtlas::FontAt(int size) {
   if (auto it = sizes_.find(size); it != sizes_.end()) return it->second;
-  SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+  // Read from the file as FreeType needs it: the one font that covers Chinese is 5 MB, of which
+  // a game's texts touch a small part.
+  SDL_RWops* rw = SDL_RWFromFile(file_.path.c_str(), "rb");
   TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, file_.index) : nullptr;
   if (!font) {
     log::Warning("cannot open font " + file_.path + " at size " + std::to_string(size) + ": " + TTF_GetError());
@@ -117,9 +114,25 @@ TextLayout FontAtlas::Layout(std::string_view utf8, const TextStyle& style, cons
 void FontAtlas::ResetAtlas() {
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
-  std::vector<std::uint8_t> clear(static_cast<std::size_t>(atlasSize_) * atlasSize_ * 4, 0);
+  std::vector<std::uint8_t> clear(static_cast<std::size_t>(atlasSize_) * atlasSize_, 0);
   graphics_.UpdateTexture(atlas_, 0, 0, atlasSize_, atlasSize_, clear);
   ++generation_;
+}
+
+bool FontAtlas::Grow() {
+  if (atlasSize_ >= maxAtlasSize_) return false;
+  const int size = std::min(2 * atlasSize_, maxAtlasSize_);
+  const TextureId larger = graphics_.CreateTexture({.width = size, .height = size, .format = TextureFormat::Alpha8});
+  if (!larger) {
+    maxAtlasSize_ = atlasSize_;
+    return false;
+  }
+  if (previous_) graphics_.DestroyTexture(previous_);
+  previous_ = atlas_;
+  atlas_ = larger;
+  atlasSize_ = size;
+  ResetAtlas();
+  return true;
 }
 
 const FontAtlas::Glyph* FontAtlas::GlyphFor(char32_t codepoint, int size, bool mayReset, bool& atlasReset) {
@@ -153,22 +166,18 @@ const FontAtlas::Glyph* FontAtlas::GlyphFor(char32_t codepoint, int size, bool m
     }
     if (shelfY_ + h + kPadding > atlasSize_ || w + kPadding > atlasSize_) {
       SDL_FreeSurface(rgba);
-      // A glyph larger than the atlas, or a label with more ink than a whole atlas holds: what
-      // does not fit is left out rather than thrown out again and again.
-      if (w + kPadding > atlasSize_ || h + kPadding > atlasSize_ || !mayReset) return nullptr;
-      ResetAtlas();
+      // A glyph larger than the largest atlas, or a label with more ink than a whole atlas holds:
+      // what does not fit is left out rather than thrown out again and again.
+      if (w + kPadding > maxAtlasSize_ || h + kPadding > maxAtlasSize_ || !mayReset) return nullptr;
+      if (!Grow()) ResetAtlas();
       atlasReset = true;
       return nullptr;
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    // Coverage only: the texture reads as white ink and the label's colour comes from the vertices.
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
       const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + (y0 + y) * rgba->pitch + x0 * 4;
-      for (int x = 0; x < w; ++x) {
-        std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * w + x) * 4;
-        // White ink with coverage in alpha: the label's colour comes from the vertices.
-        p[0] = p[1] = p[2] = 255;
-        p[3] = row[x * 4 + 3];
-      }
+      for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = row[x * 4 + 3];
     }
     graphics_.UpdateTexture(atlas_, shelfX_, shelfY_, w, h, pixels);
     // Pixel rows count from the top, v from the bottom.

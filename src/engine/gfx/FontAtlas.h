@@ -4,6 +4,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,7 +21,10 @@ struct FontDef {
   std::string family = "WenQuanYi Micro Hei";
   // Used when fontconfig does not know the family.
   std::string fallbackPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  // The atlas starts at `firstAtlasSize` and doubles when full, up to `atlasSize`; only then is it
+  // cleared and filled again.
   int atlasSize = 2048;
+  int firstAtlasSize = 1024;
 };
 
 // The font file fontconfig matches for `family` (and its face index in a collection), or the
@@ -49,7 +53,8 @@ class FontAtlas final : public crux::gfx::TextSystem, private FontMetrics {
   std::uint64_t RasterisedGlyphs() const { return rasterised_; }
 
  private:
-  FontAtlas(crux::gfx::Graphics& graphics, int atlasSize) : graphics_(graphics), atlasSize_(atlasSize) {}
+  FontAtlas(crux::gfx::Graphics& graphics, const FontDef& def)
+      : graphics_(graphics), atlasSize_(std::min(def.firstAtlasSize, def.atlasSize)), maxAtlasSize_(def.atlasSize) {}
 
   // FontMetrics, at an em of one pixel (from the reference size).
   float Advance(char32_t codepoint) const override;
@@ -63,14 +68,16 @@ class FontAtlas final : public crux::gfx::TextSystem, private FontMetrics {
     int width, height;
   };
   TTF_Font* FontAt(int size);
-  // Nullptr when the atlas is full: it is then cleared (when `mayReset`; `atlasReset` says so and
-  // the caller starts over) or the glyph is left out.
+  // Nullptr when the atlas is full: it then grows or is cleared (when `mayReset`; `atlasReset`
+  // says so and the caller starts over) or the glyph is left out.
   const Glyph* GlyphFor(char32_t codepoint, int size, bool mayReset, bool& atlasReset);
   void ResetAtlas();
+  // False when the atlas is as large as it may be, or a larger texture cannot be made.
+  bool Grow();
 
   crux::gfx::Graphics& graphics_;
   int atlasSize_;
-  std::vector<std::uint8_t> fontData_;
+  int maxAtlasSize_;
   FontFile file_;
   TTF_Font* reference_ = nullptr;
   std::map<int, TTF_Font*> sizes_;
@@ -78,6 +85,8 @@ class FontAtlas final : public crux::gfx::TextSystem, private FontMetrics {
   mutable std::unordered_map<char32_t, float> advances_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;  // (size << 32) | codepoint
   crux::gfx::TextureId atlas_;
+  // The texture before the last growth: labels built earlier in that frame still draw from it.
+  crux::gfx::TextureId previous_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   std::uint64_t generation_ = 1;
   std::uint64_t rasterised_ = 0;

@@ -46,6 +46,9 @@ struct Vertex {
   std::uint8_t boneIndex[4];
   float boneWeight[4];
 };
+// Meshes without bones keep only the part before them on the GPU (36 of 56 bytes a vertex); the
+// shaders then read the constant bone attributes set when the renderer starts.
+constexpr std::size_t kPlainVertexBytes = offsetof(Vertex, boneIndex);
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -68,10 +71,10 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
 
 // Pictures run top row first; GL textures bottom row first, which puts v = 0 at the picture's
 // foot, as in render targets.
-std::vector<std::uint8_t> FlipRows(std::span<const std::uint8_t> pixels, int width, int height) {
+std::vector<std::uint8_t> FlipRows(std::span<const std::uint8_t> pixels, int width, int height, int texel) {
   std::vector<std::uint8_t> out(pixels.size());
   if (pixels.empty()) return out;
-  std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::size_t row = static_cast<std::size_t>(width) * static_cast<std::size_t>(texel);
   for (int y = 0; y < height; ++y) std::memcpy(out.data() + (height - 1 - y) * row, pixels.data() + y * row, row);
   return out;
 }
@@ -99,6 +102,7 @@ struct GlGraphics::GpuMesh final : GpuCache {
   std::uint64_t version = 0;
   std::vector<std::pair<GLsizei, GLsizei>> submeshes;  // first index, count
   bool skinned = false;
+  bool shortIndices = false;
   // Where the vertices can end up: their box, widened by the longest normal, since the particle
   // shader spreads each quad's corners out from its centre along it.
   Vec3 lo, hi;
@@ -131,6 +135,9 @@ GlGraphics::GlGraphics(Window* window)
   glEnableVertexAttribArray(kUv);
   glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
   glBindVertexArray(0);
+  // What a mesh without bones reads for them: one bone, fully weighted, as its vertices had.
+  glVertexAttrib4f(kBoneIndex, 0, 0, 0, 0);
+  glVertexAttrib4f(kBoneWeight, 1, 0, 0, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // The scenes' meshes wind their front faces clockwise.
   glFrontFace(GL_CW);
@@ -172,16 +179,25 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
     log::Warning("texture of " + std::to_string(def.width) + "x" + std::to_string(def.height) + " refused");
     return {};
   }
-  if (!pixels.empty() && pixels.size() != static_cast<std::size_t>(def.width) * def.height * 4) {
+  const int texel = BytesPerTexel(def.format);
+  if (!pixels.empty() && pixels.size() != static_cast<std::size_t>(def.width) * def.height * texel) {
     log::Warning("texture pixels do not match its size");
     return {};
   }
   Texture t{.width = def.width, .height = def.height, .def = def};
   glGenTextures(1, &t.gl);
   glBindTexture(GL_TEXTURE_2D, t.gl);
-  std::vector<std::uint8_t> flipped = FlipRows(pixels, def.width, def.height);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, def.width, def.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels.empty() ? nullptr : flipped.data());
+  std::vector<std::uint8_t> flipped = FlipRows(pixels, def.width, def.height, texel);
+  const bool alpha = def.format == TextureFormat::Alpha8;
+  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, def.width, def.height, 0, alpha ? GL_RED : GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : flipped.data());
+  if (alpha) {
+    // Shaders see white with the coverage in alpha, as from an RGBA texture.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  }
   GLint wrap = def.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -190,7 +206,7 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   if (def.filter == TextureFilter::Mipmapped) {
-    if (pixels.empty()) {
+    if (pixels.empty() || alpha) {
       glGenerateMipmap(GL_TEXTURE_2D);
     } else {
       MipLevel level{def.width, def.height, std::move(flipped)};
@@ -217,13 +233,13 @@ bool GlGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int h
                                std::span<const std::uint8_t> pixels) {
   Texture* t = textures_.Get(texture);
   if (!t || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t->width || y + height > t->height ||
-      pixels.size() != static_cast<std::size_t>(width) * height * 4)
+      pixels.size() != static_cast<std::size_t>(width) * height * BytesPerTexel(t->def.format))
     return false;
   glBindTexture(GL_TEXTURE_2D, t->gl);
   stats_.texturePixels += static_cast<long long>(width) * height;
-  std::vector<std::uint8_t> flipped = FlipRows(pixels, width, height);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, t->height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                  flipped.data());
+  std::vector<std::uint8_t> flipped = FlipRows(pixels, width, height, BytesPerTexel(t->def.format));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, t->height - y - height, width, height,
+                  t->def.format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   if (t->def.filter == TextureFilter::Mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
   return true;
 }
@@ -417,9 +433,11 @@ GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
   }
   gpu->lo = gpu->lo - Vec3{reach, reach, reach};
   gpu->hi = gpu->hi + Vec3{reach, reach, reach};
-  std::vector<Vertex> vertices(n);
+  gpu->skinned = !mesh.boneWeights.empty();
+  const std::size_t stride = gpu->skinned ? sizeof(Vertex) : kPlainVertexBytes;
+  std::vector<std::uint8_t> vertices(n * stride);
   for (std::size_t i = 0; i < n; ++i) {
-    Vertex& v = vertices[i];
+    Vertex v;
     const Vec3& p = mesh.vertices[i];
     v = {{p.x, p.y, p.z}, {0, 0, -1}, {0, 0}, {255, 255, 255, 255}, {0, 0, 0, 0}, {1, 0, 0, 0}};
     if (i < mesh.normals.size())
@@ -436,34 +454,54 @@ GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
         v.boneWeight[k] = w.weight[k];
       }
     }
+    std::memcpy(vertices.data() + i * stride, &v, stride);
   }
-  std::vector<std::uint32_t> indices;
+  // Two bytes an index wherever the vertices allow it.
+  gpu->shortIndices = n <= 0x10000;
+  const std::size_t indexBytes = gpu->shortIndices ? 2 : 4;
+  std::size_t total = 0;
+  for (int s = 0; s < mesh.SubMeshCount(); ++s) total += mesh.Triangles(s).size();
+  std::vector<std::uint8_t> indices(total * indexBytes);
   gpu->submeshes.clear();
+  std::size_t next = 0;
   for (int s = 0; s < mesh.SubMeshCount(); ++s) {
     const auto& tri = mesh.Triangles(s);
-    gpu->submeshes.emplace_back(static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(tri.size()));
-    for (std::uint32_t index : tri) indices.push_back(index < n ? index : 0);  // never read past the buffer
+    gpu->submeshes.emplace_back(static_cast<GLsizei>(next), static_cast<GLsizei>(tri.size()));
+    for (std::uint32_t index : tri) {
+      const std::uint32_t inside = index < n ? index : 0;  // never read past the buffer
+      if (gpu->shortIndices) {
+        const auto narrow = static_cast<std::uint16_t>(inside);
+        std::memcpy(indices.data() + next * 2, &narrow, 2);
+      } else {
+        std::memcpy(indices.data() + next * 4, &inside, 4);
+      }
+      ++next;
+    }
   }
-  gpu->skinned = !mesh.boneWeights.empty();
   glBindVertexArray(gpu->vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-               GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(), GL_DYNAMIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_DYNAMIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(), GL_DYNAMIC_DRAW);
   auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+  const auto bytes = static_cast<GLsizei>(stride);
   glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, position)));
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, bytes, at(offsetof(Vertex, position)));
   glEnableVertexAttribArray(kNormal);
-  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, normal)));
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, bytes, at(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(kUv);
-  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, uv)));
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, bytes, at(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, color)));
-  glEnableVertexAttribArray(kBoneIndex);
-  glVertexAttribPointer(kBoneIndex, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, boneIndex)));
-  glEnableVertexAttribArray(kBoneWeight);
-  glVertexAttribPointer(kBoneWeight, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, boneWeight)));
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, bytes, at(offsetof(Vertex, color)));
+  if (gpu->skinned) {
+    glEnableVertexAttribArray(kBoneIndex);
+    glVertexAttribPointer(kBoneIndex, 4, GL_UNSIGNED_BYTE, GL_FALSE, bytes, at(offsetof(Vertex, boneIndex)));
+    glEnableVertexAttribArray(kBoneWeight);
+    glVertexAttribPointer(kBoneWeight, 4, GL_FLOAT, GL_FALSE, bytes, at(offsetof(Vertex, boneWeight)));
+  } else {
+    glDisableVertexAttribArray(kBoneIndex);
+    glDisableVertexAttribArray(kBoneWeight);
+  }
   glBindVertexArray(0);
   gpu->version = mesh.Version();
   return gpu;
@@ -727,7 +765,8 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
     ApplyMaterialState(*item.material);
     SetUniforms(*program, item.material, pass, &item);
     glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<std::size_t>(first) * 4));
+    glDrawElements(GL_TRIANGLES, count, gpu->shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(first) * (gpu->shortIndices ? 2 : 4)));
     ++stats_.drawCalls;
   }
   glBindVertexArray(0);

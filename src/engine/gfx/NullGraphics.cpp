@@ -9,8 +9,9 @@ using namespace crux::gfx;
 
 TextureId NullGraphics::CreateTexture(const TextureDef& def, std::span<const std::uint8_t> pixels) {
   if (def.width <= 0 || def.height <= 0) return {};
-  if (!pixels.empty() && pixels.size() != static_cast<std::size_t>(def.width) * def.height * 4) return {};
-  return textures_.Insert({def.width, def.height});
+  if (!pixels.empty() && pixels.size() != static_cast<std::size_t>(def.width) * def.height * BytesPerTexel(def.format))
+    return {};
+  return textures_.Insert({{def.width, def.height}, def.format});
 }
 
 TextureId NullGraphics::LoadTexture(const std::string& path, const TextureDef& def) {
@@ -24,15 +25,16 @@ TextureId NullGraphics::LoadTexture(const std::string& path, const TextureDef& d
 
 bool NullGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int height,
                                  std::span<const std::uint8_t> pixels) {
-  const TextureSize* t = textures_.Get(texture);
-  return t && x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= t->width && y + height <= t->height &&
-         pixels.size() == static_cast<std::size_t>(width) * height * 4;
+  const Texture* t = textures_.Get(texture);
+  return t && x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= t->size.width &&
+         y + height <= t->size.height &&
+         pixels.size() == static_cast<std::size_t>(width) * height * BytesPerTexel(t->format);
 }
 
 std::optional<TextureSize> NullGraphics::GetTextureSize(TextureId texture) const {
-  const TextureSize* t = textures_.Get(texture);
+  const Texture* t = textures_.Get(texture);
   if (!t) return std::nullopt;
-  return *t;
+  return t->size;
 }
 
 RenderTextureId NullGraphics::CreateRenderTexture(const RenderTextureDef& def) {

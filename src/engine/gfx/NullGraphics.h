@@ -39,12 +39,16 @@ class NullGraphics final : public crux::gfx::Graphics {
   std::optional<crux::gfx::Image> ReadPixels(crux::gfx::RenderTarget target) override;
 
  private:
+  struct Texture {
+    crux::gfx::TextureSize size;
+    crux::gfx::TextureFormat format;
+  };
   struct Target {
     crux::gfx::TextureId color;
     crux::gfx::TextureSize size;
   };
   crux::gfx::TextureSize screen_;
-  SlotMap<crux::gfx::TextureSize, crux::gfx::TextureId> textures_;
+  SlotMap<Texture, crux::gfx::TextureId> textures_;
   SlotMap<Target, crux::gfx::RenderTextureId> targets_;
   SlotMap<std::string, crux::gfx::ShaderId> shaders_;
   std::unordered_map<std::string, crux::gfx::ShaderId> shaderByName_;

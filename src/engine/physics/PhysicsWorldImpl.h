@@ -104,7 +104,15 @@ struct PhysicsWorld::Impl {
   void EndContactsOf(BodyId body);
   ContactEvent EndEvent(const TouchPair& pair) const;
 
-  btDefaultCollisionConfiguration configuration;
+  // Bullet's pools hold 4096 contact manifolds and as many pair algorithms, 4 MB filled in at
+  // once; a climb keeps a few dozen in use. Past the pool Bullet allocates each one by itself.
+  static btDefaultCollisionConstructionInfo Pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{Pools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

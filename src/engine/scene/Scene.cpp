@@ -20,6 +20,14 @@ Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::mo
 
 Scene::~Scene() { ContentsChanged(); }
 
+void Scene::BuildLater(std::function<void(Scene&)> step) {
+  if (!step) return;
+  if (state_ == State::Building)
+    laterSteps_.push_back(std::move(step));
+  else
+    step(*this);
+}
+
 GameObject& Scene::CreateObject(ObjectDef def) {
   if (state_ == State::Unloaded) throw std::logic_error("CreateObject: the scene '" + name_ + "' is unloaded");
   if (def.parent && &def.parent->gameObject().scene() != this)

@@ -11,7 +11,6 @@ namespace crux {
 
 namespace {
 constexpr const char* kPersistentName = "DontDestroyOnLoad";
-constexpr float kBuiltProgress = 0.9f;
 }  // namespace
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine), persistent_(NewScene(kPersistentName)) {
@@ -61,8 +60,16 @@ bool SceneManager::ProcessFrameBoundary() {
       // Copy the builder: a builder may register scenes itself.
       SceneBuilder build = builders_.find(head.op->sceneName_)->second;
       build(*head.scene);
-      head.op->progress_ = kBuiltProgress;
+      head.stepsDone = 1;
+    } else if (!head.op->allowSceneActivation) {
+      // One step a boundary while held back: the running scene draws in between.
+      BuildStep(head);
     }
+    if (head.op->allowSceneActivation)
+      while (BuildStep(head)) {
+      }
+    head.op->progress_ = kSceneBuiltProgress * static_cast<float>(head.stepsDone) /
+                         static_cast<float>(head.stepsDone + head.scene->laterSteps_.size());
     if (!head.op->allowSceneActivation) {
       // Held back with nobody left holding the operation (its requester went with its scene):
       // nothing can ever release it, and it would hold back every later load for good.
@@ -88,6 +95,15 @@ bool SceneManager::ProcessFrameBoundary() {
     break;
   }
   return activated;
+}
+
+bool SceneManager::BuildStep(Pending& head) {
+  if (head.scene->laterSteps_.empty()) return false;
+  std::function<void(Scene&)> step = std::move(head.scene->laterSteps_.front());
+  head.scene->laterSteps_.pop_front();
+  step(*head.scene);
+  ++head.stepsDone;
+  return true;
 }
 
 void SceneManager::Activate(Scene& scene) {

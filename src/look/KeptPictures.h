@@ -1,0 +1,47 @@
+#pragma once
+// Pictures the game paints or films once and keeps as PNG files in the data directory, named by
+// a key of everything they are made from (the inputs, a version of the painting, the program's
+// own stamp), so a later start reads them instead of making them again and any change to what
+// goes into one makes it afresh. A kept file that is damaged or of the wrong size is made again
+// and replaced; a data directory that cannot be written only costs the next start the work.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Image.h"
+
+namespace crux {
+
+// FNV-1a over what a picture is made from.
+class PictureKey {
+ public:
+  PictureKey& Add(std::span<const std::uint8_t> bytes);
+  PictureKey& Add(std::string_view text);
+  PictureKey& Add(std::int64_t n);
+  PictureKey& Add(float f);
+  std::uint64_t value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 14695981039346656037ull;
+};
+
+// Where the picture of this kind ("wall", "portrait", ...) and key is kept. The key takes in the
+// program's stamp here, so every kind follows the build.
+std::string KeptPicturePath(std::string_view kind, const PictureKey& key);
+
+// The kept picture at `path` when it decodes to exactly `width` x `height`; none when there is
+// none (quietly: a first start) or it is damaged (one log line naming it).
+std::optional<gfx::Image> LoadKeptPicture(const std::string& path, int width, int height);
+
+// Keeps `picture` at `path`; false when it could not be written (logged once a run).
+bool KeepPicture(const std::string& path, const gfx::Image& picture);
+
+// Removes the kept pictures of `kind` in the data directory that are none of `keep` (pictures of
+// inputs or builds gone by): only regular files named as `KeptPicturePath` names that kind, never
+// links, folders or anything else in the folder. Gives how many went.
+int PruneKeptPictures(std::string_view kind, std::span<const std::string> keep);
+
+}  // namespace crux

@@ -1,0 +1,143 @@
+// Pictures kept in the data directory: a sound keep is read back as it was written; anything
+// else at its path (damaged, cut short, of another size, not a picture, a folder) is refused with
+// one line and made again; a folder that cannot be written is said once and costs only the work.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "TempDataDir.h"
+#include "look/KeptPictures.h"
+#include "platform/Files.h"
+
+namespace crux {
+namespace {
+
+gfx::Image Picture(int w, int h, std::uint8_t seed = 0) {
+  gfx::Image image{.width = w, .height = h, .rgba = std::vector<std::uint8_t>(std::size_t(w) * h * 4)};
+  for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<std::uint8_t>(i * 7 + seed);
+  return image;
+}
+
+TEST(KeptPictures, TheKeyNamesEverythingThePictureIsMadeOf) {
+  testing::TempDataDir dir;
+  const std::string path = KeptPicturePath("wall", PictureKey().Add(std::int64_t{3}).Add(0.5f).Add("abc"));
+  EXPECT_TRUE(path.starts_with(dir.path() + "/wall-")) << path;
+  EXPECT_TRUE(path.ends_with(".png")) << path;
+  EXPECT_EQ(KeptPicturePath("wall", PictureKey().Add(std::int64_t{3}).Add(0.5f).Add("abc")), path);
+  const std::string others[] = {
+      KeptPicturePath("portrait", PictureKey().Add(std::int64_t{3}).Add(0.5f).Add("abc")),
+      KeptPicturePath("wall", PictureKey().Add(std::int64_t{4}).Add(0.5f).Add("abc")),
+      KeptPicturePath("wall", PictureKey().Add(std::int64_t{3}).Add(0.25f).Add("abc")),
+      KeptPicturePath("wall", PictureKey().Add(std::int64_t{3}).Add(0.5f).Add("abd")),
+      // Where one input ends and the next begins counts too.
+      KeptPicturePath("wall", PictureKey().Add(std::int64_t{3}).Add(0.5f).Add("ab").Add("c")),
+  };
+  for (const std::string& other : others) EXPECT_NE(other, path);
+}
+
+TEST(KeptPictures, OnlyASoundPictureOfTheAskedSizeIsTaken) {
+  testing::TempDataDir dir;
+  const std::string path = dir / "keep.png";
+  const gfx::Image sound = Picture(24, 16);
+  std::vector<std::uint8_t> truncated = gfx::EncodePng(sound).value();
+  truncated.resize(truncated.size() / 2);
+  std::vector<std::uint8_t> flipped = gfx::EncodePng(sound).value();
+  flipped[flipped.size() / 2] ^= 0x5a;
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool taken;
+  } cases[] = {
+      {"sound", gfx::EncodePng(sound).value(), true},
+      {"another size", gfx::EncodePng(Picture(24, 17)).value(), false},
+      {"cut short", truncated, false},
+      {"damaged inside", flipped, false},
+      {"not a picture", {'{', '}', '\n'}, false},
+      {"empty", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(files::WriteAtomic(path, c.bytes));
+    testing::LogCapture log;
+    const std::optional<gfx::Image> got = LoadKeptPicture(path, 24, 16);
+    ASSERT_EQ(got.has_value(), c.taken);
+    if (got) {
+      EXPECT_EQ(got->rgba, sound.rgba);
+      EXPECT_TRUE(log.lines.empty());
+    } else {
+      EXPECT_EQ(log.lines.size(), 1u);
+    }
+  }
+  testing::LogCapture log;
+  EXPECT_FALSE(LoadKeptPicture(dir / "missing.png", 24, 16));
+  EXPECT_TRUE(log.lines.empty()) << "a first start is no fault";
+  std::filesystem::create_directory(dir / "folder.png");
+  EXPECT_FALSE(LoadKeptPicture(dir / "folder.png", 24, 16));
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(KeptPictures, AKeepReplacesWhatWasThereAndAnUnwritableFolderIsToldOnce) {
+  testing::TempDataDir dir;
+  const std::string path = KeptPicturePath("test", PictureKey().Add("x"));
+  ASSERT_TRUE(files::WriteAtomic(path, std::string_view("\x89PNG broken")));
+  EXPECT_TRUE(KeepPicture(path, Picture(8, 8, 1)));
+  EXPECT_EQ(LoadKeptPicture(path, 8, 8).value().rgba, Picture(8, 8, 1).rgba);
+
+  // A folder no one may write in, not even root.
+  files::SetDataDirOverride("/proc/self");
+  testing::LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    const std::string blocked = KeptPicturePath("test", PictureKey().Add(std::int64_t{i}));
+    EXPECT_FALSE(KeepPicture(blocked, Picture(8, 8)));
+    EXPECT_FALSE(LoadKeptPicture(blocked, 8, 8));
+  }
+  std::size_t told = 0;
+  for (const std::string& line : log.lines) told += line.find("cannot keep pictures") != std::string::npos;
+  EXPECT_EQ(told, 1u);
+  // The write's own failure and the line that says what it means, then quiet.
+  EXPECT_LE(log.lines.size(), 2u);
+}
+
+// Only stale pictures of the kind asked go: the current ones, other kinds, look-alike names, other
+// files, a folder and a link of a picture's name (and what it points to) all stay.
+TEST(KeptPictures, PruningTakesOnlyStalePicturesOfTheKind) {
+  testing::TempDataDir outside;
+  testing::TempDataDir dir;
+  namespace fs = std::filesystem;
+  const std::string current = KeptPicturePath("rockpicture", PictureKey().Add("now"));
+  const struct {
+    std::string path;
+    bool stays;
+  } kept[] = {
+      {current, true},
+      {dir / "rockpicture-0123456789abcdef.png", false},
+      {dir / "rockpicture-fedcba9876543210.png", false},
+      {dir / "wall-0123456789abcdef.png", true},
+      {dir / "rockpicture-0123456789ABCDEF.png", true},
+      {dir / "rockpicture-0123456789abcde.png", true},
+      {dir / "rockpicture-0123456789abcdeg.png", true},
+      {dir / "rockpicture-0123456789abcdef.png.tmp", true},
+      {dir / "xrockpicture-0123456789abcdef.png", true},
+      {dir / "progress.7rx", true},
+  };
+  for (const auto& k : kept) ASSERT_TRUE(files::WriteAtomic(k.path, std::string_view("x"))) << k.path;
+  fs::create_directory(dir / "rockpicture-1111111111111111.png");
+  const std::string target = outside / "rockpicture-2222222222222222.png";
+  ASSERT_TRUE(files::WriteAtomic(target, std::string_view("x")));
+  fs::create_symlink(target, dir / "rockpicture-2222222222222222.png");
+
+  const std::string keep[] = {current};
+  EXPECT_EQ(PruneKeptPictures("rockpicture", keep), 2);
+  for (const auto& k : kept) EXPECT_EQ(fs::exists(k.path), k.stays) << k.path;
+  EXPECT_TRUE(fs::is_directory(dir / "rockpicture-1111111111111111.png"));
+  EXPECT_TRUE(fs::is_symlink(dir / "rockpicture-2222222222222222.png"));
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_EQ(PruneKeptPictures("", keep), 0) << "no kind: nothing";
+}
+
+}  // namespace
+}  // namespace crux

@@ -333,14 +333,17 @@ TEST_F(GfxRenderTest, MarkedPixelsKeepLaterShadesOffUntilANearerSurfaceClearsThe
   list.Add({.mesh = wallQuad.get(), .material = &wall});
   list.Add({.mesh = bump.get(), .material = &wall});
   list.Add({.mesh = wallQuad.get(), .material = &shade});
-  // Through the pool as well: a scaled scene draws into one of its targets.
+  // Through the pool as well (a scaled scene draws into one of its targets) and on the window's
+  // own framebuffer (a scene at full scale).
   RenderTextureId pooled = g().AcquireTemporary(16, 16, true);
-  for (RenderTextureId target : {Target(16, 16), pooled}) {
-    g().Render(Ortho(16), list, {target});
-    Image image = Capture(target);
-    EXPECT_TRUE(PixelIs(image, 4, 8, 255, 0, 0)) << "the hold, unshaded";
-    EXPECT_TRUE(PixelIs(image, 12, 8, 0, 0, 128)) << "the wall, shaded";
-    EXPECT_TRUE(PixelIs(image, 4, 1, 0, 0, 128)) << "the wall in front of the hold, shaded";
+  for (RenderTarget target : {RenderTarget{Target(16, 16)}, RenderTarget{pooled}, RenderTarget{}}) {
+    g().Render(Ortho(16), list, target);
+    auto image = g().ReadPixels(target);
+    ASSERT_TRUE(image);
+    const int unit = image->width / 16;
+    EXPECT_TRUE(PixelIs(*image, 4 * unit, 8 * unit, 255, 0, 0)) << "the hold, unshaded";
+    EXPECT_TRUE(PixelIs(*image, 12 * unit, 8 * unit, 0, 0, 128)) << "the wall, shaded";
+    EXPECT_TRUE(PixelIs(*image, 4 * unit, unit, 0, 0, 128)) << "the wall in front of the hold, shaded";
   }
   g().ReleaseTemporary(pooled);
 }

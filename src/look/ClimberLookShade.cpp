@@ -49,6 +49,7 @@ void ClimberShade::AddDraws(gfx::DrawList& list, const gfx::Material&) {
     if (!material_) return;
     // Over the wall whatever its relief, before the holds, as the holds' own shade.
     material_->depthTest = false;
+    material_->stencil = gfx::StencilMode::SkipMarked;
     material_->renderQueue = gfx::queue::kOpaque - 5;
     material_->set_color({0, 0, 0, strength});
   }

@@ -70,7 +70,10 @@ void BM_MenuColdStartFromExec(benchmark::State& state) {
   fs::create_directories(data);
   const std::vector<std::string> args{(BenchDir() / "../crux").string(), "--data-dir", data.string(), "--screenshot",
                                       (dir / "x.png").string(), "--frames", "2", "--scene", "MainMenu"};
-  if (kept && !Run(args)) state.SkipWithError("the program failed");
+  // A start long enough for the menu to film and keep everything it keeps.
+  std::vector<std::string> warm = args;
+  warm[6] = "30";
+  if (kept && !Run(warm)) state.SkipWithError("the program failed");
   for (auto _ : state) {
     if (!kept) {
       state.PauseTiming();

@@ -370,6 +370,43 @@ TEST_F(GfxRenderTest, LightAtTheVerticesMatchesLightAtEachPixelOnAFlatFace) {
   }
 }
 
+// A hold drawn before the wall behind it marks its pixels; the wall, drawn after and left out
+// where the hold hides it, clears the mark where it comes out in front; a shade that ignores
+// depth then darkens the wall and keeps off the hold, as if drawn before the hold.
+TEST_F(GfxRenderTest, MarkedPixelsKeepLaterShadesOffUntilANearerSurfaceClearsTheMark) {
+  Material hold(unlit), wall(unlit), shade(unlit);
+  hold.set_color({1, 0, 0, 1});
+  hold.stencil = StencilMode::Mark;
+  wall.set_color({0, 0, 1, 1});
+  wall.stencil = StencilMode::Unmark;
+  wall.renderQueue = queue::kOpaque + 1;
+  shade.set_color({0, 0, 0, 0.5f});
+  shade.MakeTransparent();
+  shade.depthTest = false;
+  shade.stencil = StencilMode::SkipMarked;
+  auto holdQuad = Rect(-8, -8, 0, 8, 0);
+  auto wallQuad = Rect(-8, -8, 8, 8, 1);
+  auto bump = Rect(-8, 4, 8, 8, -1);  // the wall standing out in front of the hold's top
+  DrawList list;
+  list.Add({.mesh = holdQuad.get(), .material = &hold});
+  list.Add({.mesh = wallQuad.get(), .material = &wall});
+  list.Add({.mesh = bump.get(), .material = &wall});
+  list.Add({.mesh = wallQuad.get(), .material = &shade});
+  // Through the pool as well (a scaled scene draws into one of its targets) and on the window's
+  // own framebuffer (a scene at full scale).
+  RenderTextureId pooled = g().AcquireTemporary(16, 16, true);
+  for (RenderTarget target : {RenderTarget{Target(16, 16)}, RenderTarget{pooled}, RenderTarget{}}) {
+    g().Render(Ortho(16), list, target);
+    auto image = g().ReadPixels(target);
+    ASSERT_TRUE(image);
+    const int unit = image->width / 16;
+    EXPECT_TRUE(PixelIs(*image, 4 * unit, 8 * unit, 255, 0, 0)) << "the hold, unshaded";
+    EXPECT_TRUE(PixelIs(*image, 12 * unit, 8 * unit, 0, 0, 128)) << "the wall, shaded";
+    EXPECT_TRUE(PixelIs(*image, 4 * unit, unit, 0, 0, 128)) << "the wall in front of the hold, shaded";
+  }
+  g().ReleaseTemporary(pooled);
+}
+
 TEST_F(GfxRenderTest, SkinnedMeshFollowsItsBones) {
   ShaderId lit = g().FindShader("lit");
   ASSERT_TRUE(lit);

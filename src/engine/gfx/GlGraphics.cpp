@@ -274,8 +274,9 @@ RenderTextureId GlGraphics::CreateRenderTexture(const RenderTextureDef& def) {
   if (def.depth) {
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, def.width, def.height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    // With a stencil beside the depth, for the marks materials leave (StencilMode).
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, def.width, def.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   }
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -577,6 +578,24 @@ void GlGraphics::ApplyMaterialState(const Material& m) {
   else
     glDisable(GL_DEPTH_TEST);
   glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+  switch (m.stencil) {
+    case StencilMode::None:
+      glDisable(GL_STENCIL_TEST);
+      break;
+    case StencilMode::Mark:
+    case StencilMode::Unmark:
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_ALWAYS, m.stencil == StencilMode::Mark ? 1 : 0, 0xff);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+      glStencilMask(0xff);
+      break;
+    case StencilMode::SkipMarked:
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      glStencilMask(0);
+      break;
+  }
 }
 
 void GlGraphics::SetUniforms(const Program& program, const Material* material, const PassState& pass,
@@ -698,7 +717,9 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
-    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    glStencilMask(0xff);
+    glClearStencil(0);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     if (view.clear == ClearFlags::ColorAndDepth) {
       glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
       bits |= GL_COLOR_BUFFER_BIT;

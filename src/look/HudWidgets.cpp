@@ -59,7 +59,9 @@ ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) { return Ma
 
 ui::Sprite Builder::Shared(const std::vector<float>& key, const std::function<gfx::Image()>& draw) {
   if (auto it = shared_.find(key); it != shared_.end()) return it->second;
-  return shared_[key] = Picture(draw);
+  // Cards are painted in canvas units and shown at the canvas's scale, stretched only along
+  // their slices: on a small screen their finest level is never drawn.
+  return shared_[key] = MakePicture(graphics_, owner_, draw, CanvasPictureScale(graphics_));
 }
 
 ui::Image& Builder::Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches) {

@@ -75,7 +75,8 @@ bool KeepPicture(const std::string& path, const gfx::Image& picture) {
     std::lock_guard lock(mutex);
     if (unwritable.contains(folder)) return false;
   }
-  const std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(picture);
+  // Read back on every start: stored without deflate, several times quicker to read.
+  const std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(picture, gfx::PngPacking::Quick);
   // Lost on a power cut at worst, and then made again: no sync.
   if (png && files::WriteAtomic(path, *png, {.sync = false})) return true;
   std::lock_guard lock(mutex);

@@ -4,13 +4,18 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/gfx/RenderSystem.h"
 #include "climb_screens/UI.h"
 #include "engine/host/GameSystems.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Renderer.h"
 #include "rock/RockScene.h"
 #include "rock/RockWall.h"
 #include "scenes/Scenes.h"
@@ -74,37 +79,100 @@ void BM_PaintWallPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintWallPicture)->ArgName("snowy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One frame of the scene drawn into a target of the phone's 540x960 or of 1080x1920, the 3D scene
-// at a share of that resolution (percent; the HUD always at full): every renderer, the sky and
-// the layers. For a phone's two cores:
-//   LP_NUM_THREADS=2 taskset -c 4,5 crux_bench --benchmark_filter=RenderBiggestRockFrame
-void BM_RenderBiggestRockFrame(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  auto host = engine::WindowHost::Create({.width = width, .height = height, .resizable = false, .vsync = false});
-  if (!host) {
-    state.SkipWithError("no OpenGL ES 3.0 context");
-    return;
-  }
-  // The game's own systems, the interface among them: the HUD is a good part of the frame.
-  engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
-  // The climb as it goes after the tutorial, not with its panel over it.
+// The biggest rock's climb in a window of `width` x `height`, drawn into a target of that size,
+// a few frames run so its uploads are done: the game's own systems, the interface among them
+// (the HUD is a good part of the frame), the climb as it goes after the tutorial.
+struct RockFrame {
   TutorialRead tutorialRead;
-  RegisterGameScenes(host->engine().scenes());
-  gfx::RenderTextureId screen = host->graphics().CreateRenderTexture({.width = width, .height = height});
-  host->engine().GetSystem<engine::gfx::RenderSystem>()->SetScreen({screen});
-  host->SetFrameTime(1.0f / 30);
-  host->engine().GetSystem<engine::gfx::RenderSystem>()->SetSceneScale(static_cast<float>(state.range(2)) / 100);
-  host->engine().scenes().LoadScene(RockSceneName(kBiggestRock));
-  for (int i = 0; i < 3; ++i) host->RunFrame(false);  // uploads done before timing
-  host->graphics().ResetStats();
-  const double cpuBefore = ProcessCpuMs();
-  for (auto _ : state) {
-    host->RunFrame(false);
-    // Wait for the picture, so the GPU's work is in the time.
+  std::unique_ptr<engine::WindowHost> host;
+  gfx::RenderTextureId screen;
+
+  RockFrame(int width, int height, float sceneScale) {
+    host = engine::WindowHost::Create({.width = width, .height = height, .resizable = false, .vsync = false});
+    if (!host) return;
+    engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
+    RegisterGameScenes(host->engine().scenes());
+    screen = host->graphics().CreateRenderTexture({.width = width, .height = height});
+    auto* renderer = host->engine().GetSystem<engine::gfx::RenderSystem>();
+    renderer->SetScreen({screen});
+    renderer->SetSceneScale(sceneScale);
+    host->SetFrameTime(1.0f / 30);
+    host->engine().scenes().LoadScene(RockSceneName(kBiggestRock));
+    for (int i = 0; i < 3; ++i) host->RunFrame(false);
     host->graphics().Finish();
   }
-  FrameCounters(state, host->graphics(), cpuBefore);
+};
+
+// One frame of the scene drawn into a target of the phone's 540x960 or of 1080x1920, the 3D scene
+// at a share of that resolution (percent; the HUD always at full): every renderer, the sky and
+// the layers, the HUD. For a phone's two cores:
+//   LP_NUM_THREADS=2 taskset -c 4,5 crux_bench --benchmark_filter=Render.*RockFrame
+void BM_RenderBiggestRockFrame(benchmark::State& state) {
+  RockFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                  static_cast<float>(state.range(2)) / 100);
+  if (!frame.host) return state.SkipWithError("no OpenGL ES 3.0 context");
+  engine::WindowHost& host = *frame.host;
+  host.graphics().ResetStats();
+  const double cpuBefore = ProcessCpuMs();
+  for (auto _ : state) {
+    host.RunFrame(false);
+    // Wait for the picture, so the GPU's work is in the time.
+    host.graphics().Finish();
+  }
+  FrameCounters(state, host.graphics(), cpuBefore);
 }
+
+// The bare reference beside it: the same scene's draws (the same meshes, culled the same way, so
+// the same triangles and draw calls) all with the lit shader, behind one lit rectangle over the
+// whole view drawn first, so that each pixel is shaded once; no HUD, no scaling, nothing else.
+void BM_RenderBareRockFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  RockFrame frame(width, height, 1);
+  if (!frame.host) return state.SkipWithError("no OpenGL ES 3.0 context");
+  engine::WindowHost* host = frame.host.get();
+  auto& graphics = host->graphics();
+  const gfx::RenderTextureId screen = frame.screen;
+  Camera* camera = nullptr;
+  for (Camera* c : host->engine().FindObjectsOfType<Camera>(false)) camera = c;
+  if (!camera) return state.SkipWithError("no camera");
+
+  gfx::Material lit(graphics.FindShader("lit"));
+  lit.cull = gfx::CullMode::None;
+  gfx::DrawList list;
+  for (Renderer* r : host->engine().FindObjectsOfType<Renderer>(false))
+    if (r->isActiveAndEnabled() && (camera->cullingMask & (1u << r->gameObject().layer()))) r->AddDraws(list, lit);
+  for (gfx::DrawItem& item : list.items) item.material = &lit;
+  // The rectangle just in front of the camera's near plane, over all it sees.
+  const gfx::CameraView view = camera->View();
+  const Vec3 eye = camera->transform().position();
+  const float h = camera->orthographicSize, w = h * static_cast<float>(width) / static_cast<float>(height);
+  gfx::Mesh front;
+  const float z = eye.z + camera->nearClipPlane + 0.1f;
+  front.vertices = {{eye.x - w, eye.y - h, z}, {eye.x + w, eye.y - h, z}, {eye.x + w, eye.y + h, z},
+                    {eye.x - w, eye.y + h, z}};
+  front.normals.assign(4, Vec3{0, 0, -1});
+  front.uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  front.SetTriangles({0, 2, 1, 0, 3, 2});
+  gfx::Material first = lit;
+  first.renderQueue = gfx::queue::kOpaque - 1;
+  list.Add({.mesh = &front, .material = &first});
+
+  graphics.Render(view, list, {screen});
+  graphics.Finish();
+  graphics.ResetStats();
+  const double cpuBefore = ProcessCpuMs();
+  for (auto _ : state) {
+    graphics.Render(view, list, {screen});
+    graphics.Finish();
+  }
+  FrameCounters(state, graphics, cpuBefore);
+}
+BENCHMARK(BM_RenderBareRockFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK(BM_RenderBiggestRockFrame)
     ->ArgNames({"w", "h", "scale"})
     ->Args({540, 960, 100})

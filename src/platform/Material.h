@@ -16,6 +16,11 @@ namespace crux::gfx {
 
 enum class BlendMode { Opaque, Alpha, Additive, Premultiplied };
 enum class CullMode { Back, Front, None };
+// A mark a draw leaves on its pixels for later draws to keep off: what stands in front of a
+// surface can be drawn before it, so the surface is not shaded where it is hidden, and the
+// surface's shades, which ignore depth, still stay off what is in front. The surface clears the
+// mark where it comes out in front after all.
+enum class StencilMode { None, Mark, Unmark, SkipMarked };
 
 // Lower queues draw first: opaque geometry, then the see-through kind sorted back to front.
 namespace queue {
@@ -41,6 +46,7 @@ class Material {
   // (the lit one does): for broad, finely cut surfaces far behind the action, such as the wall
   // behind the holds, that fill the screen and would cost a full lighting sum at every pixel.
   bool vertexLighting = false;
+  StencilMode stencil = StencilMode::None;
 
   void SetFloat(const std::string& name, float value) { properties_[name] = value; }
   void SetVector(const std::string& name, Vec4 value) { properties_[name] = value; }

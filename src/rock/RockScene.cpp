@@ -27,7 +27,10 @@ using namespace crux::gfx;
 namespace {
 
 constexpr float kSkyZ = 90;
-// The wall draws first of the rock; the sky and the skylines right after it, in its queue.
+// The rock's pieces draw first, marking their pixels; then the wall, its depth test leaving out
+// what the pieces hide; the sky and the skylines right after it, in its queue; then the wall's
+// snow and every shade that lies on it, which keep off the marked pixels.
+constexpr int kPieceQueue = queue::kOpaque - 15;
 constexpr int kWallQueue = queue::kOpaque - 10;
 constexpr float kCloudTile = 18;
 // Metres either side of the middle the sky and the background layers reach.
@@ -184,6 +187,7 @@ rockmesh::WallShape BuildWall(Builder& b) {
   // Most of the screen, behind everything, finely cut: lit at its vertices it looks the same.
   material->vertexLighting = true;
   material->renderQueue = kWallQueue;  // and sorting order 0: before the sky
+  material->stencil = StencilMode::Unmark;
   const bool snowy = rock.palette.snowLine < top;
   const auto [plain, snowyPicture] = b.WallPictures(snowy);
   if (plain) material->set_mainTexture(plain);
@@ -202,6 +206,7 @@ rockmesh::WallShape BuildWall(Builder& b) {
       white->MakeTransparent();
       white->renderQueue = queue::kOpaque - 9;
       white->depthTest = false;
+      white->stencil = StencilMode::SkipMarked;
       b.Draw(b.Child("WallSnow", wall.transform()), std::move(snow), white);
     }
   }
@@ -215,6 +220,8 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
   auto stone = b.Lit();
   if (grain) stone->set_mainTexture(grain);
   stone->SetFloat("_RimStrength", 0.35f);
+  stone->renderQueue = kPieceQueue;
+  stone->stencil = StencilMode::Mark;
   // The ground is the wall's own rock, broken the same way; its colours lie on the picture's,
   // so the picture is brightened back toward white.
   MaterialRef ground;
@@ -224,12 +231,15 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
     const float g = std::max(0.01f, rock.palette.grainScale), across = rock.palette.faceWidth * 1.08f;
     ground->SetVector("_MainTex_ST", {1 / (g * across), 1 / (g * rockmesh::kWallTileHeight), 0.5f, 0.3f});
     ground->SetFloat("_RimStrength", 0.35f);
+    ground->renderQueue = kPieceQueue;
+    ground->stencil = StencilMode::Mark;
   }
   auto shadow = b.Unlit(true, -10);
   // After the wall, before the pieces: over the wall whatever its relief, under the holds.
   auto contact = b.Unlit(true);
   contact->renderQueue = queue::kOpaque - 5;
   contact->depthTest = false;
+  contact->stencil = StencilMode::SkipMarked;
   // Moss a little in the shade of the rock it grows on, so it does not glare.
   auto cover = b.Lit({0.85f, 0.85f, 0.85f, 1});
   // Snow takes the light as it comes: brighter would burn out its rounding.

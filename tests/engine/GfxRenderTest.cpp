@@ -150,6 +150,47 @@ TEST_F(GfxRenderTest, SpriteShowsItsPictureUpright) {
   g().DestroyTexture(texture);
 }
 
+// A picture that promises to be drawn at a half (or a quarter) of its size keeps only the levels
+// that size samples: drawn there, it looks exactly as with its whole chain. It takes no updates,
+// as its finest level is gone.
+TEST_F(GfxRenderTest, APictureWithoutLevelsFinerThanItIsDrawnLooksTheSame) {
+  const int side = 64;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * side + x) * 4;
+      p[0] = static_cast<std::uint8_t>((x * 37 + y * 11) % 256);  // detail down to single texels
+      p[1] = static_cast<std::uint8_t>(((x / 3 + y / 5) % 2) * 255);
+      p[2] = static_cast<std::uint8_t>(y * 4);
+      p[3] = 255;
+    }
+  for (const float scale : {0.5f, 0.25f}) {
+    SCOPED_TRACE(scale);
+    const int shown = static_cast<int>(side * scale);
+    auto drawn = [&](float drawnAtMost) {
+      const TextureId t = g().CreateTexture(
+          {.width = side, .height = side, .filter = TextureFilter::Mipmapped, .drawnAtMost = drawnAtMost}, pixels);
+      EXPECT_TRUE(t);
+      auto quad = Rect(-float(shown) / 2, -float(shown) / 2, float(shown) / 2, float(shown) / 2);
+      Material m(unlit);
+      m.set_mainTexture(t);
+      DrawList list;
+      list.Add({.mesh = quad.get(), .material = &m});
+      RenderTextureId target = Target(shown, shown);
+      g().Render(Ortho(float(shown)), list, {target});
+      Image image = Capture(target);
+      EXPECT_EQ(g().UpdateTexture(t, 0, 0, 1, 1, std::vector<std::uint8_t>(4, 0)), drawnAtMost == 1);
+      g().DestroyTexture(t);
+      return image;
+    };
+    const Image whole = drawn(1), kept = drawn(scale);
+    ASSERT_EQ(whole.rgba.size(), kept.rgba.size());
+    int off = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) off += std::abs(whole.rgba[i] - kept.rgba[i]) > 1;
+    EXPECT_EQ(off, 0);
+  }
+}
+
 // The post chain: a camera's image through an inverting material comes out as the negative of
 // the plain image.
 TEST_F(GfxRenderTest, FullScreenPassThroughAMaterialInvertsTheCapturedImage) {
@@ -309,6 +350,43 @@ TEST_F(GfxRenderTest, LightAtTheVerticesMatchesLightAtEachPixelOnAFlatFace) {
     EXPECT_GT(a[0], 20) << "the face is lit";
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 2) << "channel " << k;
   }
+}
+
+// A hold drawn before the wall behind it marks its pixels; the wall, drawn after and left out
+// where the hold hides it, clears the mark where it comes out in front; a shade that ignores
+// depth then darkens the wall and keeps off the hold, as if drawn before the hold.
+TEST_F(GfxRenderTest, MarkedPixelsKeepLaterShadesOffUntilANearerSurfaceClearsTheMark) {
+  Material hold(unlit), wall(unlit), shade(unlit);
+  hold.set_color({1, 0, 0, 1});
+  hold.stencil = StencilMode::Mark;
+  wall.set_color({0, 0, 1, 1});
+  wall.stencil = StencilMode::Unmark;
+  wall.renderQueue = queue::kOpaque + 1;
+  shade.set_color({0, 0, 0, 0.5f});
+  shade.MakeTransparent();
+  shade.depthTest = false;
+  shade.stencil = StencilMode::SkipMarked;
+  auto holdQuad = Rect(-8, -8, 0, 8, 0);
+  auto wallQuad = Rect(-8, -8, 8, 8, 1);
+  auto bump = Rect(-8, 4, 8, 8, -1);  // the wall standing out in front of the hold's top
+  DrawList list;
+  list.Add({.mesh = holdQuad.get(), .material = &hold});
+  list.Add({.mesh = wallQuad.get(), .material = &wall});
+  list.Add({.mesh = bump.get(), .material = &wall});
+  list.Add({.mesh = wallQuad.get(), .material = &shade});
+  // Through the pool as well (a scaled scene draws into one of its targets) and on the window's
+  // own framebuffer (a scene at full scale).
+  RenderTextureId pooled = g().AcquireTemporary(16, 16, true);
+  for (RenderTarget target : {RenderTarget{Target(16, 16)}, RenderTarget{pooled}, RenderTarget{}}) {
+    g().Render(Ortho(16), list, target);
+    auto image = g().ReadPixels(target);
+    ASSERT_TRUE(image);
+    const int unit = image->width / 16;
+    EXPECT_TRUE(PixelIs(*image, 4 * unit, 8 * unit, 255, 0, 0)) << "the hold, unshaded";
+    EXPECT_TRUE(PixelIs(*image, 12 * unit, 8 * unit, 0, 0, 128)) << "the wall, shaded";
+    EXPECT_TRUE(PixelIs(*image, 4 * unit, unit, 0, 0, 128)) << "the wall in front of the hold, shaded";
+  }
+  g().ReleaseTemporary(pooled);
 }
 
 TEST_F(GfxRenderTest, SkinnedMeshFollowsItsBones) {

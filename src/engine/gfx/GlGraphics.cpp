@@ -187,10 +187,17 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
   Texture t{.width = def.width, .height = def.height, .def = def};
   glGenTextures(1, &t.gl);
   glBindTexture(GL_TEXTURE_2D, t.gl);
-  std::vector<std::uint8_t> flipped = FlipRows(pixels, def.width, def.height, texel);
   const bool alpha = def.format == TextureFormat::Alpha8;
-  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, def.width, def.height, 0, alpha ? GL_RED : GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : flipped.data());
+  const bool chain = def.filter == TextureFilter::Mipmapped && !pixels.empty() && !alpha;
+  MipLevel level{def.width, def.height, FlipRows(pixels, def.width, def.height, texel)};
+  // Levels finer than the screen ever samples are worked out and dropped: the coarser ones are
+  // the same pictures as they would have been, and so is what is drawn.
+  for (float scale = def.drawnAtMost; chain && scale > 0 && scale <= 0.5f && (level.width > 1 || level.height > 1); scale *= 2) {
+    level = Halve(level.rgba, level.width, level.height);
+    ++t.dropped;
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, level.width, level.height, 0, alpha ? GL_RED : GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : level.rgba.data());
   if (alpha) {
     // Shaders see white with the coverage in alpha, as from an RGBA texture.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
@@ -206,10 +213,9 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   if (def.filter == TextureFilter::Mipmapped) {
-    if (pixels.empty() || alpha) {
+    if (!chain) {
       glGenerateMipmap(GL_TEXTURE_2D);
     } else {
-      MipLevel level{def.width, def.height, std::move(flipped)};
       for (int i = 1; level.width > 1 || level.height > 1; ++i) {
         level = Halve(level.rgba, level.width, level.height);
         glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -232,7 +238,8 @@ TextureId GlGraphics::LoadTexture(const std::string& path, const TextureDef& def
 bool GlGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int height,
                                std::span<const std::uint8_t> pixels) {
   Texture* t = textures_.Get(texture);
-  if (!t || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t->width || y + height > t->height ||
+  if (!t || t->dropped > 0 || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t->width ||
+      y + height > t->height ||
       pixels.size() != static_cast<std::size_t>(width) * height * BytesPerTexel(t->def.format))
     return false;
   glBindTexture(GL_TEXTURE_2D, t->gl);
@@ -267,8 +274,9 @@ RenderTextureId GlGraphics::CreateRenderTexture(const RenderTextureDef& def) {
   if (def.depth) {
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, def.width, def.height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    // With a stencil beside the depth, for the marks materials leave (StencilMode).
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, def.width, def.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   }
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -561,6 +569,24 @@ void GlGraphics::ApplyMaterialState(const Material& m) {
   else
     glDisable(GL_DEPTH_TEST);
   glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+  switch (m.stencil) {
+    case StencilMode::None:
+      glDisable(GL_STENCIL_TEST);
+      break;
+    case StencilMode::Mark:
+    case StencilMode::Unmark:
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_ALWAYS, m.stencil == StencilMode::Mark ? 1 : 0, 0xff);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+      glStencilMask(0xff);
+      break;
+    case StencilMode::SkipMarked:
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+      glStencilMask(0);
+      break;
+  }
 }
 
 void GlGraphics::SetUniforms(const Program& program, const Material* material, const PassState& pass,
@@ -682,7 +708,9 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
-    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    glStencilMask(0xff);
+    glClearStencil(0);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     if (view.clear == ClearFlags::ColorAndDepth) {
       glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
       bits |= GL_COLOR_BUFFER_BIT;

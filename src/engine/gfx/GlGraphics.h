@@ -69,8 +69,9 @@ class GlGraphics final : public crux::gfx::Graphics {
  private:
   struct Texture {
     GLuint gl = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // as made; the finest level kept may be smaller (`dropped` halvings)
     crux::gfx::TextureDef def;
+    int dropped = 0;
   };
   struct Target {
     GLuint fbo = 0, depth = 0;

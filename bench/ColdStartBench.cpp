@@ -2,13 +2,19 @@
 // frame against the bare start beside it (bench/bare/BareStart.cpp), each a fresh process.
 // The menu's start beside them, the same way.
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 4,5 crux_bench --benchmark_filter=ColdStart
+// And the peak resident memory of such processes, from the kernel's count:
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 6,7 crux_bench --benchmark_filter=PeakMemory
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +27,18 @@ namespace fs = std::filesystem;
 
 fs::path BenchDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-bool Run(std::vector<std::string> args) {
+// The process's peak resident set in kB when it ran and exited cleanly; none otherwise. `env`
+// stands in for this process's environment when given.
+std::optional<long> Run(std::vector<std::string> args, char** env = environ) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), env) != 0) return std::nullopt;
   int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return usage.ru_maxrss;
 }
 
 void BM_ColdStart(benchmark::State& state) {
@@ -60,7 +70,10 @@ void BM_MenuColdStartFromExec(benchmark::State& state) {
   fs::create_directories(data);
   const std::vector<std::string> args{(BenchDir() / "../crux").string(), "--data-dir", data.string(), "--screenshot",
                                       (dir / "x.png").string(), "--frames", "2", "--scene", "MainMenu"};
-  if (kept && !Run(args)) state.SkipWithError("the program failed");
+  // A start long enough for the menu to film and keep everything it keeps.
+  std::vector<std::string> warm = args;
+  warm[6] = "30";
+  if (kept && !Run(warm)) state.SkipWithError("the program failed");
   for (auto _ : state) {
     if (!kept) {
       state.PauseTiming();
@@ -76,6 +89,42 @@ void BM_MenuColdStartFromExec(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_MenuColdStartFromExec)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Peak resident memory, as the counter peak_MB: 0, the game's screenshot of the tallest rock
+// after one frame; 1, the bare start; 2, the autopilot climbing the tallest rock for 1200 frames
+// in a window on the X display in DISPLAY (Xvfb will do; skipped without one).
+void BM_PeakMemory(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  const fs::path dir = fs::temp_directory_path() / ("crux-peak-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string game = (BenchDir() / "../crux").string();
+  std::vector<std::string> args;
+  if (which == 0)
+    args = {game, "--data-dir", dir.string(), "--screenshot", (dir / "x.png").string(), "--frames", "1", "--scene",
+            "Rock7"};
+  if (which == 1)
+    args = {(BenchDir() / "crux_bare_start").string(), "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "540", "960"};
+  if (which == 2)
+    args = {game, "--data-dir", dir.string(), "--rock", "6", "--autopilot", "--seed", "1", "--frames", "1200"};
+  // The window climb draws on the display, whatever driver the other cases are given.
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (which != 2 || std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.push_back(*e);
+  env.push_back(nullptr);
+  if (which == 2 && !std::getenv("DISPLAY")) state.SkipWithError("no X display in DISPLAY");
+  long peak = 0;
+  for (auto _ : state) {
+    const std::optional<long> kb = Run(args, env.data());
+    if (!kb) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+    peak = std::max(peak, *kb);
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_PeakMemory)->ArgName("case")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace crux

@@ -13,7 +13,7 @@ const std::vector<Command>& AllCommands() {
        "crux [play] [--rock R] [--climber C] [--frames N] [--lang CODE] [--events] [--autopilot [--seed S]] "
         "[--ads on|off] [--data-dir DIR]   start the game in the main menu, or with --rock or --climber straight on "
        "rock R (0 to 6, the scenes Rock1 to Rock7; default 0) as climber C (0 to 9, default 0); --events prints each "
-       "scene change, the stick's place, then the climb's events as JSON lines as they happen, and a controls line "
+       "scene change, the stick's place (again whenever a resize moves it), then the climb's events as JSON lines as they happen, and a controls line "
        "(each pressable button and slider with its window rectangle) whenever they change; --autopilot plays a "
        "climb in the window (the mouse is ignored); --seed seeds the run; --ads off: no adverts, not even the "
        "desktop's stand-in cards; Escape goes back; close the window to quit",

@@ -5,10 +5,8 @@
 //
 // --events prints a line at every scene change ({"event":"scene",...,"name":"MainMenu"}) and the
 // climb's events as `crux run` prints them, one JSON line each as it happens,
-// after a first line that says where the stick is:
-//   {"event":"stick","frame":1,"time":0.033333335,"x":270.0,"y":155.0,"range":50.0,"screen":[540.0,960.0]}
-// (the knob at rest and its travel, in the screen pixels a stick script uses: y up from the lower
-// left). Then stdout holds only JSON lines, so the plain outcome line is left out. Whenever the
+// after a first line that says where the stick is (app/StickLines.h), said again whenever a resize
+// moves it. Then stdout holds only JSON lines, so the plain outcome line is left out. Whenever the
 // controls a player can press change (a panel opens or closes), a "controls" line names them with
 // their rectangles in window pixels (app/ControlLines.h).
 //
@@ -20,7 +18,6 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +27,7 @@
 #include "app/SceneEvents.h"
 #include "app/ControlLines.h"
 #include "app/SceneSetup.h"
+#include "app/StickLines.h"
 #include "climber/ClimbEvents.h"
 #include "climber/PlayerController.h"
 #include "climb_screens/UI.h"
@@ -60,21 +58,6 @@ class EventPrinter final : public ClimbObserver {
     std::fflush(stdout);
   }
 };
-
-// Nothing while the climb has no stick yet.
-std::optional<std::string> StickLine(Engine& engine) {
-  const ClimbView view = ObserveClimb(engine);
-  if (!view.ready) return std::nullopt;
-  nlohmann::ordered_json j;
-  j["event"] = "stick";
-  j["frame"] = engine.time().frameCount();
-  j["time"] = ShortestFloatDouble(engine.time().time());
-  j["x"] = ShortestFloatDouble(view.stickX);
-  j["y"] = ShortestFloatDouble(view.stickY);
-  j["range"] = ShortestFloatDouble(view.stickRange);
-  j["screen"] = {ShortestFloatDouble(view.screenWidth), ShortestFloatDouble(view.screenHeight)};
-  return j.dump();
-}
 
 bool IsPointerEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -163,9 +146,10 @@ int RunGame(Args& args) {
   std::unique_ptr<Autopilot> pilot =
       autopilot ? std::make_unique<Autopilot>(AutopilotTuning{}, static_cast<std::uint64_t>(*seed)) : nullptr;
   std::vector<StickEvent> due;
-  bool reported = false, stickShown = !events;
+  bool reported = false;
   std::string shownScene;
   ControlLines controlLines;
+  StickLines stickLines;
   for (long long frame = 0; !engine.quitRequested() && (*frames == 0 || frame < *frames); ++frame) {
     if (pilot) {
       due.clear();
@@ -176,16 +160,13 @@ int RunGame(Args& args) {
     if (auto line = SceneChangeLine(engine, shownScene)) {
       if (events) EventPrinter::Print(*line);
       // Each climb says again where its stick is and how it ended.
-      stickShown = !events;
+      stickLines.Reset();
       reported = false;
     }
-    if (!stickShown)
-      if (auto line = StickLine(engine)) {
-        EventPrinter::Print(*line);
-        stickShown = true;
-      }
+    if (events)
+      if (auto line = stickLines.Next(engine)) EventPrinter::Print(*line);
     // In a climb, after the stick's line, which comes first; the menu has no stick.
-    if (events && (stickShown || engine.FindObjectsOfType<PlayerController>(false).empty())) {
+    if (events && (stickLines.shown() || engine.FindObjectsOfType<PlayerController>(false).empty())) {
       const auto window = host->window().WindowSize(), drawable = host->window().DrawableSize();
       if (auto line = controlLines.Next(engine, {float(window.width), float(window.height)},
                                         {float(drawable.width), float(drawable.height)}))

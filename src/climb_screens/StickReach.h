@@ -1,7 +1,8 @@
 #pragma once
 // Sizes the on-screen stick for the thumb on whatever screen the game now has: the knob travels a
 // share of the screen's short side, its rest stands high enough for a full pull down to stay on
-// the screen, and the rings drawn around it show that travel. It follows every resize and
+// the screen, and the rings drawn around it show that travel. On a portrait screen it stands in
+// the middle, on a landscape one to the right, clear of the climber. It follows every resize and
 // fullscreen switch, but never while a finger holds the knob.
 
 #include "platform/Component.h"

@@ -134,6 +134,12 @@ void ReadLook(const json& value, const std::string& where, ClimberLook& look, st
     else
       look.rim = rim->get<float>();
   }
+  if (const json* outline = r.Field("outline", false)) {
+    if (!outline->is_number() || !(outline->get<double>() >= 0 && outline->get<double>() <= 1))
+      r.Problem(".outline is not a number within 0..1");
+    else
+      look.outline = outline->get<float>();
+  }
   r.RejectUnknown();
 }
 

@@ -40,6 +40,7 @@ struct ClimberLook {
   bool backpack = false;  // without one, a chalk bag hangs at the back of the harness
   gfx::Color packColor{0.25f, 0.45f, 0.30f, 1};
   float rim = 0.8f;  // how strongly the silhouette is lit from behind, 0.1..2
+  float outline = 0;  // how strongly a pale edge lifts a dark silhouette off dark rock, 0..1; 0: none
 };
 
 std::optional<HairStyle> HairStyleFromName(std::string_view name);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/Math.h"
+#include "look/ClimberLookShade.h"
 #include "platform/Log.h"
 #include "platform/SkinnedMeshRenderer.h"
 
@@ -534,6 +535,8 @@ gfx::MaterialRef BuildClimberLookMaterial(const ClimberLook& look, gfx::ShaderId
   material->set_color({1, 1, 1, 1});
   material->SetFloat("_RimStrength", look.rim);
   material->SetFloat("_RimPower", 2.5f);
+  // Not the shader's: the outline reads it off whichever look the body wears.
+  material->SetFloat(kOutlineStrength, look.outline);
   return material;
 }
 

@@ -297,8 +297,10 @@ gfx::Image ArrowShaft(int width, int height) {
   const float edge = std::max(2.0f, w * 0.14f);
   auto body = [&](Vec2 q) { return RoundBox(q, {w * 0.5f, h * 0.5f}, {w * 0.5f - 0.5f, h * 0.5f + 4}, 0); };
   // Picture rows run top down: the tip (top) is bright and solid, the base fades out, so the
-  // arrow seems to come out of the climber rather than lie on it.
-  p.Fill(body, [&](Vec2 q) { return Color{kOutline.r, kOutline.g, kOutline.b, kOutline.a * (1 - 0.7f * q.y / h)}; });
+  // arrow seems to come out of the climber rather than lie on it. Its dark edge stays nearly
+  // whole down to the base, so where the shaft crosses the climber it reads as outlined over the
+  // body, not as a smear of colour on it.
+  p.Fill(body, [&](Vec2 q) { return Color{kOutline.r, kOutline.g, kOutline.b, kOutline.a * (1 - 0.2f * q.y / h)}; });
   p.Fill([&](Vec2 q) { return body(q) + edge; },
          [&](Vec2 q) {
            const float t = q.y / h;

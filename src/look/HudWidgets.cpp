@@ -59,7 +59,9 @@ ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) { return Ma
 
 ui::Sprite Builder::Shared(const std::vector<float>& key, const std::function<gfx::Image()>& draw) {
   if (auto it = shared_.find(key); it != shared_.end()) return it->second;
-  return shared_[key] = Picture(draw);
+  // Cards are painted in canvas units and shown at the canvas's scale, stretched only along
+  // their slices: on a small screen their finest level is never drawn.
+  return shared_[key] = MakePicture(graphics_, owner_, draw, CanvasPictureScale(graphics_));
 }
 
 ui::Image& Builder::Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches) {
@@ -152,8 +154,11 @@ ui::Button& Builder::TextButton(GameObject& parent, const char* name, const Rect
   if (hint) {
     Label(face, "Caption", {.anchorMin = {0, 0.45f}, .anchorMax = {1, 1}, .sizeDelta = {-40, -14}}, 46, kValue,
           ui::TextAnchor::MiddleCenter, code);
-    ui::Text& small = Label(face, "Hint", {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .sizeDelta = {-40, -10}}, 30,
-                            {1, 1, 1, 0.9f}, ui::TextAnchor::MiddleCenter, hint);
+    // Lifted off the face's lower edge: a two-line hint set to fill its box would sit on the rim.
+    ui::Text& small = Label(face, "Hint",
+                            {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .anchoredPosition = {0, 6},
+                             .sizeDelta = {-40, -20}},
+                            30, {1, 1, 1, 0.9f}, ui::TextAnchor::MiddleCenter, hint);
     Plain(small);
   } else {
     Label(face, "Caption", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-40, -20}}, 52, kValue,

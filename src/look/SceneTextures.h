@@ -21,7 +21,12 @@ class SceneTextures : public Behaviour<SceneTextures> {
 };
 
 // A picture for a widget, drawn by `draw` into a mipmapped texture that `owner` destroys with the
-// scene; none (the widget shows its plain colour) in runs without graphics.
-ui::Sprite MakePicture(gfx::Graphics* graphics, SceneTextures& owner, const std::function<gfx::Image()>& draw);
+// scene; none (the widget shows its plain colour) in runs without graphics. `drawnAtMost`: the
+// largest size the picture shows at on this screen, as a share of its own (see TextureDef).
+ui::Sprite MakePicture(gfx::Graphics* graphics, SceneTextures& owner, const std::function<gfx::Image()>& draw,
+                       float drawnAtMost = 1);
+// How large a picture painted in the interface's canvas units shows on this screen, as a share of
+// its own size, on a canvas scaled as the game's are.
+float CanvasPictureScale(gfx::Graphics* graphics);
 
 }  // namespace crux

@@ -3,6 +3,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -646,24 +647,50 @@ void BuildSounds(Scene& scene, MainMenu& menu, const ClimbSounds& sounds) {
   ambience.outputAudioMixerGroup = nature;
 }
 
-// What the menu's climbers are made of: the ragdoll, the ten looks, and their skins, built once
-// for the ragdoll behind the menu and the portraits' spare one.
+// Raise when the portraits change in a way the looks, the ragdoll and the build do not show.
+constexpr std::int64_t kPortraitVersion = 1;
+constexpr int kPortraitSize = 256;
+
+// What the menu's climbers are made of: the ragdoll, the ten looks, the portraits kept by an
+// earlier start, and the skins of the looks something here wears: the ragdoll behind the menu,
+// and the portraits' spare one for each portrait still to be filmed.
 struct Climbers {
   std::optional<RagdollDef> ragdoll;
   std::vector<ClimberLook> looks;
-  ClimberSkins skins;
+  std::vector<std::string> portraitPaths;  // where each look's portrait is kept; none headless
+  std::vector<std::optional<gfx::Image>> keptPortraits;
+  ClimberSkins skins;  // an empty mesh for a look nobody wears
 };
-Climbers LoadClimbers(Scene& scene) {
+Climbers LoadClimbers(Scene& scene, int peopleID) {
   Climbers c;
   std::optional<std::vector<ClimberLook>> looks = LoadClimberLooks();
   c.looks = looks ? *looks : FallbackClimberLooks();
+  gfx::Graphics* graphics = GetGraphics(scene.engine());
+  c.keptPortraits.resize(c.looks.size());
+  if (graphics) {
+    PictureKey key;
+    key.Add(kPortraitVersion).Add(std::int64_t{kPortraitSize});
+    key.Add(ReadTextResource("climbers/looks").value_or("")).Add(ReadTextResource("ragdoll").value_or(""));
+    for (std::size_t id = 0; id < c.looks.size(); ++id) {
+      c.portraitPaths.push_back(KeptPicturePath("portrait", PictureKey(key).Add(static_cast<std::int64_t>(id))));
+      c.keptPortraits[id] = LoadKeptPicture(c.portraitPaths.back(), kPortraitSize, kPortraitSize);
+    }
+  }
   c.ragdoll = LoadRagdollDef();
   if (!c.ragdoll) {
     log::Error("MainMenu: content/ragdoll.json does not load; the menu has no climber");
     return c;
   }
-  gfx::Graphics* graphics = GetGraphics(scene.engine());
-  c.skins = BuildClimberSkins(*c.ragdoll, c.looks, graphics ? graphics->FindShader("lit") : gfx::ShaderId{});
+  const gfx::ShaderId lit = graphics ? graphics->FindShader("lit") : gfx::ShaderId{};
+  c.skins.skinMeshs.resize(c.looks.size());
+  c.skins.skinMats.resize(c.looks.size());
+  for (std::size_t id = 0; id < c.looks.size(); ++id) {
+    const bool filmed = graphics && !c.keptPortraits[id];
+    if (static_cast<int>(id) != peopleID && !filmed) continue;
+    const ClimberSkins one = BuildClimberSkins(*c.ragdoll, std::span(c.looks).subspan(id, 1), lit);
+    c.skins.skinMeshs[id] = one.skinMeshs.front();
+    c.skins.skinMats[id] = one.skinMats.front();
+  }
   return c;
 }
 
@@ -690,9 +717,6 @@ void BuildRagdoll(Scene& scene, MainMenu& menu, int peopleID, const Climbers& cl
 constexpr int kStudioLayer = 21;
 constexpr Vec3 kStudioAt{200, 0, 0};
 
-// Raise when the portraits change in a way the looks, the ragdoll and the build do not show.
-constexpr std::int64_t kPortraitVersion = 1;
-
 // Kept portraits where they match the looks and the ragdoll; the studio films the others on the
 // first frame and keeps them.
 void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, const Climbers& climbers, Builder& b) {
@@ -702,14 +726,12 @@ void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, 
   studio.mm = &menu;
   studio.owner = &textures;
   studio.looks = climbers.looks;
-  PictureKey looks;
-  looks.Add(kPortraitVersion).Add(std::int64_t{studio.size});
-  looks.Add(ReadTextResource("climbers/looks").value_or("")).Add(ReadTextResource("ragdoll").value_or(""));
-  for (std::size_t id = 0; id < menu.peopleIcons.size(); ++id) {
-    const std::string path = KeptPicturePath("portrait", PictureKey(looks).Add(static_cast<std::int64_t>(id)));
-    if (std::optional<gfx::Image> kept = LoadKeptPicture(path, studio.size, studio.size))
-      menu.peopleIcons[id] = b.Picture([&kept] { return *kept; });
-    if (!menu.peopleIcons[id]) studio.shots.push_back({.id = static_cast<int>(id), .path = path});
+  studio.size = kPortraitSize;
+  for (std::size_t id = 0; id < menu.peopleIcons.size() && id < climbers.keptPortraits.size(); ++id) {
+    const std::optional<gfx::Image>& kept = climbers.keptPortraits[id];
+    if (kept) menu.peopleIcons[id] = b.Picture([&kept] { return *kept; });
+    if (!menu.peopleIcons[id] && id < climbers.portraitPaths.size())
+      studio.shots.push_back({.id = static_cast<int>(id), .path = climbers.portraitPaths[id]});
   }
   if (!climbers.ragdoll || studio.shots.empty()) return;
   const RagdollDef* ragdoll = &*climbers.ragdoll;
@@ -766,7 +788,7 @@ void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Bu
 }  // namespace
 
 MainMenu& BuildMainMenuScene(Scene& scene) {
-  // Decoding the clips goes on beside the building of the rock, as in a climb.
+  // Decoding the clips goes on beside the building of the scene, as in a climb.
   std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadMenuSounds);
   // The first rock from its foot, without its cup, moved down so its ground is the menu's.
   BuildRockSceneFromFile(scene, 0, {.cup = false, .canvas = true, .cameraY = 0, .startY = kGroundTop});
@@ -788,12 +810,11 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   carrier.AddComponent<Ads>();
   menu.xml = &scene.CreateObject("XML").AddComponent<XML>();
 
-  BuildSounds(scene, menu, sounds.get());
   // Dressed as the climber chosen last, when a carrier survived from an earlier visit.
   int peopleID = 0;
   if (GameObject* survivor = scene.engine().FindWithTag(kLoaderTag))
     if (Loader* l = survivor->GetComponent<Loader>()) peopleID = l->peopleID;
-  const Climbers climbers = LoadClimbers(scene);
+  const Climbers climbers = LoadClimbers(scene, peopleID);
   BuildRagdoll(scene, menu, peopleID, climbers);
 
   auto& textures = scene.CreateObject("MenuArt").AddComponent<SceneTextures>();
@@ -814,6 +835,8 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
     canvas->AddComponent<ui::CanvasScaler>().referenceResolution = {1080, 1920};
   }
   BuildCanvasContent(b, *canvas, menu);
+  // Last: the clips have had the whole building to decode in.
+  BuildSounds(scene, menu, sounds.get());
   return menu;
 }
 

@@ -16,9 +16,10 @@ void PortraitStudio::Start() {
     const gfx::RenderTextureId target = graphics->CreateRenderTexture({.width = size, .height = size});
     if (target) {
       camera->targetTexture = target;
-      // The climber's shade belongs on a wall: on the portrait's bare sky it is a ghost of the
-      // raised arms behind the shoulders.
+      // The climber's shade and outline belong on a wall: on the portrait's bare sky the shade is
+      // a ghost of the raised arms behind the shoulders.
       if (auto* shade = skin->GetComponent<ClimberShade>()) shade->SetEnabled(false);
+      if (auto* outline = skin->GetComponent<ClimberOutline>()) outline->SetEnabled(false);
       for (const Shot& shot : shots) {
         const std::size_t id = static_cast<std::size_t>(shot.id);
         if (shot.id < 0 || id >= mm->peopleIcons.size() || id >= skins.skinMeshs.size()) continue;

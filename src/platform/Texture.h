@@ -29,6 +29,10 @@ struct TextureDef {
   TextureFilter filter = TextureFilter::Linear;
   TextureWrap wrap = TextureWrap::Clamp;
   TextureFormat format = TextureFormat::Rgba8;
+  // For a mipmapped picture: the largest size it is drawn at on this screen, as a share of its
+  // own. At a half or less its finest level is never sampled, and is not kept; such a texture
+  // takes no updates.
+  float drawnAtMost = 1;
 };
 
 struct TextureSize {

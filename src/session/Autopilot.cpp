@@ -306,7 +306,7 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view, RandomSt
   const Throw* bestThrow = nullptr;
   float bestScore = 0;
   Vec3 bestAt;
-  std::vector<Move> seen;  // every throw that lands on rock, for a random pick
+  std::vector<Move> climbs, lands;  // every throw that climbs onto rock, and that lands lower: for a random pick
   for (const Throw& t : throws_) {
     const Vec3 apex = from + t.apex + Vec3{0, tuning_.overshoot, 0};
     std::optional<Vec3> hit;
@@ -336,7 +336,7 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view, RandomSt
     // Caught against a side or from under a roof: the hand holds, but hangs below its top.
     if (solid(*hit + Vec3{0, tuning_.pathStep * 2, 0})) gain -= tuning_.sideGrabCost;
     if (gain < -tuning_.dropDepth) continue;
-    if (pick) seen.push_back({.h = t.h, .v = t.v, .target = *hit});
+    if (pick) (gain >= tuning_.minStep ? climbs : lands).push_back({.h = t.h, .v = t.v, .target = *hit});
     // A throw that gains nothing only moves along the rock: worth it only when nothing climbs.
     const float score = (gain < tuning_.minStep ? gain - tuning_.sidestepCost : gain) - tuning_.sideWeight * std::abs(t.apex.x) -
                         tuning_.failWeight * static_cast<float>(MissesAt(*hit));
@@ -345,8 +345,9 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view, RandomSt
   Trace("choose from (%.2f,%.2f): %zu throws, %zu pieces near, best %s", from.x, from.y, throws_.size(),
                  near.size(), bestThrow ? "found" : "none");
   if (pick) {
-    if (seen.empty()) return std::nullopt;
-    return seen[pick->Index(seen.size())];
+    const std::vector<Move>& among = climbs.empty() ? lands : climbs;
+    if (among.empty()) return std::nullopt;
+    return among[pick->Index(among.size())];
   }
   if (!bestThrow) return std::nullopt;
   return Move{.h = bestThrow->h, .v = bestThrow->v, .target = bestAt};
@@ -434,8 +435,9 @@ bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
     // Under a roof: out through its window (a stick to the right throws to the left).
     if (const int window = walls ? RoofWindow(view, *walls) : 0)
       h = -static_cast<float>(window) * tuning_.roofLean + tuning_.centreDamping * velocity.x;
-    chimneyStick_ = h + tuning_.aimJitter * Draw();
-    finger_.Aim(view, chimneyStick_, -1);
+    chimneyStick_ = tuning_.randomAim ? tuning_.randomLean * Draw() : h + tuning_.aimJitter * Draw();
+    const float pull = tuning_.randomAim ? 1 - tuning_.randomPull * (Draw() + 1) * 0.5f : 1;
+    finger_.Aim(view, chimneyStick_, -pull);
     chimneyAim_ = 1;
     Trace("t=%.2f chimney jump from (%.2f,%.2f) walls %.2f..%.2f stick %.2f", now, spine->x, spine->y,
                    walls ? walls->left : 0, walls ? walls->right : 0, chimneyStick_);
@@ -523,7 +525,7 @@ void Autopilot::Wriggle(const ClimbView& view) {
     // A touch won by wriggling seldom lasts: jump from it at once, with the finger still down;
     // between two walls, straight up the chimney.
     stuckSince_ = -1;
-    if (!tuning_.randomAim && ChimneyAt(view)) {
+    if (ChimneyAt(view)) {
       phase_ = Phase::Settling;
       return;
     }
@@ -567,7 +569,7 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
                  view.rightReady ? "r" : "", view.leftFootGrounded, view.rightFootGrounded);
   }
 
-  if (!tuning_.randomAim && (phase_ == Phase::Settling || flying_ || chimneyAim_ > 0) && Chimney(view, now, velocity)) {
+  if ((phase_ == Phase::Settling || flying_ || chimneyAim_ > 0) && Chimney(view, now, velocity)) {
     finger_.TakeEvents(out);
     return;
   }

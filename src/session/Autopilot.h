@@ -6,8 +6,8 @@
 // replayed by `crux run` to the same lines.
 //
 // Between two walls it bounces up the chimney, jump after jump straight up, catching the walls
-// near the top of each flight; on open rock it plans throws from a reach table checked against
-// the rock's outlines.
+// near the top of each flight; under a roof it leans the bounce out through the window one wall
+// leaves; on open rock it plans throws from a reach table checked against the rock's outlines.
 //
 // What it needs of a climb scene: BodyCollision components on the climber's parts (their
 // bodyPart says which), HandCollision and FootCollision on the hands and feet, one
@@ -164,9 +164,13 @@ struct AutopilotTuning {
   float windowMargin = 0.4f;   // a side is open when its first rock there lies this much beyond the wall
   float roofLean = 0.3f;       // the sideways stick of a jump under a roof, toward its window
 
-  // The careless climber, for measuring what a route does to one: it never bounces up a chimney
-  // and aims each jump at one of the throws it sees land on rock, drawn at random.
+  // The careless climber, for measuring what a route does to one: it aims each jump at one of the
+  // throws it sees climb onto rock (any that lands, when none climbs), drawn at random, and
+  // bounces up a chimney with the stick pulled and thrown sideways at random, never minding the
+  // middle or a roof.
   bool randomAim = false;
+  float randomLean = 0.6f;     // its chimney jumps' sideways stick: up to this either way
+  float randomPull = 0.4f;     // and their pull, short of full by up to this
 
   static std::vector<ReachEntry> DefaultReachTable();
 };
@@ -183,7 +187,8 @@ class Autopilot final : public StickDriver {
     float h = 0, v = 0;
     Vec3 target;
   };
-  // With `pick`, one of the throws that land on rock, drawn from it, rather than the best.
+  // With `pick`, one of the throws that climb onto rock (that land, when none climbs), drawn from
+  // it, rather than the best.
   std::optional<Move> Choose(const ClimbView& view, RandomStream* pick = nullptr) const;
 
   // Where the table says a stick (h, v) throws the hands, relative to where they start.

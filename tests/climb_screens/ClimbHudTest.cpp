@@ -227,7 +227,7 @@ TEST(ClimbHudStick, TheTravelAndTheRestFollowAResize) {
   HudClimb s({540, 960});
   Joystick& joy = *s.hud.joystick;
   ASSERT_EQ(joy.customMovementRange, 90);
-  for (Vec2 screen : {Vec2{1920, 1080}, Vec2{720, 1280}}) {
+  for (Vec2 screen : {Vec2{1920, 1080}, Vec2{720, 1280}, Vec2{1600, 900}, Vec2{1024, 768}, Vec2{2560, 1080}}) {
     SCOPED_TRACE(screen.x);
     s.engine().GetSystem<ui::UISystem>()->SetScreenSize(screen);
     s.host.RunFrames(2);
@@ -235,7 +235,15 @@ TEST(ClimbHudStick, TheTravelAndTheRestFollowAResize) {
     const Vec2 knob = Centre(ui::RectOf(joy.gameObject()));
     EXPECT_NEAR(joy.m_StartPos.x, knob.x, 0.5f) << "the rest is where the knob shows";
     EXPECT_NEAR(joy.m_StartPos.y, knob.y, 0.5f);
-    EXPECT_NEAR(knob.x, screen.x / 2, 0.5f);
+    const ui::Rect disc = ScreenRectOf(*s.hud.stickBase);
+    if (screen.x < screen.y) {
+      EXPECT_NEAR(knob.x, screen.x / 2, 0.5f) << "portrait: in the middle";
+    } else {
+      // Landscape: the climber in the middle stays in sight, and a full pull every way stays on
+      // the screen.
+      EXPECT_GT(disc.x, screen.x * 0.65f);
+      EXPECT_LT(knob.x + static_cast<float>(joy.customMovementRange), screen.x);
+    }
   }
 }
 

@@ -150,6 +150,65 @@ TEST_F(GfxRenderTest, SpriteShowsItsPictureUpright) {
   g().DestroyTexture(texture);
 }
 
+// A picture that promises to be drawn at a half (or a quarter) of its size keeps only the levels
+// that size samples: drawn there, it looks exactly as with its whole chain. It takes no updates,
+// as its finest level is gone.
+TEST_F(GfxRenderTest, APictureWithoutLevelsFinerThanItIsDrawnLooksTheSame) {
+  const int side = 64;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * side + x) * 4;
+      p[0] = static_cast<std::uint8_t>((x * 37 + y * 11) % 256);  // detail down to single texels
+      p[1] = static_cast<std::uint8_t>(((x / 3 + y / 5) % 2) * 255);
+      p[2] = static_cast<std::uint8_t>(y * 4);
+      p[3] = 255;
+    }
+  for (const float scale : {0.5f, 0.25f}) {
+    SCOPED_TRACE(scale);
+    const int shown = static_cast<int>(side * scale);
+    auto drawn = [&](float drawnAtMost) {
+      const TextureId t = g().CreateTexture(
+          {.width = side, .height = side, .filter = TextureFilter::Mipmapped, .drawnAtMost = drawnAtMost}, pixels);
+      EXPECT_TRUE(t);
+      auto quad = Rect(-float(shown) / 2, -float(shown) / 2, float(shown) / 2, float(shown) / 2);
+      Material m(unlit);
+      m.set_mainTexture(t);
+      DrawList list;
+      list.Add({.mesh = quad.get(), .material = &m});
+      RenderTextureId target = Target(shown, shown);
+      g().Render(Ortho(float(shown)), list, {target});
+      Image image = Capture(target);
+      EXPECT_EQ(g().UpdateTexture(t, 0, 0, 1, 1, std::vector<std::uint8_t>(4, 0)), drawnAtMost == 1);
+      g().DestroyTexture(t);
+      return image;
+    };
+    const Image whole = drawn(1), kept = drawn(scale);
+    ASSERT_EQ(whole.rgba.size(), kept.rgba.size());
+    int off = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) off += std::abs(whole.rgba[i] - kept.rgba[i]) > 1;
+    EXPECT_EQ(off, 0);
+  }
+}
+
+// The scene's scaled target changes size with the scale: the pool lets go of a size no pass has
+// asked for in a while, and keeps handing out the one in use without making it again.
+TEST_F(GfxRenderTest, APooledTargetOfASizeNoLongerDrawnIsLetGo) {
+  const RenderTextureId before = g().AcquireTemporary(100, 100, true);
+  ASSERT_TRUE(before);
+  g().ReleaseTemporary(before);
+  const RenderTextureId now = g().AcquireTemporary(80, 80, true);
+  g().ReleaseTemporary(now);
+  for (int frame = 0; frame < 40; ++frame) {
+    const RenderTextureId again = g().AcquireTemporary(80, 80, true);
+    EXPECT_EQ(again, now) << "frame " << frame;
+    g().ReleaseTemporary(again);
+  }
+  EXPECT_FALSE(g().GetRenderTextureSize(before)) << "the old scale's target is still held";
+  EXPECT_TRUE(g().GetRenderTextureSize(now));
+  g().DestroyRenderTexture(now);
+}
+
 // The post chain: a camera's image through an inverting material comes out as the negative of
 // the plain image.
 TEST_F(GfxRenderTest, FullScreenPassThroughAMaterialInvertsTheCapturedImage) {

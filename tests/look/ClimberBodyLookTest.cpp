@@ -18,6 +18,7 @@
 #include "platform/SkinnedMeshRenderer.h"
 #include "look/ClimberLook.h"
 #include "look/ClimberLookMesh.h"
+#include "look/ClimberLookShade.h"
 #include "support/ClimberLookRender.h"
 #include "support/TestClimb.h"
 
@@ -79,6 +80,9 @@ TEST(ClimberLooks, ABrokenFileFailsWithOneLogLine) {
       {R"({"climbers": [{"id": 0, "name": "N", "skin": "#ffffff", "hair": "#000000", "shirt": "#ff0000",
           "pants": "#0000ff", "shoes": "#222222", "hat": "cap"}]})",
        "unknown key \"hat\""},
+      {R"({"climbers": [{"id": 0, "name": "N", "skin": "#ffffff", "hair": "#000000", "shirt": "#ff0000",
+          "pants": "#0000ff", "shoes": "#222222", "outline": 1.5}]})",
+       ".outline is not a number within 0..1"},
   };
   for (const Case& c : cases) {
     testing::LogCapture log;
@@ -181,6 +185,9 @@ TEST(ClimberLooks, DressingTakesTheClimbersMeshAndMaterial) {
   DressClimber(skin, skins, 4);
   EXPECT_EQ(skin.sharedMesh, skins.skinMeshs[4]);
   EXPECT_EQ(skin.material, skins.skinMats[4]);
+  // The dark looks (and only they) carry an outline that lifts them off a dark chimney.
+  for (int id = 0; id < kClimberCount; ++id)
+    EXPECT_EQ(skins.skinMats[id]->GetFloat(kOutlineStrength) > 0, id == 4 || id == 6 || id == 7) << id;
   testing::LogCapture log;
   DressClimber(skin, skins, 10);
   EXPECT_EQ(skin.sharedMesh, skins.skinMeshs[4]) << "a climber without a look keeps the body it has";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LabelLayout.h"
 #include "LogCapture.h"
 #include "MenuKit.h"
 #include "climber/Loader.h"
@@ -372,18 +373,6 @@ TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnceAndKept) {
 namespace crux {
 namespace {
 
-// The size the game's font takes for a label in its own rectangle, in canvas units.
-int FittedSize(const gfx::TextSystem& font, const ui::Text& label) {
-  const ui::Rect r = ui::RectOf(label.gameObject()).localRect();
-  const gfx::TextStyle style{.fontSize = label.fontSize,
-                             .bestFit = label.resizeTextForBestFit,
-                             .minSize = label.resizeTextMinSize,
-                             .maxSize = label.resizeTextMaxSize,
-                             .wrap = label.wrap,
-                             .lineSpacing = label.lineSpacing};
-  return font.Layout(label.text, style, {0, 0, r.width, r.height}).fontSize;
-}
-
 // Three headings over the record columns: a long one set in small type beside two large ones
 // reads as a mistake, so none is set below four fifths of the largest.
 TEST(MenuRecords, TheColumnHeadingsKeepOneSizeInEveryLanguage) {
@@ -399,7 +388,7 @@ TEST(MenuRecords, TheColumnHeadingsKeepOneSizeInEveryLanguage) {
     ASSERT_NE(panel, nullptr);
     std::vector<int> sizes;
     for (const ui::Text* t : panel->GetComponentsInChildren<ui::Text>())
-      if (t->gameObject().name().rfind("Column", 0) == 0) sizes.push_back(FittedSize(*font, *t));
+      if (t->gameObject().name().rfind("Column", 0) == 0) sizes.push_back(testing::LayOutLabel(*font, *t).fontSize);
     ASSERT_EQ(sizes.size(), 3u);
     const int largest = *std::max_element(sizes.begin(), sizes.end());
     for (int s : sizes) EXPECT_GE(s * 5, largest * 4) << s << " beside " << largest;

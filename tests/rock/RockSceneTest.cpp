@@ -21,6 +21,7 @@
 #include "platform/Preferences.h"
 #include "platform/Physics.h"
 #include "platform/UICanvas.h"
+#include "look/SceneTextures.h"
 #include "rock/RockScene.h"
 #include "scenes/Scenes.h"
 
@@ -158,6 +159,46 @@ TEST(RockScene, SkyBackgroundAndGroundReachPastTheSidesOfAWideWindow) {
       EXPECT_TRUE(ground);
     }
   }
+}
+
+// A rock set filmed by a camera of its own wears the rock's own sky on that camera and its
+// background layers where that camera sees them already, before any frame has moved them.
+TEST(RockScene, ASetFilmedByACameraHasTheRocksSkyAndBackdrop) {
+  const RockLoad load = LoadRock(1);
+  ASSERT_TRUE(load) << load.error;
+  const RockDef& rock = *load.rock;
+  Climb climb;
+  GameObject *camera = nullptr, *bare = nullptr;
+  std::vector<float> heights;  // the layers' as built, before any frame
+  climb.host.engine().scenes().Register("Studio", [&](Scene& s) {
+    auto& assets = s.CreateObject("Assets").AddComponent<SceneTextures>();
+    camera = &s.CreateObject(ObjectDef{.name = "StudioCamera", .position = {-400, 30, kCameraZ}});
+    GameObject& set = s.CreateObject(ObjectDef{.name = "Set", .position = {-400, 0, 0}});
+    BuildRockSet(s, rock, set.transform(), assets, camera);
+    if (GameObject* background = s.Find("Background"))
+      for (Transform* layer : background->transform().children()) heights.push_back(layer->position().y);
+    bare = &s.CreateObject(ObjectDef{.name = "Bare", .position = {-300, 0, 0}});
+    BuildRockSet(s, rock, bare->transform(), assets);
+  });
+  Scene& scene = climb.Load("Studio");
+  ASSERT_TRUE(camera && bare);
+  ASSERT_EQ(camera->transform().childCount(), 1u);
+  GameObject& sky = camera->transform().GetChild(0).gameObject();
+  EXPECT_EQ(sky.name(), "Sky");
+  const gfx::Mesh& gradient = *sky.GetComponent<MeshFilter>()->sharedMesh;
+  EXPECT_TRUE(gradient.colors.front() == rock.sky.horizon && gradient.colors.back() == rock.sky.top);
+  int layers = 0;
+  for (GameObject* o : scene.objects()) {
+    if (o->name() != "Background") continue;
+    ASSERT_EQ(o->transform().parent(), &scene.Find("Set")->transform()) << "only the filmed set has one";
+    for (Transform* layer : o->transform().children()) {
+      const BackgroundLayer& def = rock.background[static_cast<std::size_t>(layers++)];
+      EXPECT_NEAR(heights.at(static_cast<std::size_t>(layers - 1)), 30 * (1 - def.follow) + def.base, 1e-3f);
+      EXPECT_FLOAT_EQ(layer->position().x, -400);
+    }
+  }
+  EXPECT_EQ(layers, static_cast<int>(rock.background.size()));
+  EXPECT_GT(layers, 0);
 }
 
 // A stone dropped onto the first ledge of each rock stays on it: the colliders are solid.

@@ -187,10 +187,17 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
   Texture t{.width = def.width, .height = def.height, .def = def};
   glGenTextures(1, &t.gl);
   glBindTexture(GL_TEXTURE_2D, t.gl);
-  std::vector<std::uint8_t> flipped = FlipRows(pixels, def.width, def.height, texel);
   const bool alpha = def.format == TextureFormat::Alpha8;
-  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, def.width, def.height, 0, alpha ? GL_RED : GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : flipped.data());
+  const bool chain = def.filter == TextureFilter::Mipmapped && !pixels.empty() && !alpha;
+  MipLevel level{def.width, def.height, FlipRows(pixels, def.width, def.height, texel)};
+  // Levels finer than the screen ever samples are worked out and dropped: the coarser ones are
+  // the same pictures as they would have been, and so is what is drawn.
+  for (float scale = def.drawnAtMost; chain && scale > 0 && scale <= 0.5f && (level.width > 1 || level.height > 1); scale *= 2) {
+    level = Halve(level.rgba, level.width, level.height);
+    ++t.dropped;
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, level.width, level.height, 0, alpha ? GL_RED : GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : level.rgba.data());
   if (alpha) {
     // Shaders see white with the coverage in alpha, as from an RGBA texture.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
@@ -206,10 +213,9 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   if (def.filter == TextureFilter::Mipmapped) {
-    if (pixels.empty() || alpha) {
+    if (!chain) {
       glGenerateMipmap(GL_TEXTURE_2D);
     } else {
-      MipLevel level{def.width, def.height, std::move(flipped)};
       for (int i = 1; level.width > 1 || level.height > 1; ++i) {
         level = Halve(level.rgba, level.width, level.height);
         glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -232,7 +238,8 @@ TextureId GlGraphics::LoadTexture(const std::string& path, const TextureDef& def
 bool GlGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int height,
                                std::span<const std::uint8_t> pixels) {
   Texture* t = textures_.Get(texture);
-  if (!t || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t->width || y + height > t->height ||
+  if (!t || t->dropped > 0 || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t->width ||
+      y + height > t->height ||
       pixels.size() != static_cast<std::size_t>(width) * height * BytesPerTexel(t->def.format))
     return false;
   glBindTexture(GL_TEXTURE_2D, t->gl);
@@ -305,13 +312,15 @@ std::optional<TextureSize> GlGraphics::GetRenderTextureSize(RenderTextureId targ
 }
 
 RenderTextureId GlGraphics::AcquireTemporary(int width, int height, bool depth) {
+  ++acquisitions_;
   for (Temporary& t : temporaries_)
     if (!t.inUse && t.width == width && t.height == height && t.depth == depth) {
       t.inUse = true;
+      t.lastAcquired = acquisitions_;
       return t.id;
     }
   RenderTextureId id = CreateRenderTexture({.width = width, .height = height, .depth = depth});
-  if (id) temporaries_.push_back({id, width, height, depth, true});
+  if (id) temporaries_.push_back({id, width, height, depth, true, acquisitions_});
   return id;
 }
 
@@ -320,6 +329,13 @@ void GlGraphics::ReleaseTemporary(RenderTextureId target) {
     if (t.id == target) t.inUse = false;
   // A frame needs a few; more free ones are left over from sizes the screen no longer has.
   constexpr std::size_t kKeepFree = 4;
+  // Nor is one kept that no pass has asked for in this many acquisitions (some frames): the
+  // scene's scaled target of a scale it has left, 3 MB at 540x960 and 12 at 1080x1920.
+  constexpr std::uint64_t kStale = 32;
+  std::vector<RenderTextureId> stale;
+  for (const Temporary& t : temporaries_)
+    if (!t.inUse && acquisitions_ - t.lastAcquired > kStale) stale.push_back(t.id);
+  for (RenderTextureId id : stale) DestroyRenderTexture(id);  // also drops it from the pool
   std::size_t free = static_cast<std::size_t>(
       std::count_if(temporaries_.begin(), temporaries_.end(), [](const Temporary& t) { return !t.inUse; }));
   while (free > kKeepFree) {

@@ -69,8 +69,9 @@ class GlGraphics final : public crux::gfx::Graphics {
  private:
   struct Texture {
     GLuint gl = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // as made; the finest level kept may be smaller (`dropped` halvings)
     crux::gfx::TextureDef def;
+    int dropped = 0;
   };
   struct Target {
     GLuint fbo = 0, depth = 0;
@@ -99,6 +100,7 @@ class GlGraphics final : public crux::gfx::Graphics {
     crux::gfx::RenderTextureId id;
     int width, height;
     bool depth, inUse;
+    std::uint64_t lastAcquired;  // the count of acquisitions when it was last handed out
   };
   struct PassState;
 
@@ -118,6 +120,7 @@ class GlGraphics final : public crux::gfx::Graphics {
   SlotMap<Shader, crux::gfx::ShaderId> shaders_;
   std::unordered_map<std::string, crux::gfx::ShaderId> shaderByName_;
   std::vector<Temporary> temporaries_;
+  std::uint64_t acquisitions_ = 0;
   crux::gfx::TextureId white_;
   crux::gfx::ShaderId blitShader_;
   GLuint blitVao_ = 0, blitVbo_ = 0;

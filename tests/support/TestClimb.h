@@ -34,6 +34,7 @@ struct TestClimbDef {
   bool ledge = true;        // a rock ledge under the feet of the start pose
   float ledgeHalfWidth = 0.6f;
   float ledgeDrop = 0;                     // how far below the feet the ledge's top is
+  bool chimney = false;                    // rock walls flush with the feet's outer sides
   bool gripLeft = true, gripRight = true;  // hands on holds where they are at the start
   bool leftFootCracked = false, rightFootCracked = false;
   int handsRating = 0;  // the climber's, 0..4: a grip holds 3 + 0.25 × rating seconds
@@ -76,6 +77,8 @@ class TestClimb {
   Vec3 SpineVelocity() const;
   bool Falling() const;
   bool Grounded(bool left) const;
+  // What the physics says, whatever the foot's own reading: the foot touches the rock now.
+  bool FootTouchesRock(bool left) const;
   int JumpsMade() const { return events_.Count(ClimbEventKind::Jump); }
   Vec3 LastJumpImpulse() const;
   int GripBreaks() const { return events_.Count(ClimbEventKind::GripTorn); }

@@ -138,19 +138,17 @@ TEST(RagdollClimb, StandsOnALedgeWithoutSliding) {
   EXPECT_LT(Length(sim.Position(BodyPart::Pelvis) - start), 0.05f);
 }
 
-// A jump pushes the feet off the rock. A foot still on the rock when the jump has cooled down (a
-// climber wedged in a chimney) stands again, so the climber can jump once more instead of resting
-// there for good; a foot that left stands only on a new contact, and no jump starts in the air.
-TEST(RagdollClimb, FeetStandAgainAfterAJumpOnlyWhileOnTheRock) {
+// After a jump the feet stand where they are on the rock once it has cooled down, and not where
+// the jump threw them off it: no jump starts in the air.
+TEST(RagdollClimb, FeetStandAfterAJumpOnlyOnTheRock) {
   struct Case {
     const char* what;
-    bool chimney;
     float horizontal, vertical;
     bool onRock;  // where the feet are once the jump has cooled down
-  } cases[] = {{"wedged in a chimney", true, 0, -0.2f, true}, {"thrown off the ledge's side", false, 1, 0, false}};
+  } cases[] = {{"a hop back onto the ledge", 0, -0.2f, true}, {"thrown off the ledge's side", 1, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestClimb sim({.ledgeHalfWidth = 0.3f, .chimney = c.chimney});
+    TestClimb sim({.ledgeHalfWidth = 0.3f});
     sim.Seconds(1);
     sim.Press(c.horizontal, c.vertical);
     sim.Seconds(0.3f);

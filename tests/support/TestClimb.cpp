@@ -74,22 +74,6 @@ void TestClimb::Build(Scene& s) {
     box.SetSize({2 * def_.ledgeHalfWidth, 1, 2});
     box.SetMaterial(0.8f, 0);
   }
-  if (def_.chimney) {
-    const std::vector<RagdollPose> pose = StartPose(ragdoll_, def_.origin);
-    for (std::size_t i = 0; i < ragdoll_.bodies.size(); ++i) {
-      const RagdollBody& b = ragdoll_.bodies[i];
-      if (b.part != BodyPart::LFoot && b.part != BodyPart::RFoot) continue;
-      const float side = pose[i].position.x < def_.origin.x ? -1.0f : 1.0f;
-      const float sole = pose[i].position.y - b.collider.halfExtents.y;
-      GameObject& wall = s.CreateObject(ObjectDef{
-          .name = "Wall",
-          .layer = kRockLayer,
-          .position = {pose[i].position.x + side * (b.collider.halfExtents.x + 0.5f), sole + 1, 0}});
-      auto& box = wall.AddComponent<BoxCollider>();
-      box.SetSize({1, 2, 2});
-      box.SetMaterial(0.8f, 0);
-    }
-  }
   climb_ = BuildClimb(s, 0, {}, &ragdoll_, {.position = def_.origin, .holdPelvis = def_.holdPelvis});
   XML& records = *climb_.xml;
   records.ReloadData();

@@ -34,7 +34,6 @@ struct TestClimbDef {
   bool ledge = true;        // a rock ledge under the feet of the start pose
   float ledgeHalfWidth = 0.6f;
   float ledgeDrop = 0;                     // how far below the feet the ledge's top is
-  bool chimney = false;                    // rock walls flush with the feet's outer sides
   bool gripLeft = true, gripRight = true;  // hands on holds where they are at the start
   bool leftFootCracked = false, rightFootCracked = false;
   int handsRating = 0;  // the climber's, 0..4: a grip holds 3 + 0.25 × rating seconds

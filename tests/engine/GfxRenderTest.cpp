@@ -191,6 +191,24 @@ TEST_F(GfxRenderTest, APictureWithoutLevelsFinerThanItIsDrawnLooksTheSame) {
   }
 }
 
+// The scene's scaled target changes size with the scale: the pool lets go of a size no pass has
+// asked for in a while, and keeps handing out the one in use without making it again.
+TEST_F(GfxRenderTest, APooledTargetOfASizeNoLongerDrawnIsLetGo) {
+  const RenderTextureId before = g().AcquireTemporary(100, 100, true);
+  ASSERT_TRUE(before);
+  g().ReleaseTemporary(before);
+  const RenderTextureId now = g().AcquireTemporary(80, 80, true);
+  g().ReleaseTemporary(now);
+  for (int frame = 0; frame < 40; ++frame) {
+    const RenderTextureId again = g().AcquireTemporary(80, 80, true);
+    EXPECT_EQ(again, now) << "frame " << frame;
+    g().ReleaseTemporary(again);
+  }
+  EXPECT_FALSE(g().GetRenderTextureSize(before)) << "the old scale's target is still held";
+  EXPECT_TRUE(g().GetRenderTextureSize(now));
+  g().DestroyRenderTexture(now);
+}
+
 // The post chain: a camera's image through an inverting material comes out as the negative of
 // the plain image.
 TEST_F(GfxRenderTest, FullScreenPassThroughAMaterialInvertsTheCapturedImage) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -93,6 +94,35 @@ TEST(PeopleCards, EachStateShowsItsButtons) {
       EXPECT_FLOAT_EQ(Saved().people[1].health, 150) << "saved at once";
     }
   }
+}
+
+// A climber hurt all over: the heal-now button, its countdown and the four bone buttons all show,
+// and none of them lies over another or over the way on.
+TEST(PeopleCards, AHurtClimberWithEveryBoneBrokenShowsEachButtonClearOfTheOthers) {
+  MenuRun run([](RocksXML& r) {
+    People& p = r.people[0];
+    p.maxhealth = 200, p.health = 50, p.hitTime = Ago(0);
+    p.LHandBone = p.RHandBone = p.LFootBone = p.RFootBone = true;
+  });
+  PeopleItem& card = OpenPeopleCard(run, 0);
+  run.Frames(1);
+  const Ref<GameObject> shown[] = {card.healButton,   card.healTimerObject, card.lhBoneButton,
+                                   card.rhBoneButton, card.lfBoneButton,    card.rfBoneButton,
+                                   card.selectButton};
+  std::vector<ui::Rect> rects;
+  for (const Ref<GameObject>& o : shown) {
+    ASSERT_TRUE(On(o)) << (o ? o->name() : "missing");
+    const ui::RectTransform& r = ui::RectOf(*o);
+    const ui::Vec2 a = r.LocalToScreen(r.localRect().min()), b = r.LocalToScreen(r.localRect().max());
+    rects.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+  }
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    for (std::size_t j = i + 1; j < rects.size(); ++j) {
+      const ui::Rect& a = rects[i];
+      const ui::Rect& b = rects[j];
+      const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+      EXPECT_FALSE(overlap) << shown[i]->name() << " and " << shown[j]->name();
+    }
 }
 
 TEST(PeopleCards, TheNameRatingsAndCrackedBonesFollowTheRecord) {

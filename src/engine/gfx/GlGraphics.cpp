@@ -312,13 +312,15 @@ std::optional<TextureSize> GlGraphics::GetRenderTextureSize(RenderTextureId targ
 }
 
 RenderTextureId GlGraphics::AcquireTemporary(int width, int height, bool depth) {
+  ++acquisitions_;
   for (Temporary& t : temporaries_)
     if (!t.inUse && t.width == width && t.height == height && t.depth == depth) {
       t.inUse = true;
+      t.lastAcquired = acquisitions_;
       return t.id;
     }
   RenderTextureId id = CreateRenderTexture({.width = width, .height = height, .depth = depth});
-  if (id) temporaries_.push_back({id, width, height, depth, true});
+  if (id) temporaries_.push_back({id, width, height, depth, true, acquisitions_});
   return id;
 }
 
@@ -327,6 +329,13 @@ void GlGraphics::ReleaseTemporary(RenderTextureId target) {
     if (t.id == target) t.inUse = false;
   // A frame needs a few; more free ones are left over from sizes the screen no longer has.
   constexpr std::size_t kKeepFree = 4;
+  // Nor is one kept that no pass has asked for in this many acquisitions (some frames): the
+  // scene's scaled target of a scale it has left, 3 MB at 540x960 and 12 at 1080x1920.
+  constexpr std::uint64_t kStale = 32;
+  std::vector<RenderTextureId> stale;
+  for (const Temporary& t : temporaries_)
+    if (!t.inUse && acquisitions_ - t.lastAcquired > kStale) stale.push_back(t.id);
+  for (RenderTextureId id : stale) DestroyRenderTexture(id);  // also drops it from the pool
   std::size_t free = static_cast<std::size_t>(
       std::count_if(temporaries_.begin(), temporaries_.end(), [](const Temporary& t) { return !t.inUse; }));
   while (free > kKeepFree) {

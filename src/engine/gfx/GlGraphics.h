@@ -100,6 +100,7 @@ class GlGraphics final : public crux::gfx::Graphics {
     crux::gfx::RenderTextureId id;
     int width, height;
     bool depth, inUse;
+    std::uint64_t lastAcquired;  // the count of acquisitions when it was last handed out
   };
   struct PassState;
 
@@ -119,6 +120,7 @@ class GlGraphics final : public crux::gfx::Graphics {
   SlotMap<Shader, crux::gfx::ShaderId> shaders_;
   std::unordered_map<std::string, crux::gfx::ShaderId> shaderByName_;
   std::vector<Temporary> temporaries_;
+  std::uint64_t acquisitions_ = 0;
   crux::gfx::TextureId white_;
   crux::gfx::ShaderId blitShader_;
   GLuint blitVao_ = 0, blitVbo_ = 0;

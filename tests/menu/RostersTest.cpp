@@ -18,6 +18,7 @@
 #include "menu/PeopleItem.h"
 #include "menu/RockItem.h"
 #include "platform/Preferences.h"
+#include "platform/Screen.h"
 
 namespace crux {
 namespace {
@@ -106,9 +107,8 @@ TEST(PeopleCards, AHurtClimberWithEveryBoneBrokenShowsEachButtonClearOfTheOthers
   });
   PeopleItem& card = OpenPeopleCard(run, 0);
   run.Frames(1);
-  const Ref<GameObject> shown[] = {card.healButton,   card.healTimerObject, card.lhBoneButton,
-                                   card.rhBoneButton, card.lfBoneButton,    card.rfBoneButton,
-                                   card.selectButton};
+  const Ref<GameObject> shown[] = {card.healButton,   card.healTimerObject, card.lhBoneButton, card.rhBoneButton,
+                                   card.lfBoneButton, card.rfBoneButton,    card.selectButton};
   std::vector<ui::Rect> rects;
   for (const Ref<GameObject>& o : shown) {
     ASSERT_TRUE(On(o)) << (o ? o->name() : "missing");
@@ -387,6 +387,56 @@ TEST(Rosters, TheArrowsStepOneCardAndHideAtTheEnds) {
   EXPECT_TRUE(run.Shown("PeoplePanel"));
   EXPECT_NE(run.Card("People", 0), before);
   EXPECT_NEAR(menu.peopleScroll->horizontalNormalizedPosition(), 0, 1e-6f);
+}
+
+// A row dragged by hand and let go between two cards glides, then comes to rest on the nearest
+// card, with the arrows that card shows; the arrows then step from card to card again.
+TEST(Rosters, ARowLetGoBetweenCardsSettlesOnTheNearestCard) {
+  struct Case {
+    const char* what;
+    float cards;  // how far the finger takes the row, in cards (to the right: positive)
+    int rests;    // the card it settles on
+  };
+  const Case cases[] = {{"a little past the middle of the second", 1.4f, 1},
+                        {"almost two", 1.8f, 2},
+                        {"back past the start", -0.6f, 0},
+                        {"far past the end", 14, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuRun run;
+    MainMenu& menu = run.menu();
+    ASSERT_TRUE(run.Press("PlayButton"));
+    run.Frames(2);
+    const ui::RectTransform& view = *menu.peopleScroll->viewport;
+    const ui::Vec2 middle = view.LocalToScreen(view.localRect().center());
+    const ui::RectTransform& first = ui::RectOf(*run.Card("People", 0));
+    const ui::RectTransform& second = ui::RectOf(*run.Card("People", 1));
+    const float card =
+        second.LocalToScreen(second.localRect().center()).x - first.LocalToScreen(first.localRect().center()).x;
+    // Slowly, so the glide after it is short.
+    ui::QueuePointer(run.engine(), {.pointerId = 0, .phase = ui::PointerInput::Phase::Down, .position = middle});
+    run.Frames(1);
+    const int steps = 40;
+    for (int i = 1; i <= steps; ++i) {
+      const ui::Vec2 at{middle.x - c.cards * card * float(i) / steps, middle.y};
+      ui::QueuePointer(run.engine(), {.pointerId = 0, .phase = ui::PointerInput::Phase::Move, .position = at});
+      run.Frames(1);
+    }
+    run.Frames(10);  // the finger rests before it lifts: no fling
+    ui::QueuePointer(
+        run.engine(),
+        {.pointerId = 0, .phase = ui::PointerInput::Phase::Up, .position = {middle.x - c.cards * card, middle.y}});
+    run.Frames(90);
+    EXPECT_NEAR(menu.peopleScroll->horizontalNormalizedPosition(), kPeopleStep * float(c.rests), 1e-4f);
+    EXPECT_NEAR(OffCentre(run, "People", c.rests, *menu.peopleScroll), 0, 1);
+    EXPECT_EQ(On(menu.peopleLeft), c.rests > 0);
+    EXPECT_EQ(On(menu.peopleRight), c.rests < 9);
+    if (c.rests < 9) {
+      menu.SwipePeopleRight();
+      run.Frames(1);
+      EXPECT_NEAR(OffCentre(run, "People", c.rests + 1, *menu.peopleScroll), 0, 1) << "the next press lands whole";
+    }
+  }
 }
 
 TEST(Rosters, SelectingAClimberAndARockStartsThatClimb) {

@@ -63,6 +63,18 @@ PictureKey Icon(std::string_view name, std::initializer_list<float> sizes) {
   return IconKey(name, {hudart::kPaintVersion, kIconsVersion}, sizes);
 }
 
+}  // namespace
+
+void GiveScreenSounds(UI& screen, const ClimbSounds& sounds) {
+  screen.click = sounds.Clip("click");
+  screen.winClip = sounds.Clip("winClip");
+  screen.loseClip = sounds.Clip("loseClip");
+  screen.dieClip = sounds.Clip("dieClip");
+  screen.makePhoto = sounds.Clip("makePhoto");
+}
+
+namespace {
+
 class ScreensBuilder {
  public:
   ScreensBuilder(Scene& scene, GameObject& root, SceneTextures& owner) : root_(root), b_(scene, owner) {}
@@ -211,11 +223,7 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
   source.playOnAwake = false;
   source.outputAudioMixerGroup = screen.sfxMixer.Group();
   screen.sound = &source;
-  screen.click = sounds.Clip("click");
-  screen.winClip = sounds.Clip("winClip");
-  screen.loseClip = sounds.Clip("loseClip");
-  screen.dieClip = sounds.Clip("dieClip");
-  screen.makePhoto = sounds.Clip("makePhoto");
+  GiveScreenSounds(screen, sounds);
   if (GameObject* ambience = scene.Find("Nature")) screen.nature = ambience->GetComponent<AudioSource>();
 
   const ClimbHud* hud = def.hud;

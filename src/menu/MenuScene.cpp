@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +35,7 @@
 #include "progress/XML.h"
 #include "climb/ClimbScene.h"
 #include "climb/ClimbSounds.h"
+#include "climb/LateSounds.h"
 #include "climb/ClimberBody.h"
 #include "look/ClimberLook.h"
 #include "look/ClimberLookMesh.h"
@@ -640,7 +640,8 @@ ClimbSounds LoadMenuSounds() {
   return LoadClimbSoundArrays(kMenuSounds);
 }
 
-void BuildSounds(Scene& scene, MainMenu& menu, const ClimbSounds& sounds) {
+// The menu's sources, silent until its clips arrive (HandOutSounds).
+void BuildSounds(Scene& scene, MainMenu& menu) {
   AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
   const AudioMixerGroup effects = audio ? audio->FindGroup("effects") : AudioMixerGroup{};
   const AudioMixerGroup nature = audio ? audio->FindGroup("nature") : AudioMixerGroup{};
@@ -651,6 +652,12 @@ void BuildSounds(Scene& scene, MainMenu& menu, const ClimbSounds& sounds) {
   GameObject& o = scene.CreateObject("MenuSound");
   menu.sound = &Source(o, effects);
   menu.hitsound = &Source(o, effects);
+  auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
+  ambience.loop = true;
+  ambience.outputAudioMixerGroup = nature;
+}
+
+void HandOutSounds(Scene& scene, MainMenu& menu, const ClimbSounds& sounds) {
   menu.click = sounds.Clip("click");
   menu.swipe = sounds.Clip("swipe");
   menu.getcoinSound = sounds.Clip("getcoinSound");
@@ -659,10 +666,12 @@ void BuildSounds(Scene& scene, MainMenu& menu, const ClimbSounds& sounds) {
   menu.hitvoices = sounds.Clips("hitvoices");
   menu.stonedrops = sounds.Clips("droppedstones");
   menu.bodydrops = sounds.Clips("bodyfalls");
-  auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
-  ambience.clip = sounds.Clip("nature");
-  ambience.loop = true;
-  ambience.outputAudioMixerGroup = nature;
+  if (GameObject* o = scene.Find("Nature"))
+    if (auto* ambience = o->GetComponent<AudioSource>(); ambience && ambience->clip.Empty()) {
+      ambience->clip = sounds.Clip("nature");
+      // It started, silent, when it woke; the menu sets its level through the mixer.
+      if (ambience->playOnAwake && ambience->enabled()) ambience->Play();
+    }
 }
 
 // Raise when the portraits change in a way the looks, the ragdoll and the build do not show.
@@ -806,8 +815,6 @@ void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Bu
 }  // namespace
 
 MainMenu& BuildMainMenuScene(Scene& scene) {
-  // Decoding the clips goes on beside the building of the scene, as in a climb.
-  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadMenuSounds);
   // The first rock from its foot, without its cup, moved down so its ground is the menu's.
   BuildRockSceneFromFile(scene, 0, {.cup = false, .canvas = true, .cameraY = 0, .startY = kGroundTop});
   if (GameObject* camera = scene.Find("Main Camera")) {
@@ -853,8 +860,15 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
     canvas->AddComponent<ui::CanvasScaler>().referenceResolution = {1080, 1920};
   }
   BuildCanvasContent(b, *canvas, menu);
-  // Last: the clips have had the whole building to decode in.
-  BuildSounds(scene, menu, sounds.get());
+  BuildSounds(scene, menu);
+  // Decoding the clips would share the cores with the first frames; it waits for the first one
+  // the player can use (the second).
+  auto& late = scene.CreateObject("LateSounds").AddComponent<LateSounds>();
+  late.afterFrames = 2;
+  late.load = LoadMenuSounds;
+  late.handOut = [&scene, owner = Ref<MainMenu>(menu)](const ClimbSounds& decoded) {
+    if (MainMenu* m = owner.Get()) HandOutSounds(scene, *m, decoded);
+  };
   return menu;
 }
 

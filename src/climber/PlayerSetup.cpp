@@ -145,6 +145,13 @@ void PlayerController::Awake() {
   if (spineRB) spineTransform = spineRB->transform();
 
   // 10. Voice set.
+  ChooseVoices();
+
+  // 11.
+  rockHeight = x && !x->rocksxml.rocks.empty() ? x->rocksxml.rocks[static_cast<std::size_t>(rockID)].rockHeight : 0;
+}
+
+void PlayerController::ChooseVoices() {
   switch (VoiceSetOf(peopleID)) {
     case VoiceSet::W:
       jumps = jumpsW;
@@ -159,9 +166,6 @@ void PlayerController::Awake() {
     case VoiceSet::Default:
       break;
   }
-
-  // 11.
-  rockHeight = x && !x->rocksxml.rocks.empty() ? x->rocksxml.rocks[static_cast<std::size_t>(rockID)].rockHeight : 0;
 }
 
 }  // namespace crux

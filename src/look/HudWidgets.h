@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/UI.h"
 #include "look/HudArt.h"
+#include "look/KeptPictures.h"
 
 namespace crux {
 
@@ -57,6 +58,9 @@ class Builder {
   bool hasGraphics() const { return graphics_ != nullptr; }
   // A picture for a widget, or none (plain colour) in runs without graphics.
   ui::Sprite Picture(const std::function<gfx::Image()>& draw);
+  // The same for a picture `draw` paints `width` x `height` from the inputs in `key`: kept in the
+  // data directory, so later starts read it instead of painting it.
+  ui::Sprite Kept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw);
 
   static ui::Image& Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches = false);
 

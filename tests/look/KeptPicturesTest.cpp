@@ -41,6 +41,29 @@ TEST(KeptPictures, TheKeyNamesEverythingThePictureIsMadeOf) {
   for (const std::string& other : others) EXPECT_NE(other, path);
 }
 
+// A start paints an icon once; later starts read it back, until anything in its key changes.
+TEST(KeptPictures, AnIconIsPaintedOnceForEachKey) {
+  testing::TempDataDir dir;
+  int painted = 0;
+  auto paint = [&] {
+    ++painted;
+    return Picture(6, 4, 9);
+  };
+  const PictureKey ring = IconKey("ring", {1, 1}, {130, 16});
+  const gfx::Image first = KeptOrPainted("icon", ring, 6, 4, paint);
+  const gfx::Image again = KeptOrPainted("icon", ring, 6, 4, paint);
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(again.rgba, first.rgba);
+  const PictureKey changed[] = {IconKey("hand", {1, 1}, {130, 16}), IconKey("ring", {2, 1}, {130, 16}),
+                                IconKey("ring", {1, 2}, {130, 16}), IconKey("ring", {1, 1}, {130, 17}),
+                                IconKey("ring", {1, 1}, {130})};
+  for (const PictureKey& key : changed) EXPECT_NE(key.value(), ring.value());
+  // A kept copy of another size is painted again.
+  KeptOrPainted("icon", ring, 4, 6, [] { return Picture(4, 6); });
+  KeptOrPainted("icon", ring, 6, 4, paint);
+  EXPECT_EQ(painted, 2);
+}
+
 TEST(KeptPictures, OnlyASoundPictureOfTheAskedSizeIsTaken) {
   testing::TempDataDir dir;
   const std::string path = dir / "keep.png";

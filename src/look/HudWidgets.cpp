@@ -57,11 +57,15 @@ Builder::Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(sce
 
 ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
 
+ui::Sprite Builder::CanvasPicture(const std::function<gfx::Image()>& draw, float shownAtMost) {
+  return MakePicture(graphics_, owner_, draw, shownAtMost * CanvasPictureScale(graphics_));
+}
+
 ui::Sprite Builder::Shared(const std::vector<float>& key, const std::function<gfx::Image()>& draw) {
   if (auto it = shared_.find(key); it != shared_.end()) return it->second;
   // Cards are painted in canvas units and shown at the canvas's scale, stretched only along
   // their slices: on a small screen their finest level is never drawn.
-  return shared_[key] = MakePicture(graphics_, owner_, draw, CanvasPictureScale(graphics_));
+  return shared_[key] = CanvasPicture(draw);
 }
 
 ui::Image& Builder::Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches) {

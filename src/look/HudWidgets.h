@@ -57,6 +57,10 @@ class Builder {
   bool hasGraphics() const { return graphics_ != nullptr; }
   // A picture for a widget, or none (plain colour) in runs without graphics.
   ui::Sprite Picture(const std::function<gfx::Image()>& draw);
+  // The same for a picture painted in canvas units and shown on the screen's canvas at no more
+  // than `shownAtMost` times its painted size, whatever the screen: levels finer than the screen
+  // ever samples are not kept. Pictures a layout may stretch past that size use `Picture`.
+  ui::Sprite CanvasPicture(const std::function<gfx::Image()>& draw, float shownAtMost = 1);
 
   static ui::Image& Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches = false);
 

@@ -159,6 +159,10 @@ void PlayerController::Awake() {
     case VoiceSet::Default:
       break;
   }
+  // The other sets are no other climber's either: a climb wears one, and their samples go once
+  // the scene's build lets go of its copies.
+  for (std::vector<AudioClip>* unworn : {&jumpsW, &hitvoicesW, &fallvoicesW, &jumpsZ, &hitvoicesZ, &fallvoicesZ})
+    std::vector<AudioClip>().swap(*unworn);
 
   // 11.
   rockHeight = x && !x->rocksxml.rocks.empty() ? x->rocksxml.rocks[static_cast<std::size_t>(rockID)].rockHeight : 0;

@@ -186,7 +186,8 @@ int RunScreenshot(Args& args) {
   }
   for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
   auto image = graphics.ReadPixels(screen);
-  if (!image || !engine::gfx::SavePng(*file, *image)) {
+  // A review picture, looked at once: written quickly rather than small.
+  if (!image || !engine::gfx::SavePng(*file, *image, gfx::PngPacking::Quick)) {
     std::fprintf(stderr, "crux: cannot write %s\n", QuotedInput(*file, 4096).c_str());
     return 1;
   }

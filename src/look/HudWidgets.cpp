@@ -1,8 +1,12 @@
 #include "look/HudWidgets.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "locale/DescriptionLoader.h"
+#include "look/KeptPictures.h"
 #include "platform/Engine.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
@@ -61,11 +65,24 @@ ui::Sprite Builder::CanvasPicture(const std::function<gfx::Image()>& draw, float
   return MakePicture(graphics_, owner_, draw, shownAtMost * CanvasPictureScale(graphics_));
 }
 
-ui::Sprite Builder::Shared(const std::vector<float>& key, const std::function<gfx::Image()>& draw) {
+ui::Sprite Builder::Shared(const std::vector<float>& key, int width, int height,
+                           const std::function<gfx::Image()>& draw) {
   if (auto it = shared_.find(key); it != shared_.end()) return it->second;
+  if (!graphics_) return shared_[key] = {};
+  // Raise when a card's painting changes in a way its key does not show.
+  constexpr std::int64_t kCardPaintVersion = 1;
+  PictureKey kept;
+  kept.Add(kCardPaintVersion);
+  for (float f : key) kept.Add(f);
+  const std::string path = KeptPicturePath("card", kept);
+  std::optional<gfx::Image> picture = LoadKeptPicture(path, width, height);
+  if (!picture) {
+    picture = draw();
+    KeepPicture(path, *picture);
+  }
   // Cards are painted in canvas units and shown at the canvas's scale, stretched only along
   // their slices: on a small screen their finest level is never drawn.
-  return shared_[key] = CanvasPicture(draw);
+  return shared_[key] = CanvasPicture([&picture] { return *picture; });
 }
 
 ui::Image& Builder::Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches) {
@@ -116,7 +133,8 @@ ui::Image& Builder::Face(GameObject& object, Vec2 size, const hudart::PanelStyle
                                style.borderColor.a,
                                style.sheen};
   ui::Image& front =
-      Draw(object, Shared(key, [=] { return hudart::Panel(faceX.painted, h, style); }), {1, 1, 1, 1}, catches);
+      Draw(object, Shared(key, faceX.painted, h, [=] { return hudart::Panel(faceX.painted, h, style); }), {1, 1, 1, 1},
+           catches);
   front.type = ui::Image::Type::Sliced;
   front.sprite.border = {faceX.edge, 0, faceX.edge, 0};
   if (!graphics_) front.color = style.bottom;
@@ -136,7 +154,8 @@ GameObject& Builder::Card(GameObject& parent, const char* name, const RectSpec& 
   GameObject& shadow = ui::AddElement(
       card, "Shadow", {.anchoredPosition = {0, -6}, .sizeDelta = {size.x + 2 * blur, size.y + 2 * blur}});
   ui::Image& shade = Draw(shadow,
-                          Shared({0, float(shadowX.painted), float(shadowY.painted), style.radius},
+                          Shared({0, float(shadowX.painted), float(shadowY.painted), style.radius}, shadowX.painted,
+                                 shadowY.painted,
                                  [=] { return hudart::Shadow(shadowX.painted - b, shadowY.painted - b, style.radius,
                                                              blur, 0.45f); }),
                           {1, 1, 1, 1});

@@ -87,8 +87,9 @@ class Builder {
                               const char* code);
 
  private:
-  // A card's face or shadow painted once for every card of the same size and style.
-  ui::Sprite Shared(const std::vector<float>& key, const std::function<gfx::Image()>& draw);
+  // A card's face or shadow painted once for every card of the same size and style, and kept in
+  // the data directory for later starts; `draw` paints it `width` x `height`.
+  ui::Sprite Shared(const std::vector<float>& key, int width, int height, const std::function<gfx::Image()>& draw);
 
   gfx::Graphics* graphics_;
   SceneTextures& owner_;

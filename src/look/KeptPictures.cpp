@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/Files.h"
@@ -17,6 +19,38 @@ namespace {
 
 // A kept picture is at most a wall's picture; anything much larger is not one of ours.
 constexpr std::size_t kMaxKeptBytes = 32u << 20;
+
+// Every kind of kept picture: the ones a build that is gone left behind can all be found.
+constexpr std::string_view kKinds[] = {"card", "portrait", "rockpicture", "wall"};
+
+// Pictures kept by another build are never read by this one (their keys hold that build's stamp):
+// the first time a run keeps pictures in a folder where another build did, they go.
+// The folder's mark of the build whose pictures it holds, written with the first picture kept.
+struct BuildMarks {
+  std::mutex mutex;
+  std::set<std::string> checked;  // folders looked at this run
+  std::set<std::string> due;      // folders whose mark is still to be written
+};
+BuildMarks& Marks() {
+  static BuildMarks marks;
+  return marks;
+}
+std::string MarkPath(const std::string& dir) { return dir + "/kept-pictures-build"; }
+
+void ForgetOtherBuilds(const std::string& dir) {
+  BuildMarks& marks = Marks();
+  std::lock_guard lock(marks.mutex);
+  if (!marks.checked.insert(dir).second) return;
+  if (files::ReadText(MarkPath(dir), 4096) == files::ProgramStamp()) return;
+  for (std::string_view kind : kKinds) PruneKeptPictures(kind, {});
+  marks.due.insert(dir);
+}
+
+void MarkBuild(const std::string& dir) {
+  BuildMarks& marks = Marks();
+  std::lock_guard lock(marks.mutex);
+  if (marks.due.erase(dir)) files::WriteAtomic(MarkPath(dir), files::ProgramStamp(), {.sync = false});
+}
 
 }  // namespace
 
@@ -44,6 +78,9 @@ PictureKey& PictureKey::Add(float f) {
 }
 
 std::string KeptPicturePath(std::string_view kind, const PictureKey& key) {
+  if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
+    throw std::logic_error("kept pictures of an unlisted kind: " + std::string(kind));
+  ForgetOtherBuilds(files::DataPath());
   PictureKey stamped = key;
   stamped.Add(files::ProgramStamp());
   char hex[17];
@@ -75,9 +112,13 @@ bool KeepPicture(const std::string& path, const gfx::Image& picture) {
     std::lock_guard lock(mutex);
     if (unwritable.contains(folder)) return false;
   }
-  const std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(picture);
+  // Read back on every start: stored without deflate, several times quicker to read.
+  const std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(picture, gfx::PngPacking::Quick);
   // Lost on a power cut at worst, and then made again: no sync.
-  if (png && files::WriteAtomic(path, *png, {.sync = false})) return true;
+  if (png && files::WriteAtomic(path, *png, {.sync = false})) {
+    MarkBuild(folder);
+    return true;
+  }
   std::lock_guard lock(mutex);
   if (unwritable.insert(folder).second)
     log::Warning("cannot keep pictures in " + folder + "; they are made afresh each start");

@@ -1,6 +1,7 @@
 #include "menu/MainMenu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "climber/Emitter.h"
@@ -106,6 +107,8 @@ void MainMenu::Start() {
 
 void MainMenu::Update() {
   if (Input::GetActionDown("Back")) Back();
+  SettleRow(peopleScroll.Get(), peopleLeft, peopleRight, kPeopleStep, static_cast<int>(kPeopleCount), peopleDragged_);
+  SettleRow(rocksScroll.Get(), rocksLeft, rocksRight, kRocksStep, static_cast<int>(kRocksCount), rocksDragged_);
   if (loading_ && loadingBar) loadingBar->SetFillAmount(loadingShown());
   if (haveCoins) return;
   coinSeconds -= time().deltaTime();
@@ -282,6 +285,29 @@ void MainMenu::Swipe(ui::ScrollRect* scroll, const Ref<GameObject>& left, const 
   const Arrows a = step < 0 ? AfterSwipeLeft(now, shown) : AfterSwipeRight(now, shown);
   Show(left, a.left);
   Show(right, a.right);
+}
+
+void MainMenu::SettleRow(ui::ScrollRect* scroll, const Ref<GameObject>& left, const Ref<GameObject>& right, float step,
+                         int count, bool& dragged) {
+  if (!scroll || !scroll->isActiveAndEnabled()) return;
+  if (scroll->dragging()) {
+    dragged = true;
+    return;
+  }
+  // Still gliding fast: the card it comes to is not known yet.
+  constexpr float kSettleSpeed = 120;  // viewport units a second
+  if (!dragged || std::fabs(scroll->velocity()) > kSettleSpeed) return;
+  scroll->StopMovement();
+  const RowRest rest = RestAfterDrag(scroll->horizontalNormalizedPosition(), step, count);
+  const float now = scroll->horizontalNormalizedPosition();
+  // Eased in over a few frames of the wall clock, which runs while the menu is paused too.
+  const float next = now + (rest.position - now) * std::min(1.0f, time().unscaledDeltaTime() * 12);
+  const bool there = std::fabs(rest.position - next) < 1e-3f;
+  scroll->SetHorizontalNormalizedPosition(there ? rest.position : next);
+  if (!there) return;
+  dragged = false;
+  Show(left, rest.arrows.left);
+  Show(right, rest.arrows.right);
 }
 
 void MainMenu::SwipePeopleLeft() { Swipe(peopleScroll.Get(), peopleLeft, peopleRight, -kPeopleStep); }

@@ -166,6 +166,10 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   void SetTrigger(const std::string& name);
   void FillRecords();
   void Swipe(ui::ScrollRect* scroll, const Ref<GameObject>& left, const Ref<GameObject>& right, float step);
+  // A row let go by the finger glides, then settles on the nearest card with its arrows; `dragged`
+  // remembers, between frames, that a drag has to settle.
+  void SettleRow(ui::ScrollRect* scroll, const Ref<GameObject>& left, const Ref<GameObject>& right, float step,
+                 int count, bool& dragged);
   // Replaces a roster's cards by `count` fresh copies of the template, the row back at its start.
   void FillRow(const Ref<GameObject>& templ, const Ref<Transform>& content, const Ref<ui::ScrollRect>& scroll,
                const Ref<GameObject>& left, const Ref<GameObject>& right, const std::string& name, std::size_t count,
@@ -179,6 +183,8 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   CoroutineHandle drop_;
   std::shared_ptr<AsyncOperation> loading_;
   int loadingWaited_ = 0;
+  bool peopleDragged_ = false;
+  bool rocksDragged_ = false;
 
   friend class PeopleItem;
   friend class RockItem;

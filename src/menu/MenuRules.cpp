@@ -1,6 +1,7 @@
 #include "menu/MenuRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/NumberText.h"
 #include "common/Rounding.h"
@@ -52,6 +53,13 @@ Arrows AfterSwipeLeft(float position, Arrows shown) {
   if (position < 0.05f) shown.left = false;
   if (position < 0.85f) shown.right = true;
   return shown;
+}
+
+RowRest RestAfterDrag(float position, float step, int count) {
+  if (!(step > 0) || count < 1) return {0, {false, false}};
+  const int last = count - 1;
+  const int card = std::clamp(static_cast<int>(std::lround(position / step)), 0, last);
+  return {static_cast<float>(card) * step, {card > 0, card < last}};
 }
 
 Arrows AfterSwipeRight(float position, Arrows shown) {

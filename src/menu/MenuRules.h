@@ -62,5 +62,12 @@ struct Arrows {
 };
 Arrows AfterSwipeLeft(float position, Arrows shown);
 Arrows AfterSwipeRight(float position, Arrows shown);
+// Where a row dragged by hand comes to rest: on the card nearest `position`, one of `count` cards
+// a `step` apart, and the arrows that card shows (none beyond the ends).
+struct RowRest {
+  float position;
+  Arrows arrows;
+};
+RowRest RestAfterDrag(float position, float step, int count);
 
 }  // namespace crux

@@ -379,10 +379,10 @@ GameObject& PeopleTemplate(Builder& b, GameObject& parent) {
     const float x = -240 + 160.0f * float(i);
     ui::Sprite s = bones[i].foot ? b.boot : b.hand;
     if (bones[i].left) s.uv = {1, 0, -1, 1};
-    *bones[i].icon = &Builder::Draw(ui::AddElement(card, std::string("Bone") + bones[i].code, At({0.5f, 1}, {x, -706}, {90, 90})),
+    *bones[i].icon = &Builder::Draw(ui::AddElement(card, std::string("Bone") + bones[i].code, At({0.5f, 1}, {x, -700}, {90, 90})),
                                     s, {0.35f, 0.30f, 0.26f, 1});
     // The price is fixed, so it is written once: the player sees what a bone costs before pressing.
-    ui::Button& heal = b.Button(card, std::string("HealBone") + bones[i].code, At({0.5f, 1}, {x, -812}, {150, 84}), kRed,
+    ui::Button& heal = b.Button(card, std::string("HealBone") + bones[i].code, At({0.5f, 1}, {x, -792}, {150, 80}), kRed,
                                 nullptr);
     Builder::Label(heal.gameObject(), "Caption", Top(-4, {140, 36}), 26, kPaper, ui::TextAnchor::MiddleCenter,
                    "peopleHealBone");
@@ -393,13 +393,14 @@ GameObject& PeopleTemplate(Builder& b, GameObject& parent) {
     *bones[i].button = &heal.gameObject();
   }
 
-  // Regenerating: the countdown and the price of healing at once.
-  GameObject& timer = ui::AddElement(card, "HealTimer", At({0, 1}, {50, -870}, {300, 110}));
+  // Regenerating: the countdown and the price of healing at once, in the row under the bones'
+  // buttons and over the way on, so a climber hurt all over shows every button whole.
+  GameObject& timer = ui::AddElement(card, "HealTimer", At({0, 1}, {50, -882}, {300, 110}));
   Builder::Label(timer, "Caption", Top(0, {300, 44}), 30, kMuted, ui::TextAnchor::MiddleLeft, "peopleHealIn");
   item.healTimer = &Builder::Label(timer, "Time", Top(-46, {300, 60}), 48, kInk, ui::TextAnchor::MiddleLeft);
   timer.SetActive(false);
   item.healTimerObject = &timer;
-  ui::Button& healNow = b.Button(card, "HealButton", At({1, 1}, {-40, -870}, {320, 110}), kRed, nullptr);
+  ui::Button& healNow = b.Button(card, "HealButton", At({1, 1}, {-40, -882}, {320, 110}), kRed, nullptr);
   Builder::Label(healNow.gameObject(), "Caption", Top(-6, {290, 50}), 34, kPaper, ui::TextAnchor::MiddleCenter,
                  "peopleHealNow");
   item.healCost = &Price(b, healNow.gameObject(), At({0.5f, 0}, {-50, 8}, {160, 44}), kPaper);

@@ -28,9 +28,12 @@ struct Image {
 // PNG files to and from images. A file that does not decode gives none and one log line naming
 // it (`what`: a path, "share picture"); bad bytes never throw or abort.
 std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, std::string_view what);
-std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image);
+// Small: the fastest deflate. Quick: no deflate at all, for what is written to be read again
+// soon, or while someone waits: several times quicker to write and to read, 2-3 times larger.
+enum class PngPacking { Small, Quick };
+std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, PngPacking packing = PngPacking::Small);
 std::optional<Image> LoadPng(const std::string& path);
 // Written atomically: the old file stays whole when anything fails.
-bool SavePng(const std::string& path, const Image& image);
+bool SavePng(const std::string& path, const Image& image, PngPacking packing = PngPacking::Small);
 
 }  // namespace crux::gfx

@@ -92,6 +92,9 @@ class RectTransform final : public Behaviour<RectTransform> {
   // Writes the resolved local position into the Transform; the interface system does it for
   // every object before each frame's pointer events and before drawing.
   void SyncTransform() const;
+  // The same, given the parent's rectangle already resolved, returning this one's: a walk down
+  // the tree places every object once instead of resolving each one's chain from the root.
+  Rect SyncTransformIn(const Rect& parentRect) const;
 
  private:
   friend struct RectChain;

@@ -27,6 +27,8 @@ class ScrollRect : public Behaviour<ScrollRect>, public PointerHandler {
   float horizontalNormalizedPosition() const;
   void SetHorizontalNormalizedPosition(float position);
   float velocity() const { return velocity_; }
+  // A finger or the mouse holds the content.
+  bool dragging() const { return dragging_; }
   void StopMovement() { velocity_ = 0.0f; }
 
   bool HandlesDrag() const override { return true; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ TEST(KeptPictures, OnlyASoundPictureOfTheAskedSizeIsTaken) {
 
 TEST(KeptPictures, AKeepReplacesWhatWasThereAndAnUnwritableFolderIsToldOnce) {
   testing::TempDataDir dir;
-  const std::string path = KeptPicturePath("test", PictureKey().Add("x"));
+  const std::string path = KeptPicturePath("card", PictureKey().Add("x"));
   ASSERT_TRUE(files::WriteAtomic(path, std::string_view("\x89PNG broken")));
   EXPECT_TRUE(KeepPicture(path, Picture(8, 8, 1)));
   EXPECT_EQ(LoadKeptPicture(path, 8, 8).value().rgba, Picture(8, 8, 1).rgba);
@@ -91,7 +92,7 @@ TEST(KeptPictures, AKeepReplacesWhatWasThereAndAnUnwritableFolderIsToldOnce) {
   files::SetDataDirOverride("/proc/self");
   testing::LogCapture log;
   for (int i = 0; i < 3; ++i) {
-    const std::string blocked = KeptPicturePath("test", PictureKey().Add(std::int64_t{i}));
+    const std::string blocked = KeptPicturePath("card", PictureKey().Add(std::int64_t{i}));
     EXPECT_FALSE(KeepPicture(blocked, Picture(8, 8)));
     EXPECT_FALSE(LoadKeptPicture(blocked, 8, 8));
   }
@@ -137,6 +138,29 @@ TEST(KeptPictures, PruningTakesOnlyStalePicturesOfTheKind) {
   EXPECT_TRUE(fs::is_symlink(dir / "rockpicture-2222222222222222.png"));
   EXPECT_TRUE(fs::exists(target));
   EXPECT_EQ(PruneKeptPictures("", keep), 0) << "no kind: nothing";
+}
+
+// A data directory last used by another build: its pictures, which this build would never read,
+// go at the first look; the player's own files stay; the first picture kept marks the folder as
+// this build's.
+TEST(KeptPictures, PicturesOfAnotherBuildGoAtTheFirstLook) {
+  testing::TempDataDir dir;
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(files::WriteAtomic(dir / "kept-pictures-build", std::string_view("an older build")));
+  const std::string old[] = {dir / "wall-0123456789abcdef.png", dir / "card-fedcba9876543210.png",
+                             dir / "portrait-1111111111111111.png", dir / "rockpicture-2222222222222222.png"};
+  for (const std::string& path : old) ASSERT_TRUE(files::WriteAtomic(path, std::string_view("x")));
+  ASSERT_TRUE(files::WriteAtomic(dir / "progress.7rx", std::string_view("x")));
+  const std::string path = KeptPicturePath("wall", PictureKey().Add("now"));
+  for (const std::string& p : old) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(dir / "progress.7rx"));
+  ASSERT_TRUE(KeepPicture(path, Picture(4, 4)));
+  EXPECT_EQ(files::ReadText(dir / "kept-pictures-build"), files::ProgramStamp());
+  // Within the run, later looks take nothing.
+  ASSERT_TRUE(files::WriteAtomic(old[1], std::string_view("x")));
+  KeptPicturePath("card", PictureKey().Add("later"));
+  EXPECT_TRUE(fs::exists(old[1]));
+  EXPECT_THROW(KeptPicturePath("unlisted", PictureKey()), std::logic_error);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "menu/PeopleItem.h"
 #include "menu/RockItem.h"
 #include "platform/Preferences.h"
+#include "platform/Screen.h"
 
 namespace crux {
 namespace {
@@ -93,6 +95,34 @@ TEST(PeopleCards, EachStateShowsItsButtons) {
       EXPECT_FLOAT_EQ(Saved().people[1].health, 150) << "saved at once";
     }
   }
+}
+
+// A climber hurt all over: the heal-now button, its countdown and the four bone buttons all show,
+// and none of them lies over another or over the way on.
+TEST(PeopleCards, AHurtClimberWithEveryBoneBrokenShowsEachButtonClearOfTheOthers) {
+  MenuRun run([](RocksXML& r) {
+    People& p = r.people[0];
+    p.maxhealth = 200, p.health = 50, p.hitTime = Ago(0);
+    p.LHandBone = p.RHandBone = p.LFootBone = p.RFootBone = true;
+  });
+  PeopleItem& card = OpenPeopleCard(run, 0);
+  run.Frames(1);
+  const Ref<GameObject> shown[] = {card.healButton,   card.healTimerObject, card.lhBoneButton, card.rhBoneButton,
+                                   card.lfBoneButton, card.rfBoneButton,    card.selectButton};
+  std::vector<ui::Rect> rects;
+  for (const Ref<GameObject>& o : shown) {
+    ASSERT_TRUE(On(o)) << (o ? o->name() : "missing");
+    const ui::RectTransform& r = ui::RectOf(*o);
+    const ui::Vec2 a = r.LocalToScreen(r.localRect().min()), b = r.LocalToScreen(r.localRect().max());
+    rects.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+  }
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    for (std::size_t j = i + 1; j < rects.size(); ++j) {
+      const ui::Rect& a = rects[i];
+      const ui::Rect& b = rects[j];
+      const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+      EXPECT_FALSE(overlap) << shown[i]->name() << " and " << shown[j]->name();
+    }
 }
 
 TEST(PeopleCards, TheNameRatingsAndCrackedBonesFollowTheRecord) {
@@ -357,6 +387,56 @@ TEST(Rosters, TheArrowsStepOneCardAndHideAtTheEnds) {
   EXPECT_TRUE(run.Shown("PeoplePanel"));
   EXPECT_NE(run.Card("People", 0), before);
   EXPECT_NEAR(menu.peopleScroll->horizontalNormalizedPosition(), 0, 1e-6f);
+}
+
+// A row dragged by hand and let go between two cards glides, then comes to rest on the nearest
+// card, with the arrows that card shows; the arrows then step from card to card again.
+TEST(Rosters, ARowLetGoBetweenCardsSettlesOnTheNearestCard) {
+  struct Case {
+    const char* what;
+    float cards;  // how far the finger takes the row, in cards (to the right: positive)
+    int rests;    // the card it settles on
+  };
+  const Case cases[] = {{"a little past the middle of the second", 1.4f, 1},
+                        {"almost two", 1.8f, 2},
+                        {"back past the start", -0.6f, 0},
+                        {"far past the end", 14, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuRun run;
+    MainMenu& menu = run.menu();
+    ASSERT_TRUE(run.Press("PlayButton"));
+    run.Frames(2);
+    const ui::RectTransform& view = *menu.peopleScroll->viewport;
+    const ui::Vec2 middle = view.LocalToScreen(view.localRect().center());
+    const ui::RectTransform& first = ui::RectOf(*run.Card("People", 0));
+    const ui::RectTransform& second = ui::RectOf(*run.Card("People", 1));
+    const float card =
+        second.LocalToScreen(second.localRect().center()).x - first.LocalToScreen(first.localRect().center()).x;
+    // Slowly, so the glide after it is short.
+    ui::QueuePointer(run.engine(), {.pointerId = 0, .phase = ui::PointerInput::Phase::Down, .position = middle});
+    run.Frames(1);
+    const int steps = 40;
+    for (int i = 1; i <= steps; ++i) {
+      const ui::Vec2 at{middle.x - c.cards * card * float(i) / steps, middle.y};
+      ui::QueuePointer(run.engine(), {.pointerId = 0, .phase = ui::PointerInput::Phase::Move, .position = at});
+      run.Frames(1);
+    }
+    run.Frames(10);  // the finger rests before it lifts: no fling
+    ui::QueuePointer(
+        run.engine(),
+        {.pointerId = 0, .phase = ui::PointerInput::Phase::Up, .position = {middle.x - c.cards * card, middle.y}});
+    run.Frames(90);
+    EXPECT_NEAR(menu.peopleScroll->horizontalNormalizedPosition(), kPeopleStep * float(c.rests), 1e-4f);
+    EXPECT_NEAR(OffCentre(run, "People", c.rests, *menu.peopleScroll), 0, 1);
+    EXPECT_EQ(On(menu.peopleLeft), c.rests > 0);
+    EXPECT_EQ(On(menu.peopleRight), c.rests < 9);
+    if (c.rests < 9) {
+      menu.SwipePeopleRight();
+      run.Frames(1);
+      EXPECT_NEAR(OffCentre(run, "People", c.rests + 1, *menu.peopleScroll), 0, 1) << "the next press lands whole";
+    }
+  }
 }
 
 TEST(Rosters, SelectingAClimberAndARockStartsThatClimb) {

@@ -58,7 +58,7 @@ void Complain(png_structp png, png_const_charp message) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
+std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, PngPacking packing) {
   if (image.Empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     log::Warning("cannot encode PNG: image of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                  " with " + std::to_string(image.rgba.size()) + " bytes");
@@ -85,7 +85,7 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
   // One pass with the fastest deflate and one cheap filter: a picture taken while the player
   // waits (the share picture, ~720 x 720) costs a few milliseconds instead of a frame's worth,
   // for a file a little larger.
-  png_set_compression_level(png, 1);
+  png_set_compression_level(png, packing == PngPacking::Quick ? 0 : 1);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_rows(png, info, const_cast<png_bytepp>(rows.data()));
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -102,8 +102,8 @@ std::optional<Image> LoadPng(const std::string& path) {
   return DecodePng(*bytes, path);
 }
 
-bool SavePng(const std::string& path, const Image& image) {
-  auto bytes = EncodePng(image);
+bool SavePng(const std::string& path, const Image& image, PngPacking packing) {
+  auto bytes = EncodePng(image, packing);
   return bytes && files::WriteAtomic(path, *bytes);
 }
 

@@ -29,10 +29,10 @@ void Arrange(RectTransform& r) {
   if (auto* row = r.GetComponent<HorizontalLayout>(); row && row->enabled()) row->Arrange();
 }
 
-void Sync(const RectTransform& r) {
-  if (!Shown(r)) return;
-  r.SyncTransform();
-  for (RectTransform* c : Children(r)) Sync(*c);
+// Top down, each object placed in its parent's rectangle as just resolved.
+void Sync(const RectTransform& r, const Rect& rect) {
+  for (RectTransform* c : Children(r))
+    if (Shown(*c)) Sync(*c, c->SyncTransformIn(rect));
 }
 
 Rect ScreenBounds(const Affine2& m, const Rect& r) {
@@ -94,7 +94,7 @@ void Refresh(Canvas& canvas) {
   canvas.ApplyScaler();
   RectTransform& root = RectOf(canvas.gameObject());
   Arrange(root);
-  Sync(root);
+  if (Shown(root)) Sync(root, root.localRect());
 }
 
 void Draw(Canvas& canvas, UIDrawList& list) {

@@ -157,6 +157,8 @@ void RectTransform::SyncTransform() const {
   RectChain::Resolve(*this, nullptr);
 }
 
+Rect RectTransform::SyncTransformIn(const Rect& parentRect) const { return RectChain::Child(*this, parentRect).rect; }
+
 Rect RectTransform::localRect() const { return RectChain::Resolve(*this, nullptr).rect; }
 
 Affine2 RectTransform::localToParent() const { return RectChain::Resolve(*this, nullptr).toParent; }

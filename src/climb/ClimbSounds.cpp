@@ -1,6 +1,7 @@
 #include "climb/ClimbSounds.h"
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
@@ -21,6 +22,9 @@ AudioClip ClimbSounds::Clip(std::string_view name) const {
 ClimbSounds ParseClimbSounds(std::string_view text, std::string_view source, const std::string& folder,
                              std::span<const std::string_view> only) {
   ClimbSounds sounds;
+  // Arrays may share files (the pebbles fall as dropped stones and as stone drops): each file is
+  // decoded once and its clip shared.
+  std::map<std::string, AudioClip, std::less<>> decoded;
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object()) {
     log::Error(std::string(source) + ": not a JSON object of clip arrays; the climb plays silent");
@@ -40,7 +44,9 @@ ClimbSounds ParseClimbSounds(std::string_view text, std::string_view source, con
         log::Error(std::string(source) + ": \"" + name + "\" holds an entry that is not a file name; left out");
         continue;
       }
-      clips.push_back(AudioClip::Load(folder + "/" + entry));
+      auto [known, fresh] = decoded.try_emplace(entry);
+      if (fresh) known->second = AudioClip::Load(folder + "/" + entry);
+      clips.push_back(known->second);
     }
   }
   return sounds;

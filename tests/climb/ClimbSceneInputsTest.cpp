@@ -17,10 +17,14 @@ namespace {
 const std::string kSounds = std::string(CRUX_SOURCE_CONTENT_DIR) + "/sounds";
 
 TEST(ClimbSounds, AListGivesEachArrayItsClips) {
-  const std::string text = R"({"jumps": ["jump_1.wav", "jump_2.wav"], "nature": ["nature_loop.wav"]})";
+  const std::string text =
+      R"({"jumps": ["jump_1.wav", "jump_2.wav"], "nature": ["nature_loop.wav"], "again": ["jump_2.wav"]})";
   const ClimbSounds sounds = ParseClimbSounds(text, "sounds.json", kSounds);
   ASSERT_EQ(sounds.Clips("jumps").size(), 2u);
   EXPECT_FALSE(sounds.Clips("jumps")[1].Empty());
+  // A file two arrays list is decoded once, its samples shared.
+  EXPECT_EQ(sounds.Clip("again"), sounds.Clips("jumps")[1]);
+  EXPECT_FALSE(sounds.Clips("jumps")[0] == sounds.Clips("jumps")[1]);
   EXPECT_FALSE(sounds.Clip("nature").Empty());
   EXPECT_TRUE(sounds.Clips("waterIn").empty()) << "an array the list does not hold";
   EXPECT_TRUE(sounds.Clip("waterIn").Empty());

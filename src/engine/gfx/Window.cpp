@@ -143,12 +143,19 @@ std::vector<WindowEvent> Window::Pump(const std::function<void(const SDL_Event&)
 
 void Window::EndFrame(bool present) {
   if (present) SDL_GL_SwapWindow(window_);
-  // The frame two back must be drawn before this one is queued behind it. A lost or hung
-  // device does not hang the game: after a second the wait gives up and the frame goes on.
-  if (GLsync oldest = static_cast<GLsync>(fences_[0])) {
-    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
-    glDeleteSync(oldest);
-  }
+  // The frame two back must be drawn before this one is queued behind it; offscreen, where no
+  // display shows the frames and each one waiting holds its whole binned scene, the frame before.
+  // A lost or hung device does not hang the game: after a second the wait gives up and the frame
+  // goes on.
+  const auto drawn = [](void*& fence) {
+    if (GLsync sync = static_cast<GLsync>(fence)) {
+      glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+      glDeleteSync(sync);
+    }
+    fence = nullptr;
+  };
+  drawn(fences_[0]);
+  if (offscreen_) drawn(fences_[1]);
   fences_[0] = fences_[1];
   fences_[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }

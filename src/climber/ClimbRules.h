@@ -15,6 +15,11 @@ inline constexpr float kGripSecondsPerRating = 0.25f;
 // The jump: push per working foot, times the stick and the ground factor; then the cool-down.
 inline constexpr float kJumpPush = -0.9f;
 inline constexpr float kJumpCooldown = 0.85f;
+// A climber neither holding nor standing may still jump when its body rests on the rock (wedged
+// in a chimney, lying on a ledge): spine and pelvis slower than this, m/s, for this long, s. A
+// flight passes its top far quicker, so no jump starts in the air.
+inline constexpr float kRestingSpeed = 0.1f;
+inline constexpr float kRestingSeconds = 0.3f;
 // The limbs' spring targets at the jump, degrees: arms thrown up, legs straight at the hip and
 // bent at the knee (the right side mirrors the left).
 inline constexpr float kJumpArmAngle = 120;

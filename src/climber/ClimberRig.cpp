@@ -6,6 +6,7 @@
 #include "climber/Joystick.h"
 #include "climber/OneStick.h"
 #include "climber/PlayerController.h"
+#include "platform/Physics.h"
 #include "platform/SkinnedMeshRenderer.h"
 #include "platform/UIGraphic.h"
 #include "platform/UIRectTransform.h"
@@ -16,6 +17,9 @@ namespace crux {
 void WireClimber(PlayerController& c, const ClimberRig& rig) {
   c.spineRB = rig.spineRB;
   c.pelvisRB = rig.pelvisRB;
+  c.bodies.clear();
+  for (BodyCollision* part : rig.bodyParts)
+    if (part) c.bodies.emplace_back(part->gameObject().GetComponent<Rigidbody>());
   c.leftSpringUp = rig.leftSpringUp;
   c.leftSpringDown = rig.leftSpringDown;
   c.rightSpringUp = rig.rightSpringUp;

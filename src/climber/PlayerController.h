@@ -109,6 +109,8 @@ class PlayerController : public Behaviour<PlayerController> {
   Ref<ui::RectTransform> jumpArrow;   // (scene)
   Ref<Joystick> joystick;             // (scene)
   Ref<Rigidbody> pelvisRB;            // (scene)
+  std::vector<Ref<Rigidbody>> bodies;  // (scene) every body part's
+  float restingSeconds = 0;            // how long spine and pelvis have been nearly still
   bool isControlled = false;
   bool isFirstJump = true;
   bool lefthandWasActive = false;
@@ -118,6 +120,7 @@ class PlayerController : public Behaviour<PlayerController> {
   void VisitRefs(RefVisitor& v) override;
 
   // Frame-step helpers and getters.
+  // In the air: no hand holds, no foot stands and the body does not rest on the rock.
   bool AirCheck() const;
   static std::string FormatSeconds(float elapsed);
   float GetPlayTime() const { return playTime; }

@@ -32,7 +32,11 @@ void SetUseSpring(const Ref<HingeJoint>& hinge, bool on) {
 bool PlayerController::AirCheck() const {
   const bool held = (rightHand && rightHand->taked) || (leftHand && leftHand->taked);
   const bool standing = (rFootCollision && rFootCollision->grounded) || (lFootCollision && lFootCollision->grounded);
-  return !held && !standing;
+  if (held || standing) return false;
+  if (restingSeconds < kRestingSeconds) return true;
+  for (const Ref<Rigidbody>& body : bodies)
+    if (body && body->TouchesLayer(kRockLayer)) return false;
+  return true;
 }
 
 std::string PlayerController::FormatSeconds(float elapsed) { return FormatRunTime(elapsed); }
@@ -93,6 +97,8 @@ void PlayerController::Update() {
   // 4. Falls.
   const Vec3 v = spineRB ? spineRB->velocity() : Vec3{};
   const float speed = Length(v);
+  const float pelvisSpeed = pelvisRB ? Length(pelvisRB->velocity()) : 0.0f;
+  restingSeconds = speed < kRestingSpeed && pelvisSpeed < kRestingSpeed ? restingSeconds + dt : 0.0f;
   if (isFalling) {
     oldvelocity = speed;
     if (speed <= kRestSpeed) {

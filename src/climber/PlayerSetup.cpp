@@ -26,7 +26,7 @@ void PlayerController::VisitRefs(RefVisitor& v) {
   v(spineRB, lFootCollision, rFootCollision, leftSpringUp, leftSpringDown, rightSpringUp, rightSpringDown, force, xml,
     ui, playerSkin, leftHand, rightHand, leftSpringHand, rightSpringHand, leftSpringForehand, rightSpringForehand,
     cameraTransform, dustEmitter, stonesEmitter, meter, timer, lhandMeter, rhandMeter, lfootIcon, rfootIcon, healthBar,
-    sound, hitsound, fallsound, spineTransform, jumpCanvas, jumpArrow, joystick, pelvisRB);
+    sound, hitsound, fallsound, spineTransform, jumpCanvas, jumpArrow, joystick, pelvisRB, bodies);
 }
 
 People* PlayerController::Climber() const {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "climber/ClimbRules.h"
+#include "climber/PlayerController.h"
 #include "climber/RagdollDef.h"
 #include "support/TestClimb.h"
 
@@ -166,6 +167,39 @@ TEST(RagdollClimb, FeetStandAfterAJumpOnlyOnTheRock) {
     sim.Release();
     sim.Frame();
     EXPECT_EQ(sim.JumpsMade(), c.onRock ? 2 : 1);
+  }
+}
+
+// Neither holding nor standing, a climber whose body rests on the rock (wedged in a chimney, both
+// grips run out, the feet off the rock) jumps again; one in the air, falling or held still away
+// from the rock does not.
+TEST(RagdollClimb, AClimberRestingOnTheRockByItsBodyJumps) {
+  // Against the climber's back, from the hips to the shoulders.
+  const RockBlock back{.center = {0, 1.2f, 0.25f}, .size = {0.5f, 0.6f, 0.6f}};
+  struct Case {
+    const char* name;
+    bool held;  // spine and pelvis held where they are, as a body wedged between two walls is
+    std::vector<RockBlock> rock;
+    float seconds;  // from the start to the release
+    bool jumps;
+  } cases[] = {{"wedged", true, {back}, 0.6f, true},
+               {"wedged, only just still", true, {back}, kRestingSeconds / 2, false},
+               {"held still away from the rock", true, {}, 0.6f, false},
+               {"falling", false, {}, 0.6f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestClimb climb({.ledge = false, .gripLeft = false, .gripRight = false, .blocks = c.rock});
+    if (c.held) {
+      climb.player().spineRB->SetConstraints(kFreezeAll);
+      climb.player().pelvisRB->SetConstraints(kFreezeAll);
+    }
+    climb.Press(0, -1);
+    climb.Seconds(c.seconds);
+    ASSERT_FALSE(climb.Grounded(true) || climb.Grounded(false) || climb.Holding(true) || climb.Holding(false));
+    EXPECT_EQ(climb.player().AirCheck(), !c.jumps);
+    climb.Release();
+    climb.Frames(2);
+    EXPECT_EQ(climb.JumpsMade(), c.jumps ? 1 : 0);
   }
 }
 

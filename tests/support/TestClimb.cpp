@@ -74,6 +74,10 @@ void TestClimb::Build(Scene& s) {
     box.SetSize({2 * def_.ledgeHalfWidth, 1, 2});
     box.SetMaterial(0.8f, 0);
   }
+  for (const RockBlock& b : def_.blocks) {
+    GameObject& rock = s.CreateObject(ObjectDef{.name = "Block", .layer = kRockLayer, .position = b.center});
+    rock.AddComponent<BoxCollider>().SetSize(b.size);
+  }
   climb_ = BuildClimb(s, 0, {}, &ragdoll_, {.position = def_.origin, .holdPelvis = def_.holdPelvis});
   XML& records = *climb_.xml;
   records.ReloadData();

@@ -28,6 +28,12 @@ namespace testing {
 // not load.
 const RagdollDef& GameRagdoll();
 
+// A box of rock placed in the test's scene.
+struct RockBlock {
+  Vec3 center;
+  Vec3 size;
+};
+
 struct TestClimbDef {
   Vec3 origin;              // where the ragdoll's bind pose stands, soles on origin.y
   bool holdPelvis = false;  // the start-of-climb pelvis constraints, until the first jump
@@ -37,6 +43,7 @@ struct TestClimbDef {
   bool gripLeft = true, gripRight = true;  // hands on holds where they are at the start
   bool leftFootCracked = false, rightFootCracked = false;
   int handsRating = 0;  // the climber's, 0..4: a grip holds 3 + 0.25 × rating seconds
+  std::vector<RockBlock> blocks;  // more rock around the climber
 };
 
 // One strike of a body part on the rock during a fall, at the speed the hit rules take.

@@ -1,6 +1,5 @@
 #include "climb/ClimbScene.h"
 
-#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +24,7 @@
 #include "progress/XML.h"
 #include "climb_screens/ClimbHud.h"
 #include "climb/ClimbSounds.h"
+#include "climb/LateSounds.h"
 #include "climb/ClimberBody.h"
 #include "look/ClimberLook.h"
 #include "look/ClimberLookMesh.h"
@@ -54,8 +54,8 @@ AudioSource& Source(GameObject& o, AudioMixerGroup group) {
   return s;
 }
 
-void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMixerGroup effects,
-               AudioMixerGroup nature) {
+// The climber's sources and the ambience's, silent until the clips arrive (HandOutSounds).
+void AddSounds(Scene& scene, ClimberRig& rig, AudioMixerGroup effects, AudioMixerGroup nature) {
   GameObject& voices = scene.CreateObject("Voices");
   // The climber's sounds come from where it is on the screen.
   if (rig.spineRB) voices.transform().SetParent(&rig.spineRB->transform(), false);
@@ -63,30 +63,50 @@ void AddSounds(Scene& scene, const ClimbSounds& sounds, ClimberRig& rig, AudioMi
   rig.hitsound = &Source(voices, effects);
   rig.fallsound = &Source(voices, effects);
   for (AudioSource* s : {rig.sound, rig.hitsound, rig.fallsound}) s->panByScreen = true;
-  // The rig's clip arrays are named as the list names them.
-  using Clips = std::vector<AudioClip> ClimberRig::*;
-  static constexpr std::pair<const char*, Clips> kArrays[] = {
-      {"footsteps", &ClimberRig::footsteps},
-      {"jumps", &ClimberRig::jumps},
-      {"bodyfalls", &ClimberRig::bodyfalls},
-      {"fallvoices", &ClimberRig::fallvoices},
-      {"hitvoices", &ClimberRig::hitvoices},
-      {"bonescracks", &ClimberRig::bonescracks},
-      {"droppedstones", &ClimberRig::droppedstones},
-      {"jumpsW", &ClimberRig::jumpsW},
-      {"hitvoicesW", &ClimberRig::hitvoicesW},
-      {"fallvoicesW", &ClimberRig::fallvoicesW},
-      {"jumpsZ", &ClimberRig::jumpsZ},
-      {"hitvoicesZ", &ClimberRig::hitvoicesZ},
-      {"fallvoicesZ", &ClimberRig::fallvoicesZ},
-  };
-  for (const auto& [name, clips] : kArrays) rig.*clips = sounds.Clips(name);
 
   auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
-  ambience.clip = sounds.Clip("nature");
   ambience.loop = true;
   ambience.stereoWide = true;
   ambience.outputAudioMixerGroup = nature;
+}
+
+// The decoded clips to everyone who plays them: the climber, the ambience, the water, the screens.
+void HandOutSounds(Scene& scene, const ClimbSounds& sounds, PlayerController* player, UI* ui) {
+  if (player) {
+    // The climber's clip arrays are named as the list names them.
+    using Clips = std::vector<AudioClip> PlayerController::*;
+    static constexpr std::pair<const char*, Clips> kArrays[] = {
+        {"footsteps", &PlayerController::footsteps},
+        {"jumps", &PlayerController::jumps},
+        {"bodyfalls", &PlayerController::bodyfalls},
+        {"fallvoices", &PlayerController::fallvoices},
+        {"hitvoices", &PlayerController::hitvoices},
+        {"bonescracks", &PlayerController::bonescracks},
+        {"droppedstones", &PlayerController::droppedstones},
+        {"jumpsW", &PlayerController::jumpsW},
+        {"hitvoicesW", &PlayerController::hitvoicesW},
+        {"fallvoicesW", &PlayerController::fallvoicesW},
+        {"jumpsZ", &PlayerController::jumpsZ},
+        {"hitvoicesZ", &PlayerController::hitvoicesZ},
+        {"fallvoicesZ", &PlayerController::fallvoicesZ},
+    };
+    for (const auto& [name, clips] : kArrays) player->*clips = sounds.Clips(name);
+    player->ChooseVoices();
+  }
+  for (GameObject* o : scene.rootObjects()) {
+    if (o->name() == "Nature")
+      if (auto* ambience = o->GetComponent<AudioSource>(); ambience && ambience->clip.Empty()) {
+        ambience->clip = sounds.Clip("nature");
+        // It started, silent, when it woke; the screens set its level through the mixer.
+        if (ambience->playOnAwake && ambience->enabled()) ambience->Play();
+      }
+    if (o->name() == "Water")
+      if (auto* contact = o->GetComponent<WaterContact>()) {
+        contact->waterIn = sounds.Clip("waterIn");
+        contact->waterOut = sounds.Clip("waterOut");
+      }
+  }
+  if (ui) GiveScreenSounds(*ui, sounds);
 }
 
 ParticleSystem& Particles(GameObject& o) {
@@ -195,8 +215,7 @@ struct ClimbBuild {
   std::optional<RagdollDef> ownRagdoll;
   const RagdollDef* ragdoll = nullptr;
   ClimberBodyDef place;
-  // Decoding every clip took a tenth of the start; it goes on beside the rock's building.
-  std::future<ClimbSounds> soundsLoading = std::async(std::launch::async, LoadClimbSounds);
+  // The screens hold this until the clips arrive after the first frame (LateSounds).
   ClimbSounds sounds;
   ClimbHud hud;
   ClimbScreens screens;
@@ -238,8 +257,7 @@ struct ClimbBuild {
   void Hud(Scene& scene) {
     if (!ragdoll) return;
     AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
-    sounds = soundsLoading.get();
-    AddSounds(scene, sounds, out.rig, audio ? audio->FindGroup("effects") : AudioMixerGroup{},
+    AddSounds(scene, out.rig, audio ? audio->FindGroup("effects") : AudioMixerGroup{},
               audio ? audio->FindGroup("nature") : AudioMixerGroup{});
     AddEffects(scene, out.rig);
     // Into the rock's canvas, so the climb screens' panels built over it later draw on top.
@@ -272,10 +290,14 @@ struct ClimbBuild {
       contact.player = out.player;
       contact.sound = &Source(*o, audio ? audio->FindGroup("effects") : AudioMixerGroup{});
       contact.sound->panByScreen = true;
-      contact.waterIn = sounds.Clip("waterIn");
-      contact.waterOut = sounds.Clip("waterOut");
       contact.splash = &AddSplash(scene, *o);
     }
+    // Decoding every clip took a fifth of the start on two cores; it waits for the first frame.
+    auto& late = scene.CreateObject("LateSounds").AddComponent<LateSounds>();
+    late.load = LoadClimbSounds;
+    late.handOut = [&scene, player = Ref<PlayerController>(out.player), ui = Ref<UI>(out.ui)](const ClimbSounds& decoded) {
+      HandOutSounds(scene, decoded, player.Get(), ui.Get());
+    };
   }
 
   // Everything after the rock, in order.

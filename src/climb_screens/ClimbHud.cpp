@@ -1,7 +1,10 @@
 #include "climb_screens/ClimbHud.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "platform/UI.h"
 #include "look/HudWidgets.h"
 #include "look/HudArt.h"
+#include "look/KeptPictures.h"
 #include "look/SceneTextures.h"
 
 namespace crux {
@@ -49,8 +53,14 @@ constexpr float kStickBase = 360;
 constexpr float kKnob = 160;
 constexpr float kStickRestHeight = 310;  // the base's centre above the bottom of the screen
 
+// Raise when a picture below is painted with other arguments than its key names (its colours).
+constexpr std::int64_t kIconsVersion = 1;
+PictureKey Icon(std::string_view name, std::initializer_list<float> sizes) {
+  return IconKey(name, {hudart::kPaintVersion, kIconsVersion}, sizes);
+}
+
 ui::Button& IconButton(Builder& b, GameObject& root, const char* name, Vec2 anchor, Vec2 position,
-                       const std::function<gfx::Image()>& glyph, const char* code) {
+                       const PictureKey& glyphKey, const std::function<gfx::Image()>& glyph, const char* code) {
   GameObject& face = b.Card(root, name,
                             {.anchorMin = anchor,
                              .anchorMax = anchor,
@@ -64,7 +74,7 @@ ui::Button& IconButton(Builder& b, GameObject& root, const char* name, Vec2 anch
   button.targetGraphic = face.GetComponent<ui::Image>();
   button.colors.pressedColor = {0.70f, 0.74f, 0.82f, 1};
   GameObject& icon = ui::AddElement(face, "Glyph", TopCentre({0, -12}, {86, 86}));
-  Builder::Draw(icon, b.CanvasPicture(glyph), {1, 1, 1, 0.96f});
+  Builder::Draw(icon, b.CanvasKept(glyphKey, 86, 86, glyph), {1, 1, 1, 0.96f});
   Builder::Label(face, "Caption", BottomStrip(12, 20, 34), 28, kCaption, ui::TextAnchor::MiddleCenter, code);
   return button;
 }
@@ -168,20 +178,22 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
                       .sizeDelta = {kStickBase, kStickBase}};
   GameObject& base = ui::AddElement(area, "StickBase", rest);
   hud.stickBase = &ui::RectOf(base);
-  Builder::Draw(base, b.Picture([] {
+  Builder::Draw(base, b.Kept(Icon("stickBase", {kStickBase}), int(kStickBase), int(kStickBase), [] {
     return hudart::Disc(int(kStickBase), {0.05f, 0.06f, 0.09f, 0.22f}, {0.05f, 0.06f, 0.09f, 0.42f}, 7,
                         {1, 1, 1, 0.70f}, false);
   }),
                 {1, 1, 1, 1});
   // The knob's travel: a faint inner ring at the stick's full reach.
   GameObject& reach = ui::AddElement(base, "Reach", {.sizeDelta = {200 + kKnob * 0.5f, 200 + kKnob * 0.5f}});
-  Builder::Draw(reach, b.Picture([] { return hudart::Ring(int(200 + kKnob * 0.5f), 4); }), {1, 1, 1, 0.30f});
+  Builder::Draw(reach, b.Kept(Icon("stickReach", {200 + kKnob * 0.5f}), int(200 + kKnob * 0.5f), int(200 + kKnob * 0.5f),
+                       [] { return hudart::Ring(int(200 + kKnob * 0.5f), 4); }), {1, 1, 1, 0.30f});
   RectSpec knobSpec = rest;
   knobSpec.sizeDelta = {kKnob, kKnob};
   GameObject& knob = ui::AddElement(area, "Knob", knobSpec);
   Builder::Draw(ui::AddElement(knob, "Shadow", {.anchoredPosition = {0, -8}, .sizeDelta = {kKnob + 40, kKnob + 40}}),
-                b.CanvasPicture([] { return hudart::Shadow(int(kKnob), int(kKnob), kKnob * 0.5f, 20, 0.5f); }), {1, 1, 1, 1});
-  Builder::Draw(ui::AddElement(knob, "Face", RectSpec::Stretch()), b.CanvasPicture([] {
+                b.CanvasKept(Icon("knobShadow", {kKnob}), int(kKnob) + 40, int(kKnob) + 40,
+                       [] { return hudart::Shadow(int(kKnob), int(kKnob), kKnob * 0.5f, 20, 0.5f); }), {1, 1, 1, 1});
+  Builder::Draw(ui::AddElement(knob, "Face", RectSpec::Stretch()), b.CanvasKept(Icon("knob", {kKnob}), int(kKnob), int(kKnob), [] {
     return hudart::Disc(int(kKnob), {1, 1, 1, 0.95f}, {0.78f, 0.82f, 0.90f, 0.92f}, 4, {0.22f, 0.26f, 0.36f, 0.75f});
   }),
                 {1, 1, 1, 1});
@@ -228,12 +240,12 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
              DarkStyle(kHealthHeight * 0.5f));
   const Vec2 inner{kTopPanel.x - 16, kHealthHeight - 16};
   GameObject& track = ui::AddElement(frame, "Track", {.sizeDelta = inner});
-  Builder::Draw(track, b.CanvasPicture([=] {
+  Builder::Draw(track, b.CanvasKept(Icon("healthTrack", {inner.x, inner.y}), int(inner.x), int(inner.y), [=] {
     return hudart::GlossyBar(int(inner.x), int(inner.y), {0.10f, 0.05f, 0.05f, 0.9f}, {0.22f, 0.10f, 0.09f, 0.9f});
   }),
                 {1, 1, 1, 1});
   GameObject& fill = ui::AddElement(frame, "HealthBar", {.sizeDelta = inner});
-  hud.healthBar = &Builder::Draw(fill, b.CanvasPicture([=] {
+  hud.healthBar = &Builder::Draw(fill, b.CanvasKept(Icon("healthFill", {inner.x, inner.y}), int(inner.x), int(inner.y), [=] {
     return hudart::GlossyBar(int(inner.x), int(inner.y), {0.98f, 0.42f, 0.36f, 1}, {0.72f, 0.08f, 0.12f, 1});
   }),
                                  {1, 1, 1, 1});
@@ -243,13 +255,15 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
                            ui::TextAnchor::MiddleLeft, "hudHealth");
 
   hud.pauseButton = &IconButton(
-      b, root, "PauseButton", {0, 1}, {kMargin, -kMargin}, [] { return hudart::PauseGlyph(86); }, "hudPause");
+      b, root, "PauseButton", {0, 1}, {kMargin, -kMargin}, Icon("pause", {86}), [] { return hudart::PauseGlyph(86); },
+      "hudPause");
   hud.giveUpButton = &IconButton(
-      b, root, "GiveUpButton", {1, 1}, {-kMargin, -kMargin}, [] { return hudart::FlagGlyph(86); }, "hudGiveUp");
+      b, root, "GiveUpButton", {1, 1}, {-kMargin, -kMargin}, Icon("flag", {86}), [] { return hudart::FlagGlyph(86); },
+      "hudGiveUp");
 
-  const ui::Sprite ring = b.CanvasPicture([] { return hudart::Ring(130, 16); });
-  const ui::Sprite hand = b.CanvasPicture([] { return hudart::Hand(80); });
-  const ui::Sprite boot = b.CanvasPicture([] { return hudart::Boot(104); });
+  const ui::Sprite ring = b.CanvasKept(Icon("ring", {130, 16}), 130, 130, [] { return hudart::Ring(130, 16); });
+  const ui::Sprite hand = b.CanvasKept(Icon("hand", {80}), 80, 80, [] { return hudart::Hand(80); });
+  const ui::Sprite boot = b.CanvasKept(Icon("boot", {104}), 104, 104, [] { return hudart::Boot(104); });
   const Limb left = LimbColumn(b, root, true, ring, hand, boot);
   const Limb right = LimbColumn(b, root, false, ring, hand, boot);
   hud.lhandMeter = left.grip;
@@ -265,7 +279,7 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
     GameObject& arrow = ui::AddElement(face, "Arrow",
                                        {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .anchoredPosition = {58, 0},
                                         .sizeDelta = {72, 60}, .rotation = 180});
-    Builder::Draw(arrow, b.CanvasPicture([] { return hudart::ArrowHead(96, 80); }, 0.75f),
+    Builder::Draw(arrow, b.CanvasKept(Icon("arrowHead", {96, 80}), 96, 80, [] { return hudart::ArrowHead(96, 80); }, 0.75f),
                   b.hasGraphics() ? Color{1, 1, 1, 1} : Color{1, 0.75f, 0.2f, 1});
     ui::Text& text = Builder::Label(face, "PullHintText",
                                     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .anchoredPosition = {44, 0},
@@ -287,10 +301,10 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   hud.jumpCanvas->SetLocalScale({def.arrowWorldScale, def.arrowWorldScale});
   GameObject& arrow = ui::AddElement(overlay, "JumpArrow", {.pivot = {0.5f, 0}, .sizeDelta = {25, 15}});
   hud.jumpArrow = &ui::RectOf(arrow);
-  Builder::Draw(arrow, b.Picture([] { return hudart::ArrowShaft(32, 256); }), {1, 1, 1, 1});
+  Builder::Draw(arrow, b.Kept(Icon("arrowShaft", {32, 256}), 32, 256, [] { return hudart::ArrowShaft(32, 256); }), {1, 1, 1, 1});
   GameObject& head = ui::AddElement(
       arrow, "Head", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 0.2f}, .sizeDelta = {74, 62}});
-  Builder::Draw(head, b.Picture([] { return hudart::ArrowHead(96, 80); }), {1, 1, 1, 1});
+  Builder::Draw(head, b.Kept(Icon("arrowHead", {96, 80}), 96, 80, [] { return hudart::ArrowHead(96, 80); }), {1, 1, 1, 1});
   if (!GetGraphics(scene.engine())) {
     arrow.GetComponent<ui::Image>()->color = {1, 0.75f, 0.2f, 1};
     head.GetComponent<ui::Image>()->color = {1, 0.85f, 0.3f, 1};

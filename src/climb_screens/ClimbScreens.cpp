@@ -1,7 +1,10 @@
 #include "climb_screens/ClimbScreens.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "look/HudWidgets.h"
 #include "climb_screens/PullHint.h"
@@ -21,6 +24,7 @@
 #include "climb_screens/ClimbHud.h"
 #include "climb/ClimbSounds.h"
 #include "look/HudArt.h"
+#include "look/KeptPictures.h"
 #include "look/SceneTextures.h"
 
 namespace crux {
@@ -52,6 +56,24 @@ constexpr float kCaptionAside = 10000;
 
 // A centred rectangle `y` below the top of its parent.
 RectSpec Row(float y, Vec2 size) { return TopCentre({0, -y}, size); }
+
+// Raise when a picture below is painted with other arguments than its key names (its colours).
+constexpr std::int64_t kIconsVersion = 1;
+PictureKey Icon(std::string_view name, std::initializer_list<float> sizes) {
+  return IconKey(name, {hudart::kPaintVersion, kIconsVersion}, sizes);
+}
+
+}  // namespace
+
+void GiveScreenSounds(UI& screen, const ClimbSounds& sounds) {
+  screen.click = sounds.Clip("click");
+  screen.winClip = sounds.Clip("winClip");
+  screen.loseClip = sounds.Clip("loseClip");
+  screen.dieClip = sounds.Clip("dieClip");
+  screen.makePhoto = sounds.Clip("makePhoto");
+}
+
+namespace {
 
 class ScreensBuilder {
  public:
@@ -85,17 +107,17 @@ class ScreensBuilder {
     auto& slider = o.AddComponent<ui::Slider>();
     const Vec2 bar{width - 60, 30};
     GameObject& track = ui::AddElement(o, "Track", {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .sizeDelta = {-60, 30}});
-    Builder::Draw(track, b_.CanvasPicture([=] {
+    Builder::Draw(track, b_.CanvasKept(Icon("sliderTrack", {bar.x, bar.y}), int(bar.x), int(bar.y), [=] {
       return hudart::GlossyBar(int(bar.x), int(bar.y), {0.08f, 0.09f, 0.12f, 0.95f}, {0.18f, 0.20f, 0.26f, 0.95f});
     }),
                   b_.hasGraphics() ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.12f, 1}, true);
     GameObject& fill = ui::AddElement(track, "Fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
-    Builder::Draw(fill, b_.CanvasPicture([=] {
+    Builder::Draw(fill, b_.CanvasKept(Icon("sliderFill", {bar.x, bar.y}), int(bar.x), int(bar.y), [=] {
       return hudart::GlossyBar(int(bar.x), int(bar.y), {0.55f, 0.75f, 1, 1}, {0.20f, 0.40f, 0.85f, 1});
     }),
                   b_.hasGraphics() ? Color{1, 1, 1, 1} : Color{0.3f, 0.5f, 0.9f, 1});
     GameObject& handle = ui::AddElement(track, "Handle", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .sizeDelta = {76, 76}});
-    Builder::Draw(handle, b_.CanvasPicture([] {
+    Builder::Draw(handle, b_.CanvasKept(Icon("sliderHandle", {76}), 76, 76, [] {
       return hudart::Disc(76, {1, 1, 1, 1}, {0.80f, 0.84f, 0.92f, 1}, 4, {0.20f, 0.26f, 0.40f, 0.8f});
     }),
                   {1, 1, 1, 1});
@@ -201,11 +223,7 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
   source.playOnAwake = false;
   source.outputAudioMixerGroup = screen.sfxMixer.Group();
   screen.sound = &source;
-  screen.click = sounds.Clip("click");
-  screen.winClip = sounds.Clip("winClip");
-  screen.loseClip = sounds.Clip("loseClip");
-  screen.dieClip = sounds.Clip("dieClip");
-  screen.makePhoto = sounds.Clip("makePhoto");
+  GiveScreenSounds(screen, sounds);
   if (GameObject* ambience = scene.Find("Nature")) screen.nature = ambience->GetComponent<AudioSource>();
 
   const ClimbHud* hud = def.hud;
@@ -379,12 +397,12 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
     Builder::Label(*panel, "LoadingText", {.anchoredPosition = {0, 60}, .sizeDelta = {900, 110}}, 72, kValue,
                    TextAnchor::MiddleCenter, "loadingText");
     GameObject& track = ui::AddElement(*panel, "LoadingTrack", {.anchoredPosition = {0, -80}, .sizeDelta = {720, 36}});
-    Builder::Draw(track, b.CanvasPicture([] {
+    Builder::Draw(track, b.CanvasKept(Icon("loadingTrack", {720, 36}), 720, 36, [] {
       return hudart::GlossyBar(720, 36, {0.10f, 0.11f, 0.15f, 1}, {0.20f, 0.22f, 0.28f, 1});
     }),
                   b.hasGraphics() ? Color{1, 1, 1, 1} : Color{0.15f, 0.15f, 0.2f, 1});
     GameObject& fill = ui::AddElement(track, "LoadingBar", RectSpec::Stretch());
-    auto& bar = Builder::Draw(fill, b.CanvasPicture([] {
+    auto& bar = Builder::Draw(fill, b.CanvasKept(Icon("loadingFill", {720, 36}), 720, 36, [] {
       return hudart::GlossyBar(720, 36, {0.55f, 0.75f, 1, 1}, {0.20f, 0.40f, 0.85f, 1});
     }),
                               b.hasGraphics() ? Color{1, 1, 1, 1} : Color{0.3f, 0.5f, 0.9f, 1});

@@ -32,5 +32,7 @@ struct ClimbScreens {
 // Builds the screens; the climber is wired afterwards (ConnectClimber), once it exists.
 ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def);
 void ConnectClimber(const ClimbScreens& screens, PlayerController& player);
+// The screens' clips (the click, the win, the loss, ...) from the climb's sounds.
+void GiveScreenSounds(UI& screen, const ClimbSounds& sounds);
 
 }  // namespace crux

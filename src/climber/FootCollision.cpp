@@ -18,6 +18,19 @@ void FootCollision::OnCollisionExit(const Collision& collision) {
   if (collision.layer() == kRockLayer) grounded = false;
 }
 
+void FootCollision::PushOff() {
+  grounded = false;
+  pushedOff_ = true;
+}
+
+void FootCollision::JumpCooledDown() {
+  if (!pushedOff_) return;
+  pushedOff_ = false;
+  if (const Rigidbody* body = gameObject().GetComponent<Rigidbody>(); body && body->TouchesLayer(kRockLayer)) {
+    grounded = true;
+  }
+}
+
 void FootCollision::VisitRefs(RefVisitor& v) { v(player); }
 
 }  // namespace crux

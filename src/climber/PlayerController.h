@@ -169,6 +169,10 @@ class PlayerController : public Behaviour<PlayerController> {
   // slingshot, scaled by the ground's koeff.
   static Vec3 JumpPush(float koeff, float h, float v);
 
+  // The chosen climber's jumps and voices from their voice set (set-up does it; so does a scene
+  // whose clips arrive after it).
+  void ChooseVoices();
+
  protected:
   void Awake() override;
   void Update() override;

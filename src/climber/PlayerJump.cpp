@@ -84,13 +84,13 @@ void PlayerController::MakeJump() {
   int feet = 0;
   const Vec3 push = JumpPush(groundKoeff, horizontal, vertical);
   if (FootCollision* r = rFootCollision.Get(); r && !r->cracked) {
-    r->grounded = false;
+    r->PushOff();
     j = j + push;
     ++feet;
     ParticleChance(r->transform());
   }
   if (FootCollision* l = lFootCollision.Get(); l && !l->cracked) {
-    l->grounded = false;
+    l->PushOff();
     j = j + push;
     ++feet;
     ParticleChance(l->transform());
@@ -124,6 +124,8 @@ void PlayerController::MakeJump() {
 Task PlayerController::JumpCooldown() {
   co_await WaitForSeconds(kJumpCooldown);
   readyToJump = true;
+  for (FootCollision* foot : {rFootCollision.Get(), lFootCollision.Get()})
+    if (foot) foot->JumpCooledDown();
 }
 
 }  // namespace crux

@@ -145,6 +145,13 @@ void PlayerController::Awake() {
   if (spineRB) spineTransform = spineRB->transform();
 
   // 10. Voice set.
+  ChooseVoices();
+
+  // 11.
+  rockHeight = x && !x->rocksxml.rocks.empty() ? x->rocksxml.rocks[static_cast<std::size_t>(rockID)].rockHeight : 0;
+}
+
+void PlayerController::ChooseVoices() {
   switch (VoiceSetOf(peopleID)) {
     case VoiceSet::W:
       jumps = jumpsW;
@@ -160,12 +167,9 @@ void PlayerController::Awake() {
       break;
   }
   // The other sets are no other climber's either: a climb wears one, and their samples go once
-  // the scene's build lets go of its copies.
+  // the list they came from lets go of its copies.
   for (std::vector<AudioClip>* unworn : {&jumpsW, &hitvoicesW, &fallvoicesW, &jumpsZ, &hitvoicesZ, &fallvoicesZ})
     std::vector<AudioClip>().swap(*unworn);
-
-  // 11.
-  rockHeight = x && !x->rocksxml.rocks.empty() ? x->rocksxml.rocks[static_cast<std::size_t>(rockID)].rockHeight : 0;
 }
 
 }  // namespace crux

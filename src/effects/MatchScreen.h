@@ -1,6 +1,7 @@
 #pragma once
 // Sets an orthographic camera's size once, at creation, so that exactly sceneWidth scene units
-// span the screen's width whatever the phone's aspect.
+// span a phone's width, and a wider screen shows what a 9:16 phone shows from top to bottom
+// (OrthographicSizeFor).
 
 #include "platform/Camera.h"
 #include "platform/Component.h"

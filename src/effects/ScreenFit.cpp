@@ -23,7 +23,9 @@ float CanvasMatchFor(float screenWidth, float screenHeight) {
 
 std::optional<float> OrthographicSizeFor(float sceneWidth, int screenWidth, int screenHeight) {
   if (screenWidth <= 0 || screenHeight <= 0) return std::nullopt;
-  return sceneWidth * float(screenHeight) / float(screenWidth) * 0.5f;
+  if (float(screenWidth) / float(screenHeight) <= kNarrowestFitHeightAspect)
+    return sceneWidth * float(screenHeight) / float(screenWidth) * 0.5f;
+  return sceneWidth / kNarrowestFitHeightAspect * 0.5f;
 }
 
 float ParallaxShift(float gameTime, float scrollSpeed, float tileSizeZ) {

@@ -16,9 +16,11 @@ inline constexpr float kNarrowestFitHeightAspect = 0.5625f;
 // do.
 float CanvasMatchFor(float screenWidth, float screenHeight);
 
-// Half the visible height for an orthographic camera so that exactly sceneWidth scene units span
-// the screen's width: sceneWidth × height / width × 0.5. Nothing for a screen with no area, so
-// the camera keeps the size it had rather than taking an infinite one.
+// Half the visible height for an orthographic camera. On a screen as narrow as 9:16 or narrower,
+// exactly sceneWidth scene units span its width (sceneWidth × height / width × 0.5); a wider one
+// (a tablet, a landscape window) shows the height a 9:16 screen shows and more on either side,
+// so the climber and the rock over it stay in view rather than being zoomed in on. Nothing for a
+// screen with no area, so the camera keeps the size it had rather than taking an infinite one.
 std::optional<float> OrthographicSizeFor(float sceneWidth, int screenWidth, int screenHeight);
 
 // How far left of its start a scrolling background stands: gameTime × scrollSpeed wrapped into

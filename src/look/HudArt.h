@@ -6,12 +6,17 @@
 // Icons that the game tints (grip rings, boots) are drawn white with grey shading: the image's
 // colour then multiplies into them and the shading survives in any tint.
 
+#include <cstdint>
+
 #include "platform/Image.h"
 #include "platform/UIGeometry.h"
 
 namespace crux::hudart {
 
 using ui::Color;
+
+// Raise when any picture here paints differently for the same arguments: kept copies follow it.
+inline constexpr std::int64_t kPaintVersion = 1;
 
 struct PanelStyle {
   float radius = 24;

@@ -61,8 +61,14 @@ Builder::Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(sce
 
 ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
 
-ui::Sprite Builder::CanvasPicture(const std::function<gfx::Image()>& draw, float shownAtMost) {
-  return MakePicture(graphics_, owner_, draw, shownAtMost * CanvasPictureScale(graphics_));
+ui::Sprite Builder::Kept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw) {
+  return MakePicture(graphics_, owner_, [&] { return KeptOrPainted("icon", key, width, height, draw); });
+}
+
+ui::Sprite Builder::CanvasKept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw,
+                               float shownAtMost) {
+  return MakePicture(graphics_, owner_, [&] { return KeptOrPainted("icon", key, width, height, draw); },
+                     shownAtMost * CanvasPictureScale(graphics_));
 }
 
 ui::Sprite Builder::Shared(const std::vector<float>& key, int width, int height,
@@ -74,15 +80,10 @@ ui::Sprite Builder::Shared(const std::vector<float>& key, int width, int height,
   PictureKey kept;
   kept.Add(kCardPaintVersion);
   for (float f : key) kept.Add(f);
-  const std::string path = KeptPicturePath("card", kept);
-  std::optional<gfx::Image> picture = LoadKeptPicture(path, width, height);
-  if (!picture) {
-    picture = draw();
-    KeepPicture(path, *picture);
-  }
+  const gfx::Image picture = KeptOrPainted("card", kept, width, height, draw);
   // Cards are painted in canvas units and shown at the canvas's scale, stretched only along
   // their slices: on a small screen their finest level is never drawn.
-  return shared_[key] = CanvasPicture([&picture] { return *picture; });
+  return shared_[key] = MakePicture(graphics_, owner_, [&picture] { return picture; }, CanvasPictureScale(graphics_));
 }
 
 ui::Image& Builder::Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches) {

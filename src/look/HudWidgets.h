@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/UI.h"
 #include "look/HudArt.h"
+#include "look/KeptPictures.h"
 
 namespace crux {
 
@@ -57,10 +58,14 @@ class Builder {
   bool hasGraphics() const { return graphics_ != nullptr; }
   // A picture for a widget, or none (plain colour) in runs without graphics.
   ui::Sprite Picture(const std::function<gfx::Image()>& draw);
-  // The same for a picture painted in canvas units and shown on the screen's canvas at no more
-  // than `shownAtMost` times its painted size, whatever the screen: levels finer than the screen
-  // ever samples are not kept. Pictures a layout may stretch past that size use `Picture`.
-  ui::Sprite CanvasPicture(const std::function<gfx::Image()>& draw, float shownAtMost = 1);
+  // The same for a picture `draw` paints `width` x `height` from the inputs in `key`: kept in the
+  // data directory, so later starts read it instead of painting it.
+  ui::Sprite Kept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw);
+  // Kept, for a picture shown on the screen's canvas at no more than `shownAtMost` times its
+  // painted size whatever the screen: levels finer than the screen ever samples are not kept.
+  // Pictures a layout may stretch past that size, or shown off the canvas, use `Kept`.
+  ui::Sprite CanvasKept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw,
+                        float shownAtMost = 1);
 
   static ui::Image& Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches = false);
 

@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kMaxKeptBytes = 32u << 20;
 
 // Every kind of kept picture: the ones a build that is gone left behind can all be found.
-constexpr std::string_view kKinds[] = {"card", "portrait", "rockpicture", "wall"};
+constexpr std::string_view kKinds[] = {"card", "icon", "portrait", "rockpicture", "wall"};
 
 // Pictures kept by another build are never read by this one (their keys hold that build's stamp):
 // the first time a run keeps pictures in a folder where another build did, they go.
@@ -151,6 +151,24 @@ int PruneKeptPictures(std::string_view kind, std::span<const std::string> keep) 
   int gone = 0;
   for (const std::string& path : stale) gone += files::Delete(path) ? 1 : 0;
   return gone;
+}
+
+gfx::Image KeptOrPainted(std::string_view kind, const PictureKey& key, int width, int height,
+                         const std::function<gfx::Image()>& paint) {
+  const std::string path = KeptPicturePath(kind, key);
+  if (std::optional<gfx::Image> kept = LoadKeptPicture(path, width, height)) return std::move(*kept);
+  gfx::Image picture = paint();
+  KeepPicture(path, picture);
+  return picture;
+}
+
+PictureKey IconKey(std::string_view name, std::initializer_list<std::int64_t> versions,
+                   std::initializer_list<float> inputs) {
+  PictureKey key;
+  key.Add(name);
+  for (std::int64_t v : versions) key.Add(v);
+  for (float f : inputs) key.Add(f);
+  return key;
 }
 
 }  // namespace crux

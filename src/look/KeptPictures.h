@@ -6,6 +6,8 @@
 // and replaced; a data directory that cannot be written only costs the next start the work.
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,7 +30,7 @@ class PictureKey {
   std::uint64_t h_ = 14695981039346656037ull;
 };
 
-// Where the picture of this kind ("card", "portrait", "rockpicture", "wall") and key is kept.
+// Where the picture of this kind ("card", "icon", "portrait", "rockpicture", "wall") and key is kept.
 // The key takes in the program's stamp here, so every kind follows the build; the first call of
 // a run on a data directory last used by another build clears that build's pictures away.
 std::string KeptPicturePath(std::string_view kind, const PictureKey& key);
@@ -39,6 +41,17 @@ std::optional<gfx::Image> LoadKeptPicture(const std::string& path, int width, in
 
 // Keeps `picture` at `path`; false when it could not be written (logged once a run).
 bool KeepPicture(const std::string& path, const gfx::Image& picture);
+
+// The kept picture of `kind` and `key` when there is one of `width` x `height`; else what `paint`
+// paints, which is then kept for the next start.
+gfx::Image KeptOrPainted(std::string_view kind, const PictureKey& key, int width, int height,
+                         const std::function<gfx::Image()>& paint);
+
+// The key of a small picture painted from a few numbers: its name, the versions of the painting
+// it comes from (the painter's, and the caller's for the arguments the key does not name) and
+// every number the key does name.
+PictureKey IconKey(std::string_view name, std::initializer_list<std::int64_t> versions,
+                   std::initializer_list<float> inputs);
 
 // Removes the kept pictures of `kind` in the data directory that are none of `keep` (pictures of
 // inputs or builds gone by): only regular files named as `KeptPicturePath` names that kind, never

@@ -3,6 +3,8 @@
 // each climber's portrait from their look, and each rock's picture from its own outline, sky and
 // colours. Pictures the game tints (the cup) are white with grey shading.
 
+#include <cstdint>
+
 #include "platform/Image.h"
 
 namespace crux {
@@ -12,6 +14,9 @@ struct RockDef;
 
 namespace crux::menuart {
 
+// Raise when the coin, the cup or the arrow paints differently for the same size: kept copies
+// follow it.
+inline constexpr std::int64_t kIconPaintVersion = 1;
 gfx::Image Coin(int size);
 gfx::Image Cup(int size);
 // A chevron pointing right, white with a dark rim.

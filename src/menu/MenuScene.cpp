@@ -1,10 +1,12 @@
 #include "menu/MenuScene.h"
 
+#include <cstdint>
 #include <functional>
-#include <future>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/Ads.h"
@@ -33,6 +35,7 @@
 #include "progress/XML.h"
 #include "climb/ClimbScene.h"
 #include "climb/ClimbSounds.h"
+#include "climb/LateSounds.h"
 #include "climb/ClimberBody.h"
 #include "look/ClimberLook.h"
 #include "look/ClimberLookMesh.h"
@@ -71,6 +74,15 @@ const hudart::PanelStyle kCream{.radius = 40,
                                 .borderColor = {0.30f, 0.22f, 0.15f, 0.55f},
                                 .sheen = 0.25f};
 
+// Raise when a picture below is painted with other arguments than its key names (its colours).
+constexpr std::int64_t kIconsVersion = 1;
+PictureKey HudIcon(std::string_view name, std::initializer_list<float> sizes) {
+  return IconKey(name, {hudart::kPaintVersion, kIconsVersion}, sizes);
+}
+PictureKey MenuIcon(std::string_view name, std::initializer_list<float> sizes) {
+  return IconKey(name, {menuart::kIconPaintVersion, kIconsVersion}, sizes);
+}
+
 hudart::PanelStyle ButtonStyle(Color top, Color bottom, float radius = 34) {
   return {.radius = radius, .top = top, .bottom = bottom, .border = 4, .borderColor = {1, 1, 1, 0.35f}, .sheen = 0.3f};
 }
@@ -95,6 +107,9 @@ class Builder {
   bool drawing() const { return graphics_ != nullptr; }
 
   ui::Sprite Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
+  ui::Sprite Kept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw) {
+    return kit_.Kept(key, width, height, draw);
+  }
 
   static ui::Image& Draw(GameObject& o, ui::Sprite sprite, Color color, bool catches = false) {
     return hudui::Builder::Draw(o, sprite, color, catches);
@@ -131,7 +146,9 @@ class Builder {
   // A bar: a dark track and a fill over it that the game sets.
   ui::Image& Bar(GameObject& parent, const std::string& name, const RectSpec& rect, Color fill) {
     GameObject& track = ui::AddElement(parent, name + "Track", rect);
-    Draw(track, bar_ ? bar_ : bar_ = Picture([] { return hudart::GlossyBar(256, 32, {1, 1, 1, 1}, {0.7f, 0.7f, 0.7f, 1}); }),
+    Draw(track, bar_ ? bar_ : bar_ = Kept(HudIcon("bar", {256, 32}), 256, 32, [] {
+                                 return hudart::GlossyBar(256, 32, {1, 1, 1, 1}, {0.7f, 0.7f, 0.7f, 1});
+                               }),
          {0.15f, 0.12f, 0.10f, 0.35f});
     GameObject& o = ui::AddElement(track, name, RectSpec::Stretch());
     ui::Image& image = Draw(o, bar_, fill);
@@ -195,7 +212,7 @@ ui::Slider& BuildSlider(Builder& b, GameObject& parent, const std::string& name,
   Builder::Draw(fill, {}, {0.95f, 0.55f, 0.15f, 1});
   GameObject& handle = ui::AddElement(track, "Handle", {.sizeDelta = {70, 70}});
   ui::Image& knob = Builder::Draw(
-      handle, b.Picture([] { return hudart::Disc(96, {1, 1, 1, 1}, {0.86f, 0.82f, 0.76f, 1}, 4, {0.3f, 0.22f, 0.15f, 0.6f}); }),
+      handle, b.Kept(HudIcon("sliderKnob", {96}), 96, 96, [] { return hudart::Disc(96, {1, 1, 1, 1}, {0.86f, 0.82f, 0.76f, 1}, 4, {0.3f, 0.22f, 0.15f, 0.6f}); }),
       {1, 1, 1, 1}, true);
   if (!b.drawing()) knob.color = {0.95f, 0.92f, 0.86f, 1};
   slider.fillRect = &ui::RectOf(fill);
@@ -623,7 +640,8 @@ ClimbSounds LoadMenuSounds() {
   return LoadClimbSoundArrays(kMenuSounds);
 }
 
-void BuildSounds(Scene& scene, MainMenu& menu, const ClimbSounds& sounds) {
+// The menu's sources, silent until its clips arrive (HandOutSounds).
+void BuildSounds(Scene& scene, MainMenu& menu) {
   AudioOutput* audio = scene.engine().GetSystem<AudioOutput>();
   const AudioMixerGroup effects = audio ? audio->FindGroup("effects") : AudioMixerGroup{};
   const AudioMixerGroup nature = audio ? audio->FindGroup("nature") : AudioMixerGroup{};
@@ -634,6 +652,12 @@ void BuildSounds(Scene& scene, MainMenu& menu, const ClimbSounds& sounds) {
   GameObject& o = scene.CreateObject("MenuSound");
   menu.sound = &Source(o, effects);
   menu.hitsound = &Source(o, effects);
+  auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
+  ambience.loop = true;
+  ambience.outputAudioMixerGroup = nature;
+}
+
+void HandOutSounds(Scene& scene, MainMenu& menu, const ClimbSounds& sounds) {
   menu.click = sounds.Clip("click");
   menu.swipe = sounds.Clip("swipe");
   menu.getcoinSound = sounds.Clip("getcoinSound");
@@ -642,10 +666,12 @@ void BuildSounds(Scene& scene, MainMenu& menu, const ClimbSounds& sounds) {
   menu.hitvoices = sounds.Clips("hitvoices");
   menu.stonedrops = sounds.Clips("droppedstones");
   menu.bodydrops = sounds.Clips("bodyfalls");
-  auto& ambience = scene.CreateObject("Nature").AddComponent<AudioSource>();
-  ambience.clip = sounds.Clip("nature");
-  ambience.loop = true;
-  ambience.outputAudioMixerGroup = nature;
+  if (GameObject* o = scene.Find("Nature"))
+    if (auto* ambience = o->GetComponent<AudioSource>(); ambience && ambience->clip.Empty()) {
+      ambience->clip = sounds.Clip("nature");
+      // It started, silent, when it woke; the menu sets its level through the mixer.
+      if (ambience->playOnAwake && ambience->enabled()) ambience->Play();
+    }
 }
 
 // Raise when the portraits change in a way the looks, the ragdoll and the build do not show.
@@ -789,8 +815,6 @@ void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Bu
 }  // namespace
 
 MainMenu& BuildMainMenuScene(Scene& scene) {
-  // Decoding the clips goes on beside the building of the scene, as in a climb.
-  std::future<ClimbSounds> sounds = std::async(std::launch::async, LoadMenuSounds);
   // The first rock from its foot, without its cup, moved down so its ground is the menu's.
   BuildRockSceneFromFile(scene, 0, {.cup = false, .canvas = true, .cameraY = 0, .startY = kGroundTop});
   if (GameObject* camera = scene.Find("Main Camera")) {
@@ -820,11 +844,11 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
 
   auto& textures = scene.CreateObject("MenuArt").AddComponent<SceneTextures>();
   Builder b(scene, textures);
-  b.coin = b.Picture([] { return menuart::Coin(128); });
-  b.hand = b.Picture([] { return hudart::Hand(128); });
-  b.boot = b.Picture([] { return hudart::Boot(128); });
-  b.cupPicture = b.Picture([] { return menuart::Cup(160); });
-  b.arrow = b.Picture([] { return menuart::Arrow(120, 220); });
+  b.coin = b.Kept(MenuIcon("coin", {128}), 128, 128, [] { return menuart::Coin(128); });
+  b.hand = b.Kept(HudIcon("hand", {128}), 128, 128, [] { return hudart::Hand(128); });
+  b.boot = b.Kept(HudIcon("boot", {128}), 128, 128, [] { return hudart::Boot(128); });
+  b.cupPicture = b.Kept(MenuIcon("cup", {160}), 160, 160, [] { return menuart::Cup(160); });
+  b.arrow = b.Kept(MenuIcon("arrow", {120, 220}), 120, 220, [] { return menuart::Arrow(120, 220); });
   menu.peopleIcons.assign(climbers.looks.size(), ui::Sprite{});
   BuildPortraitStudio(scene, menu, textures, climbers, b);
   BuildRockPictures(scene, menu, textures, b);
@@ -836,8 +860,15 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
     canvas->AddComponent<ui::CanvasScaler>().referenceResolution = {1080, 1920};
   }
   BuildCanvasContent(b, *canvas, menu);
-  // Last: the clips have had the whole building to decode in.
-  BuildSounds(scene, menu, sounds.get());
+  BuildSounds(scene, menu);
+  // Decoding the clips would share the cores with the first frames; it waits for the first one
+  // the player can use (the second).
+  auto& late = scene.CreateObject("LateSounds").AddComponent<LateSounds>();
+  late.afterFrames = 2;
+  late.load = LoadMenuSounds;
+  late.handOut = [&scene, owner = Ref<MainMenu>(menu)](const ClimbSounds& decoded) {
+    if (MainMenu* m = owner.Get()) HandOutSounds(scene, *m, decoded);
+  };
   return menu;
 }
 

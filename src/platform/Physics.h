@@ -85,6 +85,9 @@ class Rigidbody final : public Behaviour<Rigidbody> {
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode = ForceMode::Force);
   void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+  // Whether the body touches a collider of that layer after the last physics step: the contacts
+  // begun and not yet ended. False while the body does not exist.
+  bool TouchesLayer(int layer) const;
 
  protected:
   void OnEnable() override;

@@ -27,7 +27,7 @@ class Scene;
 class SceneTextures;
 
 inline constexpr float kCameraZ = -10.0f;
-inline constexpr float kSceneWidth = 5.9f;  // metres across the screen, whatever its aspect
+inline constexpr float kSceneWidth = 5.9f;  // metres across a phone's screen (a wider one shows more either side)
 // The colliders reach this far either side of the climber's plane (z = 0).
 inline constexpr float kColliderDepth = 1.0f;
 // The camera starts this far above the climber's feet: on the spine, as the follow keeps it.

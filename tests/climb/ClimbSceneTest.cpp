@@ -32,6 +32,7 @@
 #include "platform/UI.h"
 #include "progress/XML.h"
 #include "climb/ClimbScene.h"
+#include "climb/LateSounds.h"
 #include "rock/RockFile.h"
 #include "scenes/Scenes.h"
 
@@ -129,10 +130,6 @@ TEST(ClimbScene, EveryRockWiresTheWholeRigAndTheSceneAroundIt) {
     EXPECT_EQ(rig.bodyParts.size(), static_cast<std::size_t>(kBodyPartCount));
     EXPECT_EQ(rig.skinMeshs.size(), 10u);
     EXPECT_EQ(rig.skinMats.size(), 10u);
-    for (const auto* clips : {&rig.footsteps, &rig.jumps, &rig.bodyfalls, &rig.fallvoices, &rig.hitvoices,
-                              &rig.bonescracks, &rig.droppedstones, &rig.jumpsW, &rig.hitvoicesW, &rig.fallvoicesW,
-                              &rig.jumpsZ, &rig.hitvoicesZ, &rig.fallvoicesZ})
-      EXPECT_FALSE(clips->empty());
 
     PlayerController& player = *c.built.player;
     EXPECT_EQ(player.spineRB.Get(), rig.spineRB);
@@ -162,6 +159,42 @@ TEST(ClimbScene, EveryRockWiresTheWholeRigAndTheSceneAroundIt) {
     }
     EXPECT_EQ(c.engine().scenes().activeScene()->FindObjectsOfType<XML>().size(), 1u) << "one record per scene";
   }
+}
+
+// The clips are decoded only after the first frame, so that frame does not wait or share the
+// cores; then every sound's owner gets them, the climber's voices from its voice set.
+TEST(ClimbScene, TheClipsArriveAfterTheFirstFrameForEveryoneWhoPlaysThem) {
+  static_assert((kVoiceMaskW >> 1) & 1u, "climber 1 speaks with the W voices");
+  Climb c(0, 1);
+  Scene& scene = *c.engine().scenes().activeScene();
+  ASSERT_TRUE(c.built.player);
+  const PlayerController& player = *c.built.player;
+  const std::vector<LateSounds*> late = scene.FindObjectsOfType<LateSounds>();
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_FALSE(late[0]->handedOut());
+  EXPECT_TRUE(player.footsteps.empty()) << "silent, not waited for, on the first frame";
+  // Frames, not time: the decoding runs beside them however long it takes.
+  for (int frame = 0; frame < 100000 && !late[0]->handedOut(); ++frame) c.host.RunFrame();
+  ASSERT_TRUE(late[0]->handedOut());
+  EXPECT_FALSE(player.footsteps.empty());
+  EXPECT_FALSE(player.bonescracks.empty());
+  // The W voices, and the sets the climber does not wear let go.
+  ASSERT_FALSE(player.jumps.empty());
+  ASSERT_FALSE(player.hitvoices.empty());
+  EXPECT_NE(player.jumps[0].Name().find("jump_w_"), std::string::npos) << player.jumps[0].Name();
+  EXPECT_NE(player.hitvoices[0].Name().find("hit_w_"), std::string::npos) << player.hitvoices[0].Name();
+  EXPECT_TRUE(player.jumpsW.empty());
+  EXPECT_TRUE(player.fallvoicesZ.empty());
+  ASSERT_TRUE(c.built.ui);
+  EXPECT_FALSE(c.built.ui->click.Empty());
+  EXPECT_FALSE(c.built.ui->winClip.Empty());
+  GameObject* nature = scene.Find("Nature");
+  ASSERT_TRUE(nature);
+  EXPECT_FALSE(nature->GetComponent<AudioSource>()->clip.Empty());
+  for (GameObject* o : scene.rootObjects())
+    if (auto* water = o->GetComponent<WaterContact>()) {
+      EXPECT_FALSE(water->waterIn.Empty());
+    }
 }
 
 TEST(ClimbScene, AClimbOpenedOnItsOwnMakesAKeptCarrierAndAMenuCarrierWins) {

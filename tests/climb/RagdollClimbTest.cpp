@@ -138,6 +138,37 @@ TEST(RagdollClimb, StandsOnALedgeWithoutSliding) {
   EXPECT_LT(Length(sim.Position(BodyPart::Pelvis) - start), 0.05f);
 }
 
+// After a jump the feet stand where they are on the rock once it has cooled down, and not where
+// the jump threw them off it: no jump starts in the air.
+TEST(RagdollClimb, FeetStandAfterAJumpOnlyOnTheRock) {
+  struct Case {
+    const char* what;
+    float horizontal, vertical;
+    bool onRock;  // where the feet are once the jump has cooled down
+  } cases[] = {{"a hop back onto the ledge", 0, -0.2f, true}, {"thrown off the ledge's side", 1, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestClimb sim({.ledgeHalfWidth = 0.3f});
+    sim.Seconds(1);
+    sim.Press(c.horizontal, c.vertical);
+    sim.Seconds(0.3f);
+    sim.Release();
+    sim.Frame();
+    ASSERT_EQ(sim.JumpsMade(), 1);
+    EXPECT_FALSE(sim.Holding(true) || sim.Holding(false)) << "the jump lets go";
+    sim.Seconds(kJumpCooldown + 0.2f);
+    for (bool left : {true, false}) {
+      ASSERT_EQ(sim.FootTouchesRock(left), c.onRock) << "the case shows what it means to";
+      EXPECT_EQ(sim.Grounded(left), c.onRock);
+    }
+    sim.Press(0, -0.2f);
+    sim.Seconds(0.3f);
+    sim.Release();
+    sim.Frame();
+    EXPECT_EQ(sim.JumpsMade(), c.onRock ? 2 : 1);
+  }
+}
+
 // Strikes take the spine's speed of the frame before: a real fall may crack a bone (7 m/s), a
 // small hop may not. The light body keeps its lift for the first part of a fall and strikes
 // slower than a heavy one from the same height, so the real fall here is 4 m, not 3.

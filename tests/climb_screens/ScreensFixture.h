@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TempDataDir.h"
 #include "ads/Ads.h"
@@ -23,6 +24,7 @@
 #include "platform/SceneManager.h"
 #include "progress/XML.h"
 #include "climb/ClimbScene.h"
+#include "climb/LateSounds.h"
 
 namespace crux::testing {
 
@@ -52,6 +54,12 @@ struct Screens {
 
   Engine& engine() { return host.engine(); }
   UI& ui() { return *built.ui; }
+  // The clips come some frames after the first (LateSounds); frames, not time, until they have.
+  bool SoundsArrived() {
+    const std::vector<LateSounds*> late = engine().scenes().activeScene()->FindObjectsOfType<LateSounds>();
+    for (int frame = 0; frame < 100000 && !late.empty() && !late[0]->handedOut(); ++frame) host.RunFrame();
+    return !late.empty() && late[0]->handedOut();
+  }
   PlayerController& player() { return *built.player; }
   Rocks& rock() { return built.xml->rocksxml.rocks[static_cast<std::size_t>(built.loader->rockID)]; }
   int coins() const { return built.xml->rocksxml.coins; }

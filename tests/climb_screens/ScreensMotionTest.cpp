@@ -22,6 +22,7 @@ TEST(ScreensMotion, TheScreensSoundGoesThroughTheEffectsMixer) {
   ASSERT_TRUE(audio);
   AudioSource& sound = *s.ui().sound;
   EXPECT_EQ(sound.outputAudioMixerGroup, audio->FindGroup("effects"));
+  ASSERT_TRUE(s.SoundsArrived());
   for (const AudioClip* clip : {&s.ui().click, &s.ui().winClip, &s.ui().loseClip, &s.ui().dieClip, &s.ui().makePhoto})
     EXPECT_FALSE(clip->Empty());
   auto* events = s.ui().anim->GetComponent<UIEvents>();

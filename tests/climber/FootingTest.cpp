@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ClimbTestKit.h"
+#include "climber/ClimbRules.h"
 
 namespace crux::testing {
 namespace {
@@ -50,6 +51,45 @@ TEST(Footing, OnlyTheRockLayerGroundsAFootAndPlaysAStep) {
     floor->transform().SetPosition({0, -3, 0});
     t.Frames(2);
     EXPECT_FALSE(t.rig.lFootCollision->grounded || t.rig.rFootCollision->grounded);
+  }
+}
+
+// A jump pushes the feet off. A body held where it is (wedged in a chimney) keeps its feet on the
+// rock: once the jump has cooled down they stand again and the climber can jump once more, instead
+// of resting there for good. A foot whose rock went away stands no more, and no jump starts in the
+// air.
+TEST(Footing, AfterAJumpOnlyFeetStillOnTheRockStandAgain) {
+  struct Case {
+    const char* name;
+    bool rockStays;
+  } cases[] = {{"wedged", true}, {"the rock dropped away", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClimbScene t;
+    GameObject* floor = nullptr;
+    t.Build({.spine = {0, 1.298f, 0}, .floorTop = std::numeric_limits<float>::quiet_NaN(), .extra = [&](Scene& s) {
+               floor = &s.CreateObject(ObjectDef{.name = "Floor", .layer = kRockLayer, .position = {0, -0.5f, 0}});
+               floor->AddComponent<BoxCollider>().SetSize({20, 1, 4});
+             }});
+    t.Frames(2);
+    ASSERT_TRUE(t.rig.lFootCollision->grounded && t.rig.rFootCollision->grounded);
+    // Nothing moves: the pelvis stays held, and the spine and the feet are held too.
+    t.player->isFirstJump = false;
+    t.player->spineRB->SetConstraints(kFreezeAll);
+    for (FootCollision* foot : {t.rig.lFootCollision, t.rig.rFootCollision})
+      foot->gameObject().GetComponent<Rigidbody>()->SetConstraints(kFreezeAll);
+    t.player->vertical = -1;
+    t.player->StickReleased();
+    ASSERT_EQ(t.events.Count(ClimbEventKind::Jump), 1);
+    EXPECT_FALSE(t.rig.lFootCollision->grounded || t.rig.rFootCollision->grounded) << "the jump pushes off";
+    if (!c.rockStays) floor->transform().SetPosition({0, -3, 0});
+    t.Seconds(kJumpCooldown + 0.1f);
+    for (FootCollision* foot : {t.rig.lFootCollision, t.rig.rFootCollision}) {
+      ASSERT_EQ(foot->gameObject().GetComponent<Rigidbody>()->TouchesLayer(kRockLayer), c.rockStays);
+      EXPECT_EQ(foot->grounded, c.rockStays);
+    }
+    t.player->StickReleased();
+    EXPECT_EQ(t.events.Count(ClimbEventKind::Jump), c.rockStays ? 2 : 1);
   }
 }
 

@@ -22,24 +22,26 @@ TEST(ScreenFit, CanvasFitsWidthOnlyBelowNineBySixteen) {
   for (const Case& c : cases) EXPECT_EQ(CanvasMatchFor(c.width, c.height), c.match) << c.width << "x" << c.height;
 }
 
-TEST(ScreenFit, OrthographicSizeMakesTheSceneWidthFillTheScreen) {
+TEST(ScreenFit, OrthographicSizeFitsTheWidthOnPhonesAndAPhonesHeightOnWiderScreens) {
   struct Case {
     float sceneWidth;
     int width, height;
     float size;
   };
   const Case cases[] = {
-      {5.9f, 1080, 1920, 5.2444444f},
-      {5.9f, 1080, 2340, 6.3916667f},
-      {5.9f, 1920, 1080, 1.6593750f},
-      {10.0f, 100, 100, 5.0f},
+      {5.9f, 1080, 1920, 5.2444444f},  // 9:16: the width and the height both fit
+      {5.9f, 540, 960, 5.2444444f},
+      {5.9f, 1080, 2340, 6.3916667f},  // narrower: the width fits, more rock shows above and below
+      {5.9f, 1920, 1080, 5.2444444f},  // landscape: the height a 9:16 screen shows
+      {5.9f, 1536, 2048, 5.2444444f},  // a tablet
+      {10.0f, 100, 100, 8.8888889f},
   };
   for (const Case& c : cases) {
     const auto size = OrthographicSizeFor(c.sceneWidth, c.width, c.height);
     ASSERT_TRUE(size) << c.width << "x" << c.height;
     EXPECT_NEAR(*size, c.size, 1e-5f) << c.width << "x" << c.height;
-    // Visible width = 2 × size × width / height.
-    EXPECT_NEAR(2.0f * *size * float(c.width) / float(c.height), c.sceneWidth, 1e-5f);
+    // Visible width = 2 × size × width / height: never less than the scene's.
+    EXPECT_GE(2.0f * *size * float(c.width) / float(c.height), c.sceneWidth - 1e-5f);
   }
   EXPECT_FALSE(OrthographicSizeFor(5.9f, 0, 1920));
   EXPECT_FALSE(OrthographicSizeFor(5.9f, 1080, 0));

@@ -66,6 +66,29 @@ TEST(PhysicsContactsTest, EndsWhenBodiesPartOrOneIsRemoved) {
   EXPECT_TRUE(OfKind(events, ContactKind::End).empty());
 }
 
+// The live reading behind the events: true from a begin to its end, for the other body's layer
+// only, and never for a trigger's volume.
+TEST(PhysicsContactsTest, TouchesLayerFollowsBeginsAndEnds) {
+  PhysicsWorld world;
+  const BodyId ground = Ground(world, kRockLayer);
+  const BodyId box = Box(world, {0, 0.1f, 0}, kClimberLayer);
+  world.CreateBody({.type = BodyType::Static,
+                    .shapes = {{.shape = BoxShape{{1, 1, 1}}}},
+                    .position = {0, 0.5f, 0},
+                    .layer = kRockLayer,
+                    .isTrigger = true});
+  StepCollecting(world, 0.2f);
+  EXPECT_TRUE(world.TouchesLayer(box, kRockLayer));
+  EXPECT_TRUE(world.TouchesLayer(ground, kClimberLayer));
+  EXPECT_FALSE(world.TouchesLayer(box, kGroundLayer));
+
+  world.AddImpulse(box, {0, 20, 0});
+  StepCollecting(world, 0.3f);
+  EXPECT_FALSE(world.TouchesLayer(box, kRockLayer)) << "in the air, through the trigger";
+  world.DestroyBody(ground);
+  EXPECT_FALSE(world.TouchesLayer(ground, kClimberLayer)) << "a body that is gone touches nothing";
+}
+
 TEST(PhysicsContactsTest, TriggerReportsEnterAndExitOnceAndPushesNothing) {
   PhysicsWorld world({.gravity = {}});
   const BodyId water = world.CreateBody(

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LogCapture.h"
@@ -38,6 +39,29 @@ TEST(KeptPictures, TheKeyNamesEverythingThePictureIsMadeOf) {
       KeptPicturePath("wall", PictureKey().Add(std::int64_t{3}).Add(0.5f).Add("ab").Add("c")),
   };
   for (const std::string& other : others) EXPECT_NE(other, path);
+}
+
+// A start paints an icon once; later starts read it back, until anything in its key changes.
+TEST(KeptPictures, AnIconIsPaintedOnceForEachKey) {
+  testing::TempDataDir dir;
+  int painted = 0;
+  auto paint = [&] {
+    ++painted;
+    return Picture(6, 4, 9);
+  };
+  const PictureKey ring = IconKey("ring", {1, 1}, {130, 16});
+  const gfx::Image first = KeptOrPainted("icon", ring, 6, 4, paint);
+  const gfx::Image again = KeptOrPainted("icon", ring, 6, 4, paint);
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(again.rgba, first.rgba);
+  const PictureKey changed[] = {IconKey("hand", {1, 1}, {130, 16}), IconKey("ring", {2, 1}, {130, 16}),
+                                IconKey("ring", {1, 2}, {130, 16}), IconKey("ring", {1, 1}, {130, 17}),
+                                IconKey("ring", {1, 1}, {130})};
+  for (const PictureKey& key : changed) EXPECT_NE(key.value(), ring.value());
+  // A kept copy of another size is painted again.
+  KeptOrPainted("icon", ring, 4, 6, [] { return Picture(4, 6); });
+  KeptOrPainted("icon", ring, 6, 4, paint);
+  EXPECT_EQ(painted, 2);
 }
 
 TEST(KeptPictures, OnlyASoundPictureOfTheAskedSizeIsTaken) {
@@ -161,6 +185,24 @@ TEST(KeptPictures, PicturesOfAnotherBuildGoAtTheFirstLook) {
   KeptPicturePath("card", PictureKey().Add("later"));
   EXPECT_TRUE(fs::exists(old[1]));
   EXPECT_THROW(KeptPicturePath("unlisted", PictureKey()), std::logic_error);
+}
+
+// The next start of the same build: the folder is marked as its own, and every picture it kept
+// (walls of every rock, portraits of every climber) stays to be read again, not painted afresh.
+TEST(KeptPictures, TheSameBuildsNextStartKeepsEveryPicture) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  {
+    testing::TempDataDir first;  // only to learn the names this build gives
+    for (const auto& [kind, n] : {std::pair{"wall", 0}, std::pair{"wall", 5}, std::pair{"portrait", 3}})
+      names.push_back(fs::path(KeptPicturePath(kind, PictureKey().Add(std::int64_t{n}))).filename().string());
+  }
+  testing::TempDataDir dir;
+  ASSERT_TRUE(files::WriteAtomic(dir / "kept-pictures-build", files::ProgramStamp()));
+  for (const std::string& name : names) ASSERT_TRUE(KeepPicture(dir / name, Picture(4, 4)));
+  // The start's first look at the folder.
+  EXPECT_EQ(fs::path(KeptPicturePath("wall", PictureKey().Add(std::int64_t{0}))).filename(), names[0]);
+  for (const std::string& name : names) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/UISystem.h"
+#include "platform/Engine.h"
 #include "session/Autopilot.h"
 #include "session/ClimbSession.h"
 #include "scenes/Scenes.h"
@@ -157,6 +159,45 @@ TEST(AutopilotOnTheRock, BouncesUpTheFirstRocksChimney) {
   EXPECT_GT(r.summary.bestHeight, 7.0f) << ClimbSummaryJson(r.summary);
   EXPECT_GT(r.summary.jumps, 10) << "it keeps trying: " << ClimbSummaryJson(r.summary);
   EXPECT_EQ(r.summary.cracks, 0) << ClimbSummaryJson(r.summary);
+}
+
+// The pilot presses where the stick shows now: on a landscape window, started so or resized to it
+// mid-climb, while it holds the stick or not, the climb goes on as in portrait.
+TEST(AutopilotOnTheRock, ClimbsOnAnyWindowAndThroughResizes) {
+  struct Resizing final : StickDriver {
+    Autopilot pilot{{}, 1};
+    std::vector<std::pair<std::int64_t, ui::Vec2>> sizes;
+    void EventsFor(Engine& engine, std::int64_t frame, std::vector<StickEvent>& out) override {
+      for (const auto& [at, size] : sizes)
+        if (frame == at) engine.GetSystem<ui::UISystem>()->SetScreenSize(size);
+      pilot.EventsFor(engine, frame, out);
+    }
+  };
+  struct Case {
+    const char* name;
+    ui::Vec2 start;
+    std::vector<std::pair<std::int64_t, ui::Vec2>> sizes;
+  };
+  const Case cases[] = {
+      {"started landscape", {1920, 1080}, {}},
+      {"resized before the first jump", {540, 960}, {{2, {1920, 1080}}}},
+      {"resized while climbing, and back", {540, 960}, {{90, {1920, 1080}}, {200, {800, 1280}}, {300, {2560, 1080}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Resizing driver;
+    driver.sizes = c.sizes;
+    ClimbSessionResult r = RunClimbSession({.rockID = 0,
+                                            .seed = 1,
+                                            .scenes = RegisterGameScenes,
+                                            .driver = &driver,
+                                            .screenWidth = c.start.x,
+                                            .screenHeight = c.start.y,
+                                            .timeLimit = 20});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_GT(r.summary.bestHeight, 7.0f) << ClimbSummaryJson(r.summary);
+    EXPECT_GT(r.summary.jumps, 10) << ClimbSummaryJson(r.summary);
+  }
 }
 
 TEST(AutopilotOnTheRock, TheSeedVariesTheRunAndRepeatsIt) {

@@ -128,6 +128,12 @@ bool TestClimb::Grounded(bool left) const {
   return (left ? climb_.rig.lFootCollision : climb_.rig.rFootCollision)->grounded;
 }
 
+bool TestClimb::FootTouchesRock(bool left) const {
+  const BodyPart foot = left ? BodyPart::LFoot : BodyPart::RFoot;
+  return climb_.rig.bodyParts.at(static_cast<std::size_t>(foot))->gameObject().GetComponent<Rigidbody>()->TouchesLayer(
+      kRockLayer);
+}
+
 Vec3 TestClimb::LastJumpImpulse() const {
   const std::vector<ClimbEvent> jumps = events_.Of(ClimbEventKind::Jump);
   return jumps.empty() ? Vec3{} : jumps.back().impulse;

@@ -76,6 +76,8 @@ class TestClimb {
   Vec3 SpineVelocity() const;
   bool Falling() const;
   bool Grounded(bool left) const;
+  // What the physics says, whatever the foot's own reading: the foot touches the rock now.
+  bool FootTouchesRock(bool left) const;
   int JumpsMade() const { return events_.Count(ClimbEventKind::Jump); }
   Vec3 LastJumpImpulse() const;
   int GripBreaks() const { return events_.Count(ClimbEventKind::GripTorn); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "common/Math.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -20,7 +21,6 @@ constexpr double kMaxUpdateSeconds = 60.0;
 
 // How far to its side a sound at the very edge of the picture is heard: never quite all in one ear.
 constexpr float kScreenPanDepth = 0.7f;
-constexpr float kPi = 3.14159265f;
 
 // Where a scene source stands across the main camera's picture: -1 the left edge, 1 the right.
 float ScreenPan(const AudioSource& source) {
@@ -33,7 +33,7 @@ float ScreenPan(const AudioSource& source) {
   const float aspect = target && target->height > 0 ? float(target->width) / float(target->height) : 9.0f / 16.0f;
   const float halfHeight = camera->orthographic
                                ? camera->orthographicSize
-                               : std::tan(camera->fieldOfView * 0.5f * kPi / 180.0f) * std::fabs(at.z - eye.z);
+                               : std::tan(camera->fieldOfView * 0.5f * kDegToRad) * std::fabs(at.z - eye.z);
   const float halfWidth = halfHeight * aspect;
   if (!(halfWidth > 0.0f)) return 0.0f;
   return std::clamp((at.x - eye.x) / halfWidth, -1.0f, 1.0f) * kScreenPanDepth;

@@ -104,6 +104,10 @@ Quat Rigidbody::rotation() const {
   if (Live l = LiveBody(*this)) return l.system->world().Rotation(l.body);
   return transform().rotation();
 }
+bool Rigidbody::TouchesLayer(int layer) const {
+  const Live l = LiveBody(*this);
+  return l && l.system->world().TouchesLayer(l.body, layer);
+}
 Vec3 Rigidbody::velocity() const {
   if (Live l = LiveBody(*this)) return l.system->world().Velocity(l.body);
   return velocity_;

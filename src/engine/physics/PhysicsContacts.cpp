@@ -136,6 +136,14 @@ ContactEvent PhysicsWorld::Impl::EndEvent(const TouchPair& pair) const {
   return e;
 }
 
+bool PhysicsWorld::TouchesLayer(BodyId id, int layer) const {
+  for (const TouchPair& pair : impl_->touching) {
+    if (pair.trigger || (pair.a != id && pair.b != id)) continue;
+    if (const BodyRecord* other = impl_->Body(pair.a == id ? pair.b : pair.a); other && other->layer == layer) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::Impl::EndContactsOf(BodyId body) {
   std::erase_if(touching, [&](const TouchPair& pair) {
     if (pair.a != body && pair.b != body) return false;

@@ -159,6 +159,9 @@ class PhysicsWorld {
   // Events since they were last taken, in a stable order.
   std::vector<ContactEvent> TakeContactEvents();
   std::vector<JointBreakEvent> TakeJointBreaks();
+  // Whether the body touches a body of that layer after the last step (triggers aside): the
+  // contacts its events have begun and not yet ended.
+  bool TouchesLayer(BodyId id, int layer) const;
 
   // Bodies. Calls with a handle that is gone do nothing and read as zero.
   BodyId CreateBody(const BodyDef& def);

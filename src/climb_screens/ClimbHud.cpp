@@ -74,7 +74,7 @@ ui::Button& IconButton(Builder& b, GameObject& root, const char* name, Vec2 anch
   button.targetGraphic = face.GetComponent<ui::Image>();
   button.colors.pressedColor = {0.70f, 0.74f, 0.82f, 1};
   GameObject& icon = ui::AddElement(face, "Glyph", TopCentre({0, -12}, {86, 86}));
-  Builder::Draw(icon, b.CanvasKept(glyphKey, 86, 86, glyph), {1, 1, 1, 0.96f});
+  Builder::Draw(icon, b.Kept(glyphKey, 86, 86, glyph, 1.0f), {1, 1, 1, 0.96f});
   Builder::Label(face, "Caption", BottomStrip(12, 20, 34), 28, kCaption, ui::TextAnchor::MiddleCenter, code);
   return button;
 }
@@ -191,11 +191,11 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   knobSpec.sizeDelta = {kKnob, kKnob};
   GameObject& knob = ui::AddElement(area, "Knob", knobSpec);
   Builder::Draw(ui::AddElement(knob, "Shadow", {.anchoredPosition = {0, -8}, .sizeDelta = {kKnob + 40, kKnob + 40}}),
-                b.CanvasKept(Icon("knobShadow", {kKnob}), int(kKnob) + 40, int(kKnob) + 40,
-                       [] { return hudart::Shadow(int(kKnob), int(kKnob), kKnob * 0.5f, 20, 0.5f); }), {1, 1, 1, 1});
-  Builder::Draw(ui::AddElement(knob, "Face", RectSpec::Stretch()), b.CanvasKept(Icon("knob", {kKnob}), int(kKnob), int(kKnob), [] {
+                b.Kept(Icon("knobShadow", {kKnob}), int(kKnob) + 40, int(kKnob) + 40,
+                       [] { return hudart::Shadow(int(kKnob), int(kKnob), kKnob * 0.5f, 20, 0.5f); }, 1.0f), {1, 1, 1, 1});
+  Builder::Draw(ui::AddElement(knob, "Face", RectSpec::Stretch()), b.Kept(Icon("knob", {kKnob}), int(kKnob), int(kKnob), [] {
     return hudart::Disc(int(kKnob), {1, 1, 1, 0.95f}, {0.78f, 0.82f, 0.90f, 0.92f}, 4, {0.22f, 0.26f, 0.36f, 0.75f});
-  }),
+  }, 1.0f),
                 {1, 1, 1, 1});
   hud.joystick = &knob.AddComponent<Joystick>();
   hud.joystick->MovementRange = 100;
@@ -240,14 +240,14 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
              DarkStyle(kHealthHeight * 0.5f));
   const Vec2 inner{kTopPanel.x - 16, kHealthHeight - 16};
   GameObject& track = ui::AddElement(frame, "Track", {.sizeDelta = inner});
-  Builder::Draw(track, b.CanvasKept(Icon("healthTrack", {inner.x, inner.y}), int(inner.x), int(inner.y), [=] {
+  Builder::Draw(track, b.Kept(Icon("healthTrack", {inner.x, inner.y}), int(inner.x), int(inner.y), [=] {
     return hudart::GlossyBar(int(inner.x), int(inner.y), {0.10f, 0.05f, 0.05f, 0.9f}, {0.22f, 0.10f, 0.09f, 0.9f});
-  }),
+  }, 1.0f),
                 {1, 1, 1, 1});
   GameObject& fill = ui::AddElement(frame, "HealthBar", {.sizeDelta = inner});
-  hud.healthBar = &Builder::Draw(fill, b.CanvasKept(Icon("healthFill", {inner.x, inner.y}), int(inner.x), int(inner.y), [=] {
+  hud.healthBar = &Builder::Draw(fill, b.Kept(Icon("healthFill", {inner.x, inner.y}), int(inner.x), int(inner.y), [=] {
     return hudart::GlossyBar(int(inner.x), int(inner.y), {0.98f, 0.42f, 0.36f, 1}, {0.72f, 0.08f, 0.12f, 1});
-  }),
+  }, 1.0f),
                                  {1, 1, 1, 1});
   hud.healthBar->type = ui::Image::Type::Filled;
   hud.healthBar->fillMethod = ui::Image::FillMethod::Horizontal;
@@ -261,9 +261,9 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
       b, root, "GiveUpButton", {1, 1}, {-kMargin, -kMargin}, Icon("flag", {86}), [] { return hudart::FlagGlyph(86); },
       "hudGiveUp");
 
-  const ui::Sprite ring = b.CanvasKept(Icon("ring", {130, 16}), 130, 130, [] { return hudart::Ring(130, 16); });
-  const ui::Sprite hand = b.CanvasKept(Icon("hand", {80}), 80, 80, [] { return hudart::Hand(80); });
-  const ui::Sprite boot = b.CanvasKept(Icon("boot", {104}), 104, 104, [] { return hudart::Boot(104); });
+  const ui::Sprite ring = b.Kept(Icon("ring", {130, 16}), 130, 130, [] { return hudart::Ring(130, 16); }, 1.0f);
+  const ui::Sprite hand = b.Kept(Icon("hand", {80}), 80, 80, [] { return hudart::Hand(80); }, 1.0f);
+  const ui::Sprite boot = b.Kept(Icon("boot", {104}), 104, 104, [] { return hudart::Boot(104); }, 1.0f);
   const Limb left = LimbColumn(b, root, true, ring, hand, boot);
   const Limb right = LimbColumn(b, root, false, ring, hand, boot);
   hud.lhandMeter = left.grip;
@@ -279,7 +279,7 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
     GameObject& arrow = ui::AddElement(face, "Arrow",
                                        {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .anchoredPosition = {58, 0},
                                         .sizeDelta = {72, 60}, .rotation = 180});
-    Builder::Draw(arrow, b.CanvasKept(Icon("arrowHead", {96, 80}), 96, 80, [] { return hudart::ArrowHead(96, 80); }, 0.75f),
+    Builder::Draw(arrow, b.Kept(Icon("arrowHead", {96, 80}), 96, 80, [] { return hudart::ArrowHead(96, 80); }, 0.75f),
                   b.hasGraphics() ? Color{1, 1, 1, 1} : Color{1, 0.75f, 0.2f, 1});
     ui::Text& text = Builder::Label(face, "PullHintText",
                                     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .anchoredPosition = {44, 0},

@@ -107,19 +107,19 @@ class ScreensBuilder {
     auto& slider = o.AddComponent<ui::Slider>();
     const Vec2 bar{width - 60, 30};
     GameObject& track = ui::AddElement(o, "Track", {.anchorMin = {0, 0.5f}, .anchorMax = {1, 0.5f}, .sizeDelta = {-60, 30}});
-    Builder::Draw(track, b_.CanvasKept(Icon("sliderTrack", {bar.x, bar.y}), int(bar.x), int(bar.y), [=] {
+    Builder::Draw(track, b_.Kept(Icon("sliderTrack", {bar.x, bar.y}), int(bar.x), int(bar.y), [=] {
       return hudart::GlossyBar(int(bar.x), int(bar.y), {0.08f, 0.09f, 0.12f, 0.95f}, {0.18f, 0.20f, 0.26f, 0.95f});
-    }),
+    }, 1.0f),
                   b_.hasGraphics() ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.12f, 1}, true);
     GameObject& fill = ui::AddElement(track, "Fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
-    Builder::Draw(fill, b_.CanvasKept(Icon("sliderFill", {bar.x, bar.y}), int(bar.x), int(bar.y), [=] {
+    Builder::Draw(fill, b_.Kept(Icon("sliderFill", {bar.x, bar.y}), int(bar.x), int(bar.y), [=] {
       return hudart::GlossyBar(int(bar.x), int(bar.y), {0.55f, 0.75f, 1, 1}, {0.20f, 0.40f, 0.85f, 1});
-    }),
+    }, 1.0f),
                   b_.hasGraphics() ? Color{1, 1, 1, 1} : Color{0.3f, 0.5f, 0.9f, 1});
     GameObject& handle = ui::AddElement(track, "Handle", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .sizeDelta = {76, 76}});
-    Builder::Draw(handle, b_.CanvasKept(Icon("sliderHandle", {76}), 76, 76, [] {
+    Builder::Draw(handle, b_.Kept(Icon("sliderHandle", {76}), 76, 76, [] {
       return hudart::Disc(76, {1, 1, 1, 1}, {0.80f, 0.84f, 0.92f, 1}, 4, {0.20f, 0.26f, 0.40f, 0.8f});
-    }),
+    }, 1.0f),
                   {1, 1, 1, 1});
     slider.fillRect = &ui::RectOf(fill);
     slider.handleRect = &ui::RectOf(handle);
@@ -397,14 +397,14 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
     Builder::Label(*panel, "LoadingText", {.anchoredPosition = {0, 60}, .sizeDelta = {900, 110}}, 72, kValue,
                    TextAnchor::MiddleCenter, "loadingText");
     GameObject& track = ui::AddElement(*panel, "LoadingTrack", {.anchoredPosition = {0, -80}, .sizeDelta = {720, 36}});
-    Builder::Draw(track, b.CanvasKept(Icon("loadingTrack", {720, 36}), 720, 36, [] {
+    Builder::Draw(track, b.Kept(Icon("loadingTrack", {720, 36}), 720, 36, [] {
       return hudart::GlossyBar(720, 36, {0.10f, 0.11f, 0.15f, 1}, {0.20f, 0.22f, 0.28f, 1});
-    }),
+    }, 1.0f),
                   b.hasGraphics() ? Color{1, 1, 1, 1} : Color{0.15f, 0.15f, 0.2f, 1});
     GameObject& fill = ui::AddElement(track, "LoadingBar", RectSpec::Stretch());
-    auto& bar = Builder::Draw(fill, b.CanvasKept(Icon("loadingFill", {720, 36}), 720, 36, [] {
+    auto& bar = Builder::Draw(fill, b.Kept(Icon("loadingFill", {720, 36}), 720, 36, [] {
       return hudart::GlossyBar(720, 36, {0.55f, 0.75f, 1, 1}, {0.20f, 0.40f, 0.85f, 1});
-    }),
+    }, 1.0f),
                               b.hasGraphics() ? Color{1, 1, 1, 1} : Color{0.3f, 0.5f, 0.9f, 1});
     bar.type = ui::Image::Type::Filled;
     bar.fillMethod = ui::Image::FillMethod::Horizontal;

@@ -166,10 +166,6 @@ void PlayerController::ChooseVoices() {
     case VoiceSet::Default:
       break;
   }
-  // The other sets are no other climber's either: a climb wears one, and their samples go once
-  // the list they came from lets go of its copies.
-  for (std::vector<AudioClip>* unworn : {&jumpsW, &hitvoicesW, &fallvoicesW, &jumpsZ, &hitvoicesZ, &fallvoicesZ})
-    std::vector<AudioClip>().swap(*unworn);
 }
 
 }  // namespace crux

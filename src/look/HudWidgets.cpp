@@ -61,14 +61,10 @@ Builder::Builder(Scene& scene, SceneTextures& owner) : graphics_(GetGraphics(sce
 
 ui::Sprite Builder::Picture(const std::function<gfx::Image()>& draw) { return MakePicture(graphics_, owner_, draw); }
 
-ui::Sprite Builder::Kept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw) {
-  return MakePicture(graphics_, owner_, [&] { return KeptOrPainted("icon", key, width, height, draw); });
-}
-
-ui::Sprite Builder::CanvasKept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw,
-                               float shownAtMost) {
+ui::Sprite Builder::Kept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw,
+                         std::optional<float> shownAtMost) {
   return MakePicture(graphics_, owner_, [&] { return KeptOrPainted("icon", key, width, height, draw); },
-                     shownAtMost * CanvasPictureScale(graphics_));
+                     shownAtMost ? *shownAtMost * CanvasPictureScale(graphics_) : 1.0f);
 }
 
 ui::Sprite Builder::Shared(const std::vector<float>& key, int width, int height,

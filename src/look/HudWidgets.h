@@ -4,6 +4,7 @@
 // captions in capitals, or plain values), pictures drawn once per scene and owned by it.
 
 #include <functional>
+#include <optional>
 #include <map>
 #include <vector>
 
@@ -59,13 +60,11 @@ class Builder {
   // A picture for a widget, or none (plain colour) in runs without graphics.
   ui::Sprite Picture(const std::function<gfx::Image()>& draw);
   // The same for a picture `draw` paints `width` x `height` from the inputs in `key`: kept in the
-  // data directory, so later starts read it instead of painting it.
-  ui::Sprite Kept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw);
-  // Kept, for a picture shown on the screen's canvas at no more than `shownAtMost` times its
-  // painted size whatever the screen: levels finer than the screen ever samples are not kept.
-  // Pictures a layout may stretch past that size, or shown off the canvas, use `Kept`.
-  ui::Sprite CanvasKept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw,
-                        float shownAtMost = 1);
+  // data directory, so later starts read it instead of painting it. With `shownAtMost`, it is
+  // painted in canvas units and shown on the screen's canvas at no more than that many times its
+  // painted size, whatever the screen: levels finer than the screen ever samples are not kept.
+  ui::Sprite Kept(const PictureKey& key, int width, int height, const std::function<gfx::Image()>& draw,
+                  std::optional<float> shownAtMost = std::nullopt);
 
   static ui::Image& Draw(GameObject& object, ui::Sprite sprite, Color color, bool catches = false);
 

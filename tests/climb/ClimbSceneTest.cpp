@@ -178,13 +178,9 @@ TEST(ClimbScene, TheClipsArriveAfterTheFirstFrameForEveryoneWhoPlaysThem) {
   ASSERT_TRUE(late[0]->handedOut());
   EXPECT_FALSE(player.footsteps.empty());
   EXPECT_FALSE(player.bonescracks.empty());
-  // The W voices, and the sets the climber does not wear let go.
-  ASSERT_FALSE(player.jumps.empty());
-  ASSERT_FALSE(player.hitvoices.empty());
-  EXPECT_NE(player.jumps[0].Name().find("jump_w_"), std::string::npos) << player.jumps[0].Name();
-  EXPECT_NE(player.hitvoices[0].Name().find("hit_w_"), std::string::npos) << player.hitvoices[0].Name();
-  EXPECT_TRUE(player.jumpsW.empty());
-  EXPECT_TRUE(player.fallvoicesZ.empty());
+  ASSERT_FALSE(player.jumpsW.empty());
+  EXPECT_EQ(player.jumps, player.jumpsW);
+  EXPECT_EQ(player.hitvoices, player.hitvoicesW);
   ASSERT_TRUE(c.built.ui);
   EXPECT_FALSE(c.built.ui->click.Empty());
   EXPECT_FALSE(c.built.ui->winClip.Empty());

@@ -14,6 +14,7 @@
 #include "LabelLayout.h"
 #include "LogCapture.h"
 #include "MenuKit.h"
+#include "climb/LateSounds.h"
 #include "climber/Loader.h"
 #include "climber/PlayerController.h"
 #include "climber/ParticleEmitter.h"
@@ -72,6 +73,25 @@ TEST(MainMenuSetUp, FirstVisitKeepsItsOwnCarrierAndALaterVisitFindsIt) {
   for (Loader* l : engine.FindObjectsOfType<Loader>(true)) active += l->gameObject().activeInHierarchy();
   EXPECT_EQ(active, 1);
   EXPECT_EQ(again.ads.Get(), carrier->GetComponent<Ads>());
+}
+
+// The menu's first usable frame is drawn without its clips being decoded beside it; they come
+// after it, to the menu and to the ambience.
+TEST(MainMenuSetUp, TheClipsArriveAfterTheFirstUsableFrame) {
+  MenuRun run;
+  run.host.RunFrame();
+  const std::vector<LateSounds*> late = run.host.engine().scenes().activeScene()->FindObjectsOfType<LateSounds>();
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_FALSE(late[0]->handedOut());
+  EXPECT_TRUE(run.menu().click.Empty());
+  // Frames, not time: the decoding runs beside them however long it takes.
+  for (int frame = 0; frame < 100000 && !late[0]->handedOut(); ++frame) run.host.RunFrame();
+  ASSERT_TRUE(late[0]->handedOut());
+  EXPECT_FALSE(run.menu().click.Empty());
+  EXPECT_FALSE(run.menu().hitvoices.empty());
+  GameObject* nature = run.host.engine().scenes().activeScene()->Find("Nature");
+  ASSERT_TRUE(nature);
+  EXPECT_FALSE(nature->GetComponent<AudioSource>()->clip.Empty());
 }
 
 TEST(MainMenuSetUp, StoredLanguageSetsTheDropdownWithEnglishAndRussianSwapped) {

@@ -70,35 +70,41 @@ std::shared_ptr<AudioClipData> Convert(std::string name, SDL_AudioFormat format,
   SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
                                                static_cast<Uint8>(clip->channels), kMixRate);
   if (!stream) throw Failure{std::string("cannot be converted (") + SDL_GetError() + ")"};
+  const auto inFrames = static_cast<double>(length / static_cast<std::size_t>(frameBytes));
+  const auto outFrames = static_cast<std::size_t>(std::llround(inFrames * kMixRate / rate));
+  const std::size_t wanted = outFrames * static_cast<std::size_t>(clip->channels);
+  clip->samples.reserve(wanted);
+  // Taken out as it comes, a piece at a time: the whole sound never waits as floats beside its
+  // 16-bit copy (the nature loop's would be 4 MB, and SDL's own queue as much again).
+  std::vector<float> piece;
+  const auto drain = [&] {
+    const int available = SDL_AudioStreamAvailable(stream);
+    if (available <= 0) return true;
+    piece.resize(static_cast<std::size_t>(available) / sizeof(float));
+    if (SDL_AudioStreamGet(stream, piece.data(), available) != available) return false;
+    // Rounded, so 16-bit recordings come back exactly and levels such as a half stay exact.
+    for (float v : piece)
+      if (clip->samples.size() < wanted)
+        clip->samples.push_back(static_cast<std::int16_t>(std::clamp(std::lround(v / kClipSampleScale), -32768L, 32767L)));
+    return true;
+  };
   bool ok = true;
-  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  constexpr std::size_t kChunk = std::size_t{1} << 16;
   for (std::size_t at = 0; ok && at < length; at += kChunk) {
     const std::size_t n = std::min(kChunk, length - at);
-    ok = SDL_AudioStreamPut(stream, bytes + at, static_cast<int>(n)) == 0;
+    ok = SDL_AudioStreamPut(stream, bytes + at, static_cast<int>(n)) == 0 && drain();
   }
   // SDL 2.26's resampler keeps the last 512 input frames back even when flushed: feed it
   // silence behind the sound and cut the result to the length the sound really has.
   const std::vector<std::uint8_t> padding = Silence(format, channels, kPaddingFrames);
   ok = ok && SDL_AudioStreamPut(stream, padding.data(), static_cast<int>(padding.size())) == 0;
-  ok = ok && SDL_AudioStreamFlush(stream) == 0;
-  std::vector<float> converted;
-  if (ok) {
-    const int available = SDL_AudioStreamAvailable(stream);
-    converted.resize(static_cast<std::size_t>(available) / sizeof(float));
-    ok = SDL_AudioStreamGet(stream, converted.data(), available) == available;
-  }
+  ok = ok && SDL_AudioStreamFlush(stream) == 0 && drain();
   std::string error = ok ? "" : SDL_GetError();
   SDL_FreeAudioStream(stream);
   if (!ok) throw Failure{"cannot be converted (" + error + ")"};
-  const auto inFrames = static_cast<double>(length / static_cast<std::size_t>(frameBytes));
-  const auto outFrames = static_cast<std::size_t>(std::llround(inFrames * kMixRate / rate));
-  std::size_t keep = std::min(converted.size(), outFrames * static_cast<std::size_t>(clip->channels));
-  keep -= keep % static_cast<std::size_t>(clip->channels);
-  if (keep == 0) throw Failure{"holds no samples"};
-  // Rounded, so 16-bit recordings come back exactly and levels such as a half stay exact.
-  clip->samples.resize(keep);
-  for (std::size_t i = 0; i < keep; ++i)
-    clip->samples[i] = static_cast<std::int16_t>(std::clamp(std::lround(converted[i] / kClipSampleScale), -32768L, 32767L));
+  clip->samples.resize(clip->samples.size() - clip->samples.size() % static_cast<std::size_t>(clip->channels));
+  if (clip->samples.empty()) throw Failure{"holds no samples"};
+  clip->samples.shrink_to_fit();
   return clip;
 }
 

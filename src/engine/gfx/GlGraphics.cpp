@@ -142,7 +142,16 @@ GlGraphics::GlGraphics(Window* window)
   // The scenes' meshes wind their front faces clockwise.
   glFrontFace(GL_CW);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  blitShader_ = FindShader("blit");
+}
+
+ShaderId GlGraphics::BlitShader() {
+  // Built on first use: a frame drawn at full scale without image effects never copies, and
+  // each program the driver keeps holds its compiled form.
+  if (!blitTried_) {
+    blitTried_ = true;
+    blitShader_ = FindShader("blit");
+  }
+  return blitShader_;
 }
 
 GlGraphics::~GlGraphics() {
@@ -166,7 +175,7 @@ TextureSize GlGraphics::ScreenSize() const { return window_ ? window_->DrawableS
 bool GlGraphics::SupportsImageEffects() {
   if (imageEffects_ < 0) {
     RenderTextureId probe = CreateRenderTexture({.width = 4, .height = 4, .depth = true});
-    imageEffects_ = probe && blitShader_ ? 1 : 0;
+    imageEffects_ = probe && BlitShader() ? 1 : 0;
     if (probe) DestroyRenderTexture(probe);
   }
   return imageEffects_ == 1;
@@ -792,11 +801,11 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
 void GlGraphics::Blit(TextureId source, RenderTarget target, const Material* material) {
   int width = 0, height = 0;
   if (!BindTarget(target, width, height)) return;
-  Material copy(blitShader_);
+  Material copy(BlitShader());
   copy.SetTexture("_MainTex", source);
   const Material* m = material ? material : &copy;
   Program* program = ProgramFor(m->shader, false, false);
-  if (!program) program = ProgramFor(blitShader_, false, false);
+  if (!program) program = ProgramFor(BlitShader(), false, false);
   if (!program) return;
   // A pass that read the texture it writes would be undefined: refuse it.
   if (!target.IsScreen() && ColorTexture(target.texture) == source) {

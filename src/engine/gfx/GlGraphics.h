@@ -106,6 +106,8 @@ class GlGraphics final : public crux::gfx::Graphics {
 
   std::unique_ptr<Program> Compile(const ShaderSource& source, std::string_view defines);
   Program* ProgramFor(crux::gfx::ShaderId shader, bool skinned, bool vertexLighting);
+  // The plain copy, compiled the first time a frame needs it.
+  crux::gfx::ShaderId BlitShader();
   bool BindTarget(crux::gfx::RenderTarget target, int& width, int& height);
   void ApplyMaterialState(const crux::gfx::Material& m);
   void SetUniforms(const Program& program, const crux::gfx::Material* material, const PassState& pass,
@@ -123,6 +125,7 @@ class GlGraphics final : public crux::gfx::Graphics {
   std::uint64_t acquisitions_ = 0;
   crux::gfx::TextureId white_;
   crux::gfx::ShaderId blitShader_;
+  bool blitTried_ = false;
   GLuint blitVao_ = 0, blitVbo_ = 0;
   int imageEffects_ = -1;        // unknown
   GLint maxTextureSize_ = 2048;  // what ES 3.0 promises at least

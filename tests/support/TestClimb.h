@@ -106,7 +106,7 @@ class TestClimb {
   RagdollDef ragdoll_;
   ClimbEventRecorder events_;
   std::unique_ptr<HeadlessRun> run_;
-  ClimbScene climb_;
+  crux::ClimbScene climb_;
   bool pressed_ = false;
   float maxGripForce_ = 0;
 };

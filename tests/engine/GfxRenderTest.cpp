@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -225,6 +226,48 @@ TEST_F(GfxRenderTest, AMagnifiedMipmappedPictureIsDrawnPlainlyAndLooksTheSame) {
   EXPECT_EQ(off, 0);
   drawn(TextureFilter::Mipmapped, side / 2, plain);
   EXPECT_EQ(plain, 0) << "drawn smaller, the picture needs its levels";
+}
+
+// A see-through picture drawn magnified is drawn over its inked blocks only, and blends into
+// exactly the frame the whole quad gave (a picture without levels is drawn whole).
+TEST_F(GfxRenderTest, ASeeThroughQuadCutToItsInkBlendsTheSame) {
+  const int side = 64;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4, 0);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      // A ring, soft at its edges, and air inside and out.
+      const float r = std::hypot(x + 0.5f - side / 2.0f, y + 0.5f - side / 2.0f);
+      std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * side + x) * 4;
+      p[0] = 250, p[1] = static_cast<std::uint8_t>(x * 4), p[2] = 40;
+      p[3] = static_cast<std::uint8_t>(std::clamp(255.0f - std::fabs(r - 26) * 120, 0.0f, 255.0f));
+    }
+  auto drawn = [&](TextureFilter filter, int& trimmed) {
+    const int shown = 3 * side;
+    const TextureId t = g().CreateTexture({.width = side, .height = side, .filter = filter}, pixels);
+    EXPECT_TRUE(t);
+    auto quad = Rect(-shown / 2.0f, -shown / 2.0f, shown / 2.0f, shown / 2.0f, 0, {1, 1, 1, 0.8f});
+    Material m(unlit);
+    m.set_mainTexture(t);
+    m.MakeTransparent();
+    DrawList list;
+    list.Add({.mesh = quad.get(), .material = &m});
+    RenderTextureId target = Target(shown, shown);
+    graphics()->ResetStats();
+    g().Render(Ortho(float(shown), {0.1f, 0.3f, 0.6f, 1}), list, {target});
+    trimmed = graphics()->FrameStats().trimmed;
+    Image image = Capture(target);
+    g().DestroyTexture(t);
+    return image;
+  };
+  int trimmed = 0;
+  const Image cut = drawn(TextureFilter::Mipmapped, trimmed);
+  EXPECT_EQ(trimmed, 1);
+  const Image whole = drawn(TextureFilter::Linear, trimmed);
+  EXPECT_EQ(trimmed, 0);
+  ASSERT_EQ(cut.rgba.size(), whole.rgba.size());
+  int off = 0;
+  for (std::size_t i = 0; i < whole.rgba.size(); ++i) off += cut.rgba[i] != whole.rgba[i];
+  EXPECT_EQ(off, 0);
 }
 
 // The plain copy of a picture onto twice its size gives each source pixel a block of its own

@@ -104,6 +104,12 @@ struct GlGraphics::GpuMesh final : GpuCache {
   std::vector<std::pair<GLsizei, GLsizei>> submeshes;  // first index, count
   bool skinned = false;
   bool shortIndices = false;
+  // The quad cut to a picture's inked blocks, for the picture, submesh and version it was cut
+  // for; null when it does not cut.
+  std::unique_ptr<Mesh> trimmed;
+  std::uint32_t trimmedFor = 0;
+  int trimmedSubmesh = -1;
+  std::uint64_t trimmedVersion = 0;
   // Where the vertices can end up: their box, widened by the longest normal, since the particle
   // shader spreads each quad's corners out from its centre along it.
   Vec3 lo, hi;
@@ -209,6 +215,11 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
     return {};
   }
   Texture t{.width = def.width, .height = def.height, .def = def};
+  if (!pixels.empty() && def.format == TextureFormat::Rgba8) {
+    t.ink = MapInk(pixels, def.width, def.height);
+    // Inked all over, there is nothing to cut.
+    if (std::all_of(t.ink.inked.begin(), t.ink.inked.end(), [](std::uint8_t inked) { return inked != 0; })) t.ink = {};
+  }
   glGenTextures(1, &t.gl);
   glBindTexture(GL_TEXTURE_2D, t.gl);
   const bool alpha = def.format == TextureFormat::Alpha8;
@@ -267,6 +278,7 @@ bool GlGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int h
       pixels.size() != static_cast<std::size_t>(width) * height * BytesPerTexel(t->def.format))
     return false;
   glBindTexture(GL_TEXTURE_2D, t->gl);
+  t->ink = {};
   stats_.texturePixels += static_cast<long long>(width) * height;
   std::vector<std::uint8_t> flipped = FlipRows(pixels, width, height, BytesPerTexel(t->def.format));
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, t->height - y - height, width, height,
@@ -646,6 +658,29 @@ bool GlGraphics::DrawnMagnified(const DrawItem& item, const Program& program, co
                           item.submesh, texels) <= kOneTexel;
 }
 
+const Mesh* GlGraphics::Trimmed(GpuMesh& gpu, const DrawItem& item) {
+  const Material& m = *item.material;
+  // Only where a texel without ink leaves the pixel as it was: blended by its alpha, no depth or
+  // mark written, by the plain shader whose alpha is the texture's times the colours.
+  if ((m.blend != BlendMode::Alpha && m.blend != BlendMode::Additive) || m.depthWrite ||
+      m.stencil != StencilMode::None)
+    return nullptr;
+  const Shader* shader = shaders_.Get(m.shader);
+  const Texture* t = textures_.Get(m.mainTexture());
+  if (!shader || shader->source.name != "unlit" || !t || t->ink.Empty() || t->dropped > 0 ||
+      t->def.wrap != TextureWrap::Clamp)
+    return nullptr;
+  if (gpu.trimmedFor != m.mainTexture().value || gpu.trimmedSubmesh != item.submesh ||
+      gpu.trimmedVersion != gpu.version) {
+    gpu.trimmedFor = m.mainTexture().value;
+    gpu.trimmedSubmesh = item.submesh;
+    gpu.trimmedVersion = gpu.version;
+    std::optional<Mesh> cut = TrimmedQuad(*item.mesh, item.submesh, t->ink);
+    gpu.trimmed = cut ? std::make_unique<Mesh>(std::move(*cut)) : nullptr;
+  }
+  return gpu.trimmed.get();
+}
+
 void GlGraphics::SetUniforms(const Program& program, const Material* material, const PassState& pass,
                              const DrawItem* item, bool plainMainTexture) {
   int unit = 0;
@@ -832,6 +867,13 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
     ApplyMaterialState(*item.material);
     const bool plain = view.orthographic && DrawnMagnified(item, *program, pass);
     stats_.plainSampled += plain;
+    if (const Mesh* cut = plain ? Trimmed(*gpu, item) : nullptr) {
+      ++stats_.trimmed;
+      if (cut->Triangles(0).empty()) continue;
+      gpu = Upload(*cut);
+      first = gpu->submeshes[0].first;
+      count = gpu->submeshes[0].second;
+    }
     SetUniforms(*program, item.material, pass, &item, plain);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, count, gpu->shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,

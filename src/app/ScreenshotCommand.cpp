@@ -15,6 +15,7 @@
 
 #include "app/Commands.h"
 #include "app/SceneSetup.h"
+#include "app/StartHeap.h"
 #include "common/QuotedInput.h"
 #include "climb_screens/UI.h"
 #include "climber/PlayerController.h"
@@ -22,6 +23,7 @@
 #include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
 #include "locale/DescriptionsJson.h"
+#include "look/KeptPictures.h"
 #include "locale/Locale.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -123,6 +125,9 @@ int RunScreenshot(Args& args) {
   std::optional<TutorialRead> tutorialRead;
   if (!panel) tutorialRead.emplace();
 
+  // The scene's kept pictures are read while the window and its context are made.
+  KeptPictureReadAhead readAhead(sceneName);
+  BeginStartHeap();
   // Offscreen whatever the desktop has: the picture must not depend on a display.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // The window has the picture's size: what fits the camera to the screen measures it.
@@ -184,7 +189,16 @@ int RunScreenshot(Args& args) {
     // A climber would pull the camera back down to itself: the picture is of this height.
     for (PlayerController* player : host->engine().FindObjectsOfType<PlayerController>()) player->cameraTransform.Reset();
   }
-  for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
+  for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) {
+    host->RunFrame(false);
+    // A menu is usable from its second frame: what it reads by then is its start's.
+    if (i == 1) {
+      readAhead.End();
+      EndStartHeap();
+    }
+  }
+  readAhead.End();
+  EndStartHeap();
   auto image = graphics.ReadPixels(screen);
   // A review picture, looked at once: written quickly rather than small.
   if (!image || !engine::gfx::SavePng(*file, *image, gfx::PngPacking::Quick)) {

@@ -70,7 +70,10 @@ struct Builder {
     return m;
   }
 
-  GameObject& Draw(GameObject& o, Mesh mesh, MaterialRef material) const {
+  // The rock's meshes stay as built, but for those `edited` as the climb goes (the water's
+  // surface): the others live on the GPU only once drawn.
+  GameObject& Draw(GameObject& o, Mesh mesh, MaterialRef material, bool edited = false) const {
+    mesh.gpuOnly = !edited;
     o.AddComponent<MeshFilter>().sharedMesh = std::make_shared<Mesh>(std::move(mesh));
     o.AddComponent<MeshRenderer>().SetMaterial(std::move(material));
     return o;
@@ -344,7 +347,7 @@ void BuildWater(Builder& b) {
     WaterVolume local = w;
     local.x = 0;
     GameObject& surface = b.Child("WaterSurface", water.transform(), {0, -w.height * 0.5f, 0});
-    b.Draw(surface, rockmesh::WaterBody(local, std::max(8, static_cast<int>(w.width * 10))), material);
+    b.Draw(surface, rockmesh::WaterBody(local, std::max(8, static_cast<int>(w.width * 10))), material, true);
     surface.AddComponent<WaterSurface>().height = w.height;
   }
 }

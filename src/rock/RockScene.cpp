@@ -8,6 +8,7 @@
 #include "effects/MatchScreen.h"
 #include "effects/Parallax.h"
 #include "effects/Rotate.h"
+#include "look/KeptPictures.h"
 #include "look/SceneTextures.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -104,7 +105,13 @@ struct Builder {
 
   TextureId Grain() {
     if (!graphics) return {};
-    Image grain = procedural::BuildRockTexture(256, rock.palette.grainSeed);
+    // Painted once and kept: a start reads it back in a fraction of the painting's time.
+    constexpr int kGrainSize = 256;
+    const std::string kept =
+        KeptPicturePath("grain", PictureKey().Add(std::int64_t{kGrainSize}).Add(std::int64_t{rock.palette.grainSeed}));
+    std::optional<Image> read = LoadKeptPicture(kept, kGrainSize, kGrainSize);
+    Image grain = read ? std::move(*read) : procedural::BuildRockTexture(kGrainSize, rock.palette.grainSeed);
+    if (!read && keepWall) KeepPicture(kept, grain);
     TextureId t = graphics->CreateTexture(
         {.width = grain.width, .height = grain.height, .filter = TextureFilter::Mipmapped, .wrap = TextureWrap::Repeat},
         grain.rgba);

@@ -85,8 +85,8 @@ float ShadeAt(const RockDef& rock, float y) {
 bool OpenAt(const RockDef& rock, float x, float y) {
   // Broken rock: the edges rise and fall across the opening, never a ruled line.
   const auto seed = static_cast<std::uint32_t>(rock.id) * 977u + 5u;
-  const float below = kOpenEdge * rockmesh::Noise(x * 4.3f, 0.5f, seed);
-  const float above = kOpenEdge * rockmesh::Noise(x * 3.7f, 3.5f, seed + 1);
+  const float below = kOpenEdge * rockmesh::Noise(x * 5.3f, 0.5f, seed);
+  const float above = kOpenEdge * rockmesh::Noise(x * 4.9f, 3.5f, seed + 1);
   return std::any_of(rock.sections.begin(), rock.sections.end(), [&](const RouteSection& s) {
     return s.kind == SectionKind::Open && y >= s.from + below && y <= s.to - above;
   });

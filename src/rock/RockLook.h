@@ -28,7 +28,7 @@ const RouteSection* SectionAt(const RockDef& rock, float y);
 float ShadeAt(const RockDef& rock, float y);
 // True where the chimney's far side is broken open onto the sky, at (x, y): the opening's lower
 // and upper edges are ragged, each end of its stretch moved by up to kOpenEdge with x.
-inline constexpr float kOpenEdge = 0.7f;
+inline constexpr float kOpenEdge = 0.9f;
 bool OpenAt(const RockDef& rock, float x, float y);
 
 }  // namespace crux::rocklook

@@ -14,6 +14,9 @@ using namespace crux::gfx;
 namespace {
 
 
+// Height of the courses a tall piece's face is cut into where its look changes with height.
+constexpr float kCourse = 0.5f;
+
 void Quad(std::vector<std::uint32_t>& tris, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
   tris.insert(tris.end(), {a, b, c, a, c, d});
 }
@@ -91,6 +94,58 @@ Mesh Piece(const RockPiece& piece, const RockPalette& palette, std::uint32_t see
     m.colors.push_back(faceColour(p[i].x, p[i].y));
   }
   for (int t : Triangulate(p)) tris.push_back(static_cast<std::uint32_t>(t));
+  // A tall piece's triangles reach from its foot to its top: where the stone or the light changes
+  // with height, they are cut into courses, so a band lies across the piece rather than smeared
+  // along its long triangles.
+  if ((look.stone || look.light || look.shade) && piece.Top() - piece.Bottom() > kCourse * 1.2f) {
+    std::vector<std::uint32_t> cut;
+    auto add = [&](Vec3 v, Vec3 normal) {
+      m.vertices.push_back(v);
+      m.normals.push_back(Normalized(normal));
+      m.uv.push_back({v.x * grain, v.y * grain});
+      m.colors.push_back(faceColour(v.x, v.y));
+      return static_cast<std::uint32_t>(m.vertices.size() - 1);
+    };
+    const std::vector<std::uint32_t> whole = std::move(tris);
+    for (std::size_t t = 0; t + 2 < whole.size(); t += 3) {
+      struct Corner {
+        Vec3 v, normal;
+      };
+      std::vector<Corner> tri;
+      for (int k = 0; k < 3; ++k) tri.push_back({m.vertices[whole[t + k]], m.normals[whole[t + k]]});
+      const float lo = std::min({tri[0].v.y, tri[1].v.y, tri[2].v.y}), hi = std::max({tri[0].v.y, tri[1].v.y, tri[2].v.y});
+      if (hi - lo <= kCourse) {
+        cut.insert(cut.end(), {whole[t], whole[t + 1], whole[t + 2]});
+        continue;
+      }
+      // Each course's part of the triangle: the triangle clipped to y >= from, then to y <= to.
+      auto clip = [](const std::vector<Corner>& in, float y, bool above) {
+        std::vector<Corner> out;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+          const Corner& a = in[i];
+          const Corner& b = in[(i + 1) % in.size()];
+          const bool ina = above ? a.v.y >= y : a.v.y <= y, inb = above ? b.v.y >= y : b.v.y <= y;
+          if (ina) out.push_back(a);
+          if (ina != inb) {
+            const float f = (y - a.v.y) / (b.v.y - a.v.y);
+            out.push_back({{a.v.x + (b.v.x - a.v.x) * f, y, a.v.z + (b.v.z - a.v.z) * f},
+                           {a.normal.x + (b.normal.x - a.normal.x) * f, a.normal.y + (b.normal.y - a.normal.y) * f,
+                            a.normal.z + (b.normal.z - a.normal.z) * f}});
+          }
+        }
+        return out;
+      };
+      for (float from = std::floor(lo / kCourse) * kCourse; from < hi; from += kCourse) {
+        const std::vector<Corner> part = clip(clip(tri, from, true), from + kCourse, false);
+        if (part.size() < 3) continue;
+        std::vector<std::uint32_t> ids;
+        for (const Corner& c : part) ids.push_back(add(c.v, c.normal));
+        // Convex, and turning as the triangle did: a fan keeps its winding.
+        for (std::size_t k = 1; k + 1 < ids.size(); ++k) cut.insert(cut.end(), {ids[0], ids[k], ids[k + 1]});
+      }
+    }
+    tris = std::move(cut);
+  }
 
   // The bevel: two rings, each a little wider and further back, the last one in the crevice.
   struct Ring {

@@ -194,9 +194,9 @@ RECIPES = [
 LOOKS = {
     # Warm sandstone in the sun: a yellow band low down, a rusty one higher, golden light at the top.
     0: dict(bands=[(6.5, 9.5, [0.95, 0.84, 0.56], [0.66, 0.56, 0.36]), (15.0, 17.8, [0.80, 0.46, 0.32], [0.50, 0.27, 0.20])],
-            light=[(0.0, [0.86, 0.90, 1.0], [0.30, 0.55, 0.88], [0.84, 0.91, 0.98]),
+            light=[(0.0, [0.82, 0.87, 1.0], [0.30, 0.55, 0.88], [0.84, 0.91, 0.98]),
                    (13.0, [1.0, 0.98, 0.95], [0.32, 0.58, 0.90], [0.86, 0.92, 0.98]),
-                   (26.2, [1.0, 0.90, 0.74], [0.26, 0.48, 0.84], [0.99, 0.86, 0.62])],
+                   (26.2, [1.0, 0.84, 0.62], [0.26, 0.46, 0.82], [1.0, 0.82, 0.56])],
             open=[(13.5, 17.5), (19.5, 23.0)]),
     # Down in the canyon the light is cool and dim; dark varnished rock at the foot, a white cap of
     # cross-bedded sandstone half way, the top burning orange in a low sun.

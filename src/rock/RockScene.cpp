@@ -237,9 +237,11 @@ rockmesh::WallShape BuildWall(Builder& b) {
 rockmesh::PieceLook PlaceLook(const RockDef& rock, const RockPiece& piece) {
   rockmesh::PieceLook look;
   if (piece.kind == PieceKind::Ground) return look;
-  if (!rock.bands.empty()) look.stone = [&rock](float y) { return rocklook::StoneAt(rock, y); };
+  // Only what changes over the piece's own height is asked per vertex.
+  const float lo = piece.Bottom(), hi = piece.Top();
+  if (rocklook::BandBetween(rock, lo, hi)) look.stone = [&rock](float y) { return rocklook::StoneAt(rock, y); };
   if (!rock.light.empty()) look.light = [&rock](float y) { return rocklook::LightAt(rock, y); };
-  look.shade = [&rock](float y) { return rocklook::ShadeAt(rock, y); };
+  if (rocklook::ShadeBetween(rock, lo, hi)) look.shade = [&rock](float y) { return rocklook::ShadeAt(rock, y); };
   if (piece.kind == PieceKind::Basin) look.wet = 1;
   const RouteSection* section = rocklook::SectionAt(rock, (piece.Top() + piece.Bottom()) * 0.5f);
   if (!section || piece.kind == PieceKind::Summit) return look;

@@ -39,6 +39,7 @@
 #include "climb/ClimberBody.h"
 #include "look/ClimberLook.h"
 #include "look/ClimberLookMesh.h"
+#include "look/ClimberLookShade.h"
 #include "look/HudArt.h"
 #include "look/HudWidgets.h"
 #include "look/KeptPictures.h"
@@ -56,9 +57,14 @@ using ui::Vec2;
 
 // The menu's ground: where the ragdoll lands and its reactions end.
 constexpr float kGroundTop = -4.05f;
+// The camera a little to the right of the rock's middle, so the climber beside the right pillar
+// stands clear of the buttons' column in a tall window and a wide one.
+constexpr float kCameraX = 0.55f;
 constexpr float kCameraY = -0.4f;
-// Where the ragdoll's soles hang at the start: in the first rock's chimney, free of its walls.
-constexpr Vec3 kRagdollAt{0, 0.2f, 0};
+// Where the ragdoll's soles hang at the start: beside the first rock's right pillar, free of its
+// stone, at the height of the title: in the chimney it hung behind the title and fell behind the
+// buttons.
+constexpr Vec3 kRagdollAt{2.9f, 0.2f, 0};
 
 constexpr Color kInk{0.16f, 0.12f, 0.09f, 1};
 constexpr Color kPaper{1, 1, 1, 1};
@@ -731,7 +737,12 @@ void BuildRagdoll(Scene& scene, MainMenu& menu, int peopleID, const Climbers& cl
   if (GameObject* spine = body.Part(BodyPart::Spine)) menu.spine = &spine->transform();
   for (GameObject* part : body.parts)
     if (part) part->AddComponent<BodyCollisionMM>().mm = &menu;
-  if (body.skin) DressClimber(*body.skin, climbers.skins, peopleID);
+  if (body.skin) {
+    DressClimber(*body.skin, climbers.skins, peopleID);
+    // Off the pillar's edge there is sky behind the climber, no wall to take its shade: the shade
+    // would hang in the air beside it like a second, ghostly climber.
+    if (auto* shade = body.skin->gameObject().GetComponent<ClimberShade>()) shade->SetEnabled(false);
+  }
   const RockDust dust = BuildRockDust(scene);
   menu.dustEmitter = dust.dust;
   menu.stoneEmitter = dust.stones;
@@ -819,7 +830,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   BuildRockSceneFromFile(scene, 0, {.cup = false, .canvas = true, .cameraY = 0, .startY = kGroundTop});
   if (GameObject* camera = scene.Find("Main Camera")) {
     const Vec3 p = camera->transform().position();
-    camera->transform().SetPosition({p.x, kCameraY, p.z});
+    camera->transform().SetPosition({p.x + kCameraX, kCameraY, p.z});
   }
   // The ground is the menu's landing, not rock to strike.
   if (GameObject* rocks = scene.Find("Rocks"))

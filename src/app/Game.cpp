@@ -28,6 +28,7 @@
 #include "app/ControlLines.h"
 #include "app/SceneSetup.h"
 #include "app/StartHeap.h"
+#include "app/StartLoading.h"
 #include "app/StickLines.h"
 #include "climber/ClimbEvents.h"
 #include "climber/PlayerController.h"
@@ -136,12 +137,13 @@ int RunGame(Args& args) {
 
   // The menu applies the stored language when it is created: the one asked for stands in for it.
   if (langText) Preferences::SetString("Lang", std::string(LangCode(*lang)));
-  if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene " + QuotedInput(scene));
+  const std::shared_ptr<AsyncOperation> load = PrepareScenes(engine, *lang, scene);
+  if (!load) return UsageError("unknown scene " + QuotedInput(scene));
   if (direct) {
     // Opened without the menu: the climb makes its own carrier with the chosen climber.
     const int peopleID = static_cast<int>(*climber);
     engine.scenes().Register(scene,
-                             [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
+                             [rockId, peopleID](Scene& s) { BuildClimbSceneInSteps(s, rockId, {.peopleID = peopleID}); });
   }
   if (seedText) Random::Seed(static_cast<std::uint64_t>(*seed));
 
@@ -155,6 +157,8 @@ int RunGame(Args& args) {
   std::string shownScene;
   ControlLines controlLines;
   StickLines stickLines;
+  // Last before the frames: the scene is built as the first frame would have built it.
+  BuildBehindLoadingScreen(*host, *load);
   for (long long frame = 0; !engine.quitRequested() && (*frames == 0 || frame < *frames); ++frame) {
     if (pilot) {
       due.clear();

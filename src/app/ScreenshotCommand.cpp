@@ -74,15 +74,14 @@ std::optional<Lang> ChooseLanguage(const std::optional<std::string>& asked) {
   return LangFromCode(Preferences::GetString("Lang")).value_or(Lang::CN);
 }
 
-bool PrepareScenes(Engine& engine, Lang lang, const std::string& sceneName) {
+std::shared_ptr<AsyncOperation> PrepareScenes(Engine& engine, Lang lang, const std::string& sceneName) {
   Locale::LoadLocalDescriptionData(LoadDescriptionsResource("Langbase"));
   Locale::SetLocale(lang);
   ShowcaseTexts texts = LocalizedShowcaseTexts();
   engine.scenes().Register(kShowcaseScene, [texts](Scene& s) { BuildShowcase(s, texts); });
   RegisterGameScenes(engine.scenes());
-  if (!engine.scenes().IsRegistered(sceneName)) return false;
-  engine.scenes().LoadScene(sceneName);
-  return true;
+  if (!engine.scenes().IsRegistered(sceneName)) return nullptr;
+  return engine.scenes().LoadScene(sceneName);
 }
 
 int RunScreenshot(Args& args) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 
 #include "GfxFixture.h"
@@ -37,6 +38,26 @@ class GfxRenderTest : public GfxTest {
     auto image = g().ReadPixels({t});
     EXPECT_TRUE(image);
     return image ? *image : Image{};
+  }
+
+  // A picture on a quad `shown` pixels square that fills a target of its size, captured (the
+  // frame's counts start at the draw); `then` sees the texture before it goes.
+  Image DrawnPicture(const TextureDef& def, std::span<const std::uint8_t> pixels, int shown,
+                     const std::function<void(TextureId)>& then = {}) {
+    const TextureId t = g().CreateTexture(def, pixels);
+    EXPECT_TRUE(t);
+    auto quad = Rect(-float(shown) / 2, -float(shown) / 2, float(shown) / 2, float(shown) / 2);
+    Material m(unlit);
+    m.set_mainTexture(t);
+    DrawList list;
+    list.Add({.mesh = quad.get(), .material = &m});
+    RenderTextureId target = Target(shown, shown);
+    graphics()->ResetStats();
+    g().Render(Ortho(float(shown)), list, {target});
+    Image image = Capture(target);
+    if (then) then(t);
+    g().DestroyTexture(t);
+    return image;
   }
 
   ShaderId unlit;
@@ -168,20 +189,11 @@ TEST_F(GfxRenderTest, APictureWithoutLevelsFinerThanItIsDrawnLooksTheSame) {
     SCOPED_TRACE(scale);
     const int shown = static_cast<int>(side * scale);
     auto drawn = [&](float drawnAtMost) {
-      const TextureId t = g().CreateTexture(
-          {.width = side, .height = side, .filter = TextureFilter::Mipmapped, .drawnAtMost = drawnAtMost}, pixels);
-      EXPECT_TRUE(t);
-      auto quad = Rect(-float(shown) / 2, -float(shown) / 2, float(shown) / 2, float(shown) / 2);
-      Material m(unlit);
-      m.set_mainTexture(t);
-      DrawList list;
-      list.Add({.mesh = quad.get(), .material = &m});
-      RenderTextureId target = Target(shown, shown);
-      g().Render(Ortho(float(shown)), list, {target});
-      Image image = Capture(target);
-      EXPECT_EQ(g().UpdateTexture(t, 0, 0, 1, 1, std::vector<std::uint8_t>(4, 0)), drawnAtMost == 1);
-      g().DestroyTexture(t);
-      return image;
+      return DrawnPicture(
+          {.width = side, .height = side, .filter = TextureFilter::Mipmapped, .drawnAtMost = drawnAtMost}, pixels,
+          shown, [&](TextureId t) {
+            EXPECT_EQ(g().UpdateTexture(t, 0, 0, 1, 1, std::vector<std::uint8_t>(4, 0)), drawnAtMost == 1);
+          });
     };
     const Image whole = drawn(1), kept = drawn(scale);
     ASSERT_EQ(whole.rgba.size(), kept.rgba.size());
@@ -189,6 +201,51 @@ TEST_F(GfxRenderTest, APictureWithoutLevelsFinerThanItIsDrawnLooksTheSame) {
     for (std::size_t i = 0; i < whole.rgba.size(); ++i) off += std::abs(whole.rgba[i] - kept.rgba[i]) > 1;
     EXPECT_EQ(off, 0);
   }
+}
+
+// A mipmapped picture drawn at twice its size reads no coarser level: it is drawn with the plain
+// linear filter, and looks as a picture without levels would; drawn at half size it keeps its
+// levels.
+TEST_F(GfxRenderTest, AMagnifiedMipmappedPictureIsDrawnPlainlyAndLooksTheSame) {
+  const int side = 16;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : i * 29 % 251);
+  auto drawn = [&](TextureFilter filter, int shown, int& plain) {
+    Image image = DrawnPicture({.width = side, .height = side, .filter = filter}, pixels, shown);
+    plain = graphics()->FrameStats().plainSampled;
+    return image;
+  };
+  int plain = 0;
+  const Image mipmapped = drawn(TextureFilter::Mipmapped, 2 * side, plain);
+  EXPECT_EQ(plain, 1);
+  const Image linear = drawn(TextureFilter::Linear, 2 * side, plain);
+  ASSERT_EQ(mipmapped.rgba.size(), linear.rgba.size());
+  int off = 0;
+  for (std::size_t i = 0; i < linear.rgba.size(); ++i) off += mipmapped.rgba[i] != linear.rgba[i];
+  EXPECT_EQ(off, 0);
+  drawn(TextureFilter::Mipmapped, side / 2, plain);
+  EXPECT_EQ(plain, 0) << "drawn smaller, the picture needs its levels";
+}
+
+// The plain copy of a picture onto twice its size gives each source pixel a block of its own
+// colour (the scaled scene on the screen); onto a size that is no whole multiple it still filters.
+TEST_F(GfxRenderTest, APlainCopyOntoAWholeMultipleOfItsSizeKeepsEachPixelABlock) {
+  const std::uint8_t picture[] = {255, 0, 0, 255, 0, 255, 0, 255,  // top row: red, green
+                                  0, 0, 255, 255, 255, 255, 255, 255};
+  const TextureId t = g().CreateTexture({.width = 2, .height = 2}, picture);
+  ASSERT_TRUE(t);
+  const RenderTextureId twice = Target(4, 4), between = Target(3, 3);
+  g().Blit(t, {twice}, nullptr);
+  const Image blocks = Capture(twice);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const std::uint8_t* expected = picture + ((y / 2) * 2 + x / 2) * 4;
+      EXPECT_TRUE(PixelIs(blocks, x, y, expected[0], expected[1], expected[2], 0));
+    }
+  g().Blit(t, {between}, nullptr);
+  // The middle pixel lies between all four.
+  EXPECT_TRUE(PixelIs(Capture(between), 1, 1, 128, 128, 128, 3));
+  g().DestroyTexture(t);
 }
 
 // The scene's scaled target changes size with the scale: the pool lets go of a size no pass has

@@ -7,6 +7,7 @@
 #include "engine/gfx/Culling.h"
 #include "engine/gfx/MipChain.h"
 #include "engine/gfx/Png.h"
+#include "engine/gfx/Sampling.h"
 #include "engine/gfx/Window.h"
 #include "platform/Log.h"
 
@@ -142,6 +143,18 @@ GlGraphics::GlGraphics(Window* window)
   // The scenes' meshes wind their front faces clockwise.
   glFrontFace(GL_CW);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  auto sampler = [](GLint filter, GLint wrap) {
+    GLuint id = 0;
+    glGenSamplers(1, &id);
+    glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+  };
+  nearestSampler_ = sampler(GL_NEAREST, GL_CLAMP_TO_EDGE);
+  linearClampSampler_ = sampler(GL_LINEAR, GL_CLAMP_TO_EDGE);
+  linearRepeatSampler_ = sampler(GL_LINEAR, GL_REPEAT);
 }
 
 ShaderId GlGraphics::BlitShader() {
@@ -168,6 +181,8 @@ GlGraphics::~GlGraphics() {
   });
   glDeleteBuffers(1, &blitVbo_);
   glDeleteVertexArrays(1, &blitVao_);
+  const GLuint samplers[] = {nearestSampler_, linearClampSampler_, linearRepeatSampler_};
+  glDeleteSamplers(3, samplers);
 }
 
 TextureSize GlGraphics::ScreenSize() const { return window_ ? window_->DrawableSize() : screenSize_; }
@@ -607,8 +622,32 @@ void GlGraphics::ApplyMaterialState(const Material& m) {
   }
 }
 
+void GlGraphics::UseSampler(int unit, GLuint sampler) {
+  if (unit < 0 || static_cast<std::size_t>(unit) >= unitSamplers_.size() || unitSamplers_[unit] == sampler) return;
+  glBindSampler(static_cast<GLuint>(unit), sampler);
+  unitSamplers_[unit] = sampler;
+}
+
+bool GlGraphics::DrawnMagnified(const DrawItem& item, const Program& program, const PassState& pass) const {
+  const Texture* t = textures_.Get(item.material->mainTexture());
+  if (!t || t->def.filter != TextureFilter::Mipmapped || !item.bones.empty()) return false;
+  Vec2 texels{static_cast<float>(std::max(1, t->width >> t->dropped)),
+              static_cast<float>(std::max(1, t->height >> t->dropped))};
+  // The lit shader tiles by _MainTex_ST (none set or all zero: no tiling); the others take the uvs as they are.
+  const bool tiles = std::any_of(program.uniforms.begin(), program.uniforms.end(),
+                                 [](const Uniform& u) { return u.name == "_MainTex_ST"; });
+  if (tiles && item.material->HasProperty("_MainTex_ST")) {
+    const Vec4 st = item.material->GetVector("_MainTex_ST");
+    if (st.x != 0 || st.y != 0 || st.z != 0 || st.w != 0) texels = {texels.x * std::fabs(st.x), texels.y * std::fabs(st.y)};
+  }
+  // A step a hair over one texel picks the finest level all but entirely: no colour moves.
+  constexpr float kOneTexel = 1.001f;
+  return LargestTexelStep(pass.viewProjection * item.objectToWorld, {pass.width, pass.height}, *item.mesh,
+                          item.submesh, texels) <= kOneTexel;
+}
+
 void GlGraphics::SetUniforms(const Program& program, const Material* material, const PassState& pass,
-                             const DrawItem* item) {
+                             const DrawItem* item, bool plainMainTexture) {
   int unit = 0;
   for (const Uniform& u : program.uniforms) {
     if (u.builtin >= 0) {
@@ -662,6 +701,9 @@ void GlGraphics::SetUniforms(const Program& program, const Material* material, c
       TextureId id = material ? material->GetTexture(u.name) : TextureId{};
       const Texture* t = textures_.Get(id);
       if (!t) t = textures_.Get(white_);
+      UseSampler(unit, plainMainTexture && u.name == "_MainTex"
+                           ? (t->def.wrap == TextureWrap::Repeat ? linearRepeatSampler_ : linearClampSampler_)
+                           : 0);
       glActiveTexture(GL_TEXTURE0 + unit++);
       glBindTexture(GL_TEXTURE_2D, t->gl);
       continue;
@@ -788,7 +830,9 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
       current = program;
     }
     ApplyMaterialState(*item.material);
-    SetUniforms(*program, item.material, pass, &item);
+    const bool plain = view.orthographic && DrawnMagnified(item, *program, pass);
+    stats_.plainSampled += plain;
+    SetUniforms(*program, item.material, pass, &item, plain);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, count, gpu->shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::size_t>(first) * (gpu->shortIndices ? 2 : 4)));
@@ -827,8 +871,15 @@ void GlGraphics::Blit(TextureId source, RenderTarget target, const Material* mat
   state.height = static_cast<float>(height);
   state.lighting = &none;
   SetUniforms(*program, &pass, state, nullptr);
+  // The scaled scene stretched onto the screen at twice its size (or any whole multiple): each of
+  // its pixels becomes a block of one colour, crisp, where the linear filter only blurred it, and
+  // the software renderer fetches one texel a pixel instead of four.
+  if (const Texture* t = textures_.Get(source);
+      !material && t && width % t->width == 0 && height % t->height == 0 && width / t->width == height / t->height)
+    UseSampler(0, nearestSampler_);
   glBindVertexArray(blitVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  UseSampler(0, 0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;

@@ -62,6 +62,7 @@ class GlGraphics final : public crux::gfx::Graphics {
     int meshUploads = 0;
     int culled = 0;  // draws left out as outside the view
     long long texturePixels = 0;  // texels sent by UpdateTexture
+    int plainSampled = 0;  // draws of a magnified mipmapped picture given the plain linear filter
   };
   const Stats& FrameStats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
@@ -110,8 +111,14 @@ class GlGraphics final : public crux::gfx::Graphics {
   crux::gfx::ShaderId BlitShader();
   bool BindTarget(crux::gfx::RenderTarget target, int& width, int& height);
   void ApplyMaterialState(const crux::gfx::Material& m);
+  // `plainMainTexture`: the draw never reads a coarser level of its main texture, which is then
+  // sampled with the plain linear filter whatever the texture's own.
   void SetUniforms(const Program& program, const crux::gfx::Material* material, const PassState& pass,
-                   const crux::gfx::DrawItem* item);
+                   const crux::gfx::DrawItem* item, bool plainMainTexture = false);
+  // What texture unit `unit` samples with: a sampler object, or 0 for the texture's own filter.
+  void UseSampler(int unit, GLuint sampler);
+  // True when the draw shows its mipmapped main texture at its own size or larger everywhere.
+  bool DrawnMagnified(const crux::gfx::DrawItem& item, const Program& program, const PassState& pass) const;
   struct GpuMesh;
   GpuMesh* Upload(const crux::gfx::Mesh& mesh);
 
@@ -127,6 +134,10 @@ class GlGraphics final : public crux::gfx::Graphics {
   crux::gfx::ShaderId blitShader_;
   bool blitTried_ = false;
   GLuint blitVao_ = 0, blitVbo_ = 0;
+  // A plain copy onto a whole multiple of its size samples nearest; a magnified mipmapped picture
+  // the plain linear filter (clamped or repeating, as its texture wraps).
+  GLuint nearestSampler_ = 0, linearClampSampler_ = 0, linearRepeatSampler_ = 0;
+  std::array<GLuint, 16> unitSamplers_{};
   int imageEffects_ = -1;        // unknown
   GLint maxTextureSize_ = 2048;  // what ES 3.0 promises at least
   // GPU meshes whose Mesh is gone, freed at the next CollectGarbage.

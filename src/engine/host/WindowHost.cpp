@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/host/FrameLoop.h"
+#include "engine/ui/UISystem.h"
 #include "platform/Log.h"
 
 namespace crux::engine {
@@ -66,6 +67,12 @@ void WindowHost::RunFrame(bool present) {
     }
     if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0f));
   }
+}
+
+void WindowHost::DrawStill() {
+  if (auto* ui = engine_.GetSystem<ui::UISystem>()) ui->OnFrameBegin();
+  if (auto* renderer = engine_.GetSystem<gfx::RenderSystem>()) renderer->Render();
+  window_->EndFrame(true);
 }
 
 int WindowHost::Run(int maxFrames) {

@@ -206,6 +206,7 @@ Question BuildQuestion(Builder& b, GameObject& canvas, const std::string& name, 
   body.wrap = true;
   ui::Button& y = b.Button(card, "YesButton", At({0.5f, 0}, {-200, 50}, {360, 140}), kGreen, yes);
   ui::Button& n = b.Button(card, "NoButton", At({0.5f, 0}, {200, 50}, {360, 140}), kSlate, no);
+  n.focusFirst = true;
   return {&modal, &y, &n};
 }
 

@@ -111,6 +111,22 @@ TEST(GameLoop, TheKeyboardAloneReachesTheClimb) {
   EXPECT_EQ(run.engine().scenes().activeScene()->name(), "Rock1");
 }
 
+// The questions a key can bring up start their focus on the safe answer: Escape on the bare menu
+// and then Enter keeps playing; the give-up question is tested with the climb screens.
+TEST(GameLoop, EscapeThenEnterOnTheBareMenuKeepsPlaying) {
+  MenuRun run;
+  run.Frames(20);
+  for (bool awake : {false, true}) {
+    if (awake) Key(run, "Down");  // the focus already on the menu's buttons
+    Key(run, "Back");
+    ASSERT_TRUE(run.Shown("ExitAsk")) << awake;
+    EXPECT_EQ(Focused(run), "NoButton") << awake;
+    Key(run, "Confirm");
+    EXPECT_FALSE(run.Shown("ExitAsk")) << awake;
+    EXPECT_FALSE(run.engine().quitRequested()) << awake;
+  }
+}
+
 // A buy made with the keys leaves the focus on the card's way on, which took the buy button's
 // place, not on the arrow nearest the middle of the screen: for a climber unlocked by a watched
 // video (the stand-in's card comes and goes over the roster) and for a rock bought with coins.

@@ -78,10 +78,13 @@ def rest(top, width, step, teeth, side=-1, **more):
 
 RECIPES = [
     # A straight chimney through a sandstone slab, narrow, with close flakes and big lips: the beginner's climb.
+    # Narrow enough (1.05 m) that a climber pulled short or left hanging while the grips drain wedges
+    # between the walls instead of falling, so any pull from half to full climbs on: a new player
+    # learns the stick here. No ledge juts into it: in a chimney this narrow one is a roof to them.
     dict(id=0, name="Sunny Slab", height=26.2, seed=11, spacing=0.3,
-         sections=[chimney(6.0, 1.15, 0.3, 0.1, wander=0.1), dogleg(11.0, 0.5, 1.15, 0.3, 0.1),
-                   rest(13.0, 1.15, 0.3, 0.1, side=1), chimney(19.0, 1.15, 0.3, 0.1, wander=0.15),
-                   dogleg(26.2, -0.5, 1.15, 0.3, 0.1)], tufts=0.9,
+         sections=[chimney(6.0, 1.05, 0.3, 0.1, wander=0.1), dogleg(11.0, 0.5, 1.05, 0.3, 0.1),
+                   chimney(13.0, 1.05, 0.3, 0.1), chimney(19.0, 1.05, 0.3, 0.1, wander=0.15),
+                   dogleg(26.2, -0.5, 1.05, 0.3, 0.1)], tufts=0.9,
          palette=dict(rock=[0.88, 0.70, 0.50], rockDark=[0.55, 0.40, 0.30], crevice=[0.22, 0.15, 0.12],
                       face=[0.78, 0.62, 0.46], faceDark=[0.48, 0.38, 0.32], moss=[0.42, 0.62, 0.25],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=5, grainScale=0.45, strata=1.3,
@@ -90,11 +93,14 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.55, 0.66, 0.82], z=70, follow=0.1, base=-3, amplitude=3.0, seed=1),
                      dict(kind="hills", color=[0.40, 0.60, 0.36], z=50, follow=0.2, base=-4, amplitude=1.5, seed=2),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.382, base=10.5, speed=0.25, seed=3)]),
-    # A canyon crack that zigzags: it leans right, then left, then right again.
+    # A canyon crack that zigzags: it leans right, then left. The second step after the tutorial:
+    # its first fifteen metres are as narrow as rock 0, so the pulls learnt there carry a new player
+    # up; then close holds that throw off a long pull, a first gap a step wider than the chimney,
+    # and above it walls a few centimetres wider than below, where a climber left hanging slides.
     dict(id=1, name="Red Canyon", height=36.8, seed=23, spacing=0.32,
-         sections=[chimney(5.0, 1.18, 0.32, 0.1), dogleg(10.0, 0.8, 1.18, 0.32, 0.1), close(14.0, 1.12, 0.22, 0.07),
-                   rest(16.0, 1.18, 0.32, 0.1, side=-1), gap(21.0, 1.26, 0.34, 0.09), dogleg(27.0, -0.8, 1.18, 0.32, 0.1),
-                   slab(32.0, 1.18, 0.45, 0.1), chimney(36.8, 1.18, 0.32, 0.1, wander=0.1)], tufts=0.35,
+         sections=[chimney(5.0, 1.05, 0.32, 0.1), dogleg(10.0, 0.6, 1.05, 0.32, 0.1), close(13.0, 1.05, 0.22, 0.07),
+                   chimney(15.0, 1.05, 0.32, 0.1), gap(18.0, 1.12, 0.34, 0.09), dogleg(24.0, -0.6, 1.08, 0.32, 0.1),
+                   slab(30.0, 1.08, 0.45, 0.1), chimney(36.8, 1.08, 0.32, 0.1, wander=0.1)], tufts=0.35,
          palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],
                       face=[0.76, 0.40, 0.27], faceDark=[0.46, 0.22, 0.17], moss=[0.58, 0.58, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=9, grainScale=0.35, strata=0.9,
@@ -194,9 +200,9 @@ RECIPES = [
 LOOKS = {
     # Warm sandstone in the sun: a yellow band low down, a rusty one higher, golden light at the top.
     0: dict(bands=[(6.5, 9.5, [0.95, 0.84, 0.56], [0.66, 0.56, 0.36]), (15.0, 17.8, [0.80, 0.46, 0.32], [0.50, 0.27, 0.20])],
-            light=[(0.0, [0.86, 0.90, 1.0], [0.30, 0.55, 0.88], [0.84, 0.91, 0.98]),
+            light=[(0.0, [0.82, 0.87, 1.0], [0.30, 0.55, 0.88], [0.84, 0.91, 0.98]),
                    (13.0, [1.0, 0.98, 0.95], [0.32, 0.58, 0.90], [0.86, 0.92, 0.98]),
-                   (26.2, [1.0, 0.90, 0.74], [0.26, 0.48, 0.84], [0.99, 0.86, 0.62])],
+                   (26.2, [1.0, 0.84, 0.62], [0.26, 0.46, 0.82], [1.0, 0.82, 0.56])],
             open=[(13.5, 17.5), (19.5, 23.0)]),
     # Down in the canyon the light is cool and dim; dark varnished rock at the foot, a white cap of
     # cross-bedded sandstone half way, the top burning orange in a low sun.
@@ -213,19 +219,21 @@ LOOKS = {
                    (20.0, [0.95, 0.98, 0.94], [0.50, 0.64, 0.76], [0.86, 0.90, 0.88]),
                    (42.7, [1.0, 0.98, 0.90], [0.28, 0.52, 0.86], [0.84, 0.92, 0.98])],
             open=[(21.0, 25.0), (33.0, 37.5)]),
-    # Limestone by the sea: ochre beds low, a grey-blue bed half way, white at the top, ever brighter.
-    3: dict(bands=[(10.0, 13.0, [0.92, 0.78, 0.52], [0.64, 0.50, 0.32]), (29.5, 33.0, [0.66, 0.72, 0.78], [0.40, 0.44, 0.50]),
-                   (41.0, 43.0, [0.98, 0.97, 0.94], [0.74, 0.72, 0.68])],
-            light=[(0.0, [0.92, 0.90, 0.84], [0.14, 0.50, 0.78], [0.76, 0.90, 0.94]),
-                   (49.6, [1.0, 1.0, 1.0], [0.08, 0.40, 0.80], [0.82, 0.94, 1.0])],
-            open=[(31.0, 33.5), (40.0, 42.5)]),
+    # Limestone by the sea: warm ochre beds low, a grey-blue bed in a cool sea light half way, white
+    # at the top in full sun.
+    3: dict(bands=[(10.0, 13.0, [0.92, 0.78, 0.52], [0.64, 0.50, 0.32]), (24.5, 28.0, [0.62, 0.70, 0.78], [0.36, 0.42, 0.50]),
+                   (38.0, 41.5, [1.0, 0.99, 0.96], [0.78, 0.76, 0.72])],
+            light=[(0.0, [1.0, 0.90, 0.76], [0.14, 0.50, 0.78], [0.80, 0.88, 0.86]),
+                   (25.0, [0.88, 0.94, 1.0], [0.12, 0.48, 0.80], [0.70, 0.92, 0.96]),
+                   (49.6, [1.0, 1.0, 1.0], [0.06, 0.38, 0.80], [0.84, 0.95, 1.0])],
+            open=[(25.5, 29.0), (38.0, 41.5)]),
     # Basalt at dusk: a rust-red bed of weathered lava low, a grey ash bed higher; the light turns
     # from dusky violet at the foot to the sunset's orange on top.
-    4: dict(bands=[(17.0, 20.0, [0.62, 0.36, 0.30], [0.36, 0.20, 0.18]), (34.0, 36.5, [0.66, 0.64, 0.60], [0.40, 0.38, 0.36])],
+    4: dict(bands=[(17.0, 20.0, [0.62, 0.36, 0.30], [0.36, 0.20, 0.18]), (26.5, 29.5, [0.72, 0.70, 0.66], [0.44, 0.42, 0.40])],
             light=[(0.0, [0.74, 0.72, 0.90], [0.20, 0.20, 0.42], [0.80, 0.52, 0.50]),
                    (28.0, [0.92, 0.86, 0.88], [0.28, 0.30, 0.56], [0.98, 0.62, 0.40]),
                    (56.8, [1.0, 0.80, 0.62], [0.40, 0.30, 0.50], [1.0, 0.70, 0.36])],
-            open=[(44.0, 47.0), (50.0, 53.0)]),
+            open=[(30.5, 33.0), (44.0, 47.0), (50.0, 53.0)]),
     # Slate in the twilight: a rusty bed low, a green one half way, snow and a cold blue light on top.
     5: dict(bands=[(14.0, 16.5, [0.62, 0.46, 0.40], [0.36, 0.26, 0.24]), (30.0, 32.5, [0.44, 0.56, 0.50], [0.24, 0.32, 0.28])],
             light=[(0.0, [0.90, 0.80, 0.86], [0.22, 0.16, 0.40], [0.90, 0.56, 0.62]),
@@ -233,11 +241,11 @@ LOOKS = {
                    (65.3, [0.78, 0.84, 1.0], [0.08, 0.10, 0.30], [0.50, 0.56, 0.80])],
             open=[(51.0, 54.5)]),
     # The long climb: warm granite low, a dark band of gneiss, into snow and thin, cold light.
-    6: dict(bands=[(18.0, 21.0, [0.78, 0.66, 0.56], [0.46, 0.38, 0.32]), (36.0, 38.5, [0.42, 0.40, 0.42], [0.22, 0.21, 0.24])],
+    6: dict(bands=[(18.0, 21.0, [0.78, 0.66, 0.56], [0.46, 0.38, 0.32]), (38.5, 42.0, [0.36, 0.34, 0.38], [0.18, 0.17, 0.21])],
             light=[(0.0, [0.96, 0.92, 0.86], [0.12, 0.34, 0.68], [0.78, 0.86, 0.94]),
                    (40.0, [0.92, 0.94, 0.98], [0.08, 0.26, 0.62], [0.74, 0.86, 0.98]),
                    (77.7, [0.82, 0.88, 1.0], [0.04, 0.14, 0.46], [0.70, 0.82, 1.0])],
-            open=[(57.0, 60.0), (67.0, 70.0)]),
+            open=[(40.0, 43.5), (57.0, 60.0), (67.0, 70.0)]),
 }
 
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <stdexcept>
+#include <utility>
 
 #include "GfxFixture.h"
 #include "LogCapture.h"
@@ -544,6 +546,62 @@ TEST_F(GfxRenderTest, ChangedMeshIsUploadedAgainAndOnlyThen) {
   Image image = Capture(target);
   EXPECT_TRUE(PixelIs(image, 12, 8, 255, 255, 255));
   EXPECT_TRUE(PixelIs(image, 4, 8, 0, 0, 0));
+}
+
+// A GPU-only mesh gives up its streams at its first draw and keeps drawing from the GPU, as an
+// ordinary mesh does from its own; an edit after that is caught.
+TEST_F(GfxRenderTest, AGpuOnlyMeshDrawsFromTheGpuAfterItsStreamsAreFreed) {
+  Material white(unlit);
+  auto kept = Rect(-8, -8, 0, 8);
+  auto freed = Rect(-8, -8, 0, 8);
+  freed->gpuOnly = true;
+  RenderTextureId target = Target(16, 16);
+  for (const auto& mesh : {kept, freed}) {
+    DrawList list;
+    list.Add({.mesh = mesh.get(), .material = &white});
+    for (int frame = 0; frame < 2; ++frame) {
+      g().Render(Ortho(16), list, {target});
+      Image image = Capture(target);
+      EXPECT_TRUE(PixelIs(image, 4, 8, 255, 255, 255)) << "gpuOnly " << mesh->gpuOnly << ", frame " << frame;
+      EXPECT_TRUE(PixelIs(image, 12, 8, 0, 0, 0)) << "gpuOnly " << mesh->gpuOnly << ", frame " << frame;
+    }
+    EXPECT_EQ(mesh->vertices.empty(), mesh->gpuOnly);
+    EXPECT_EQ(mesh->Triangles().empty(), mesh->gpuOnly);
+    EXPECT_EQ(mesh->SubMeshCount(), 1);
+  }
+  freed->MarkChanged();
+  DrawList list;
+  list.Add({.mesh = freed.get(), .material = &white});
+  EXPECT_THROW(g().Render(Ortho(16), list, {target}), std::logic_error);
+}
+
+// Moving a mesh moves its streams and what the renderer holds for it, and leaves an empty mesh
+// of its own; copying leaves the original whole and gives the copy its own upload.
+TEST_F(GfxRenderTest, AMovedMeshKeepsItsUploadAndACopyGetsItsOwn) {
+  Material white(unlit);
+  Mesh mesh = *Rect(-8, -8, 0, 8);
+  DrawList list;
+  list.Add({.mesh = &mesh, .material = &white});
+  RenderTextureId target = Target(16, 16);
+  g().Render(Ortho(16), list, {target});
+  const std::uint64_t id = mesh.Id();
+  Mesh moved = std::move(mesh);
+  EXPECT_EQ(moved.Id(), id);
+  EXPECT_TRUE(moved.gpu);
+  EXPECT_EQ(moved.vertices.size(), 4u);
+  EXPECT_NE(mesh.Id(), id);  // NOLINT(bugprone-use-after-move): what is left is part of the contract
+  EXPECT_TRUE(mesh.vertices.empty() && mesh.SubMeshCount() == 0 && !mesh.gpu);
+  const Mesh copy = moved;
+  EXPECT_NE(copy.Id(), id);
+  EXPECT_FALSE(copy.gpu);
+  EXPECT_EQ(copy.vertices.size(), 4u);
+
+  graphics()->ResetStats();
+  list.items.clear();
+  list.Add({.mesh = &moved, .material = &white});
+  g().Render(Ortho(16), list, {target});
+  EXPECT_EQ(graphics()->FrameStats().meshUploads, 0);
+  EXPECT_TRUE(PixelIs(Capture(target), 4, 8, 255, 255, 255));
 }
 
 TEST_F(GfxRenderTest, BadResourcesFailWithALogLineAndStaleHandlesReadAsGone) {

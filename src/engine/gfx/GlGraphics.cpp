@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/gfx/Culling.h"
 #include "engine/gfx/MipChain.h"
@@ -231,8 +232,15 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
     level = Halve(level.rgba, level.width, level.height);
     ++t.dropped;
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, level.width, level.height, 0, alpha ? GL_RED : GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : level.rgba.data());
+  // Storage for the whole chain in one piece: given a level at a time, the driver held far more
+  // than the chain (the wall's 512x1286 picture with its levels took 4.8 MB, not 3.5).
+  int levels = 1;
+  if (def.filter == TextureFilter::Mipmapped)
+    for (int w = level.width, h = level.height; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) ++levels;
+  glTexStorage2D(GL_TEXTURE_2D, levels, alpha ? GL_R8 : GL_RGBA8, level.width, level.height);
+  if (!pixels.empty())
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, level.width, level.height, alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                    level.rgba.data());
   if (alpha) {
     // Shaders see white with the coverage in alpha, as from an RGBA texture.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
@@ -253,8 +261,8 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
     } else {
       for (int i = 1; level.width > 1 || level.height > 1; ++i) {
         level = Halve(level.rgba, level.width, level.height);
-        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, level.width, level.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        level.rgba.data());
       }
     }
   }
@@ -462,6 +470,7 @@ GlGraphics::Program* GlGraphics::ProgramFor(ShaderId shader, bool skinned, bool 
 GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
   auto* gpu = dynamic_cast<GpuMesh*>(mesh.gpu.get());
   if (gpu && gpu->version == mesh.Version()) return gpu;
+  if (mesh.Released()) throw std::logic_error("a mesh was edited after its streams went to the GPU");
   if (!gpu) {
     auto fresh = std::make_shared<GpuMesh>();
     fresh->dead = deadBuffers_;
@@ -556,6 +565,7 @@ GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
   }
   glBindVertexArray(0);
   gpu->version = mesh.Version();
+  if (mesh.gpuOnly) const_cast<Mesh&>(mesh).ReleaseStreams();
   return gpu;
 }
 
@@ -832,7 +842,7 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
   keyed.reserve(list.items.size());
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& it = list.items[i];
-    if (!it.mesh || !it.material || it.mesh->vertices.empty()) continue;
+    if (!it.mesh || !it.material || (it.mesh->vertices.empty() && !it.mesh->Released())) continue;
     Vec3 centre = it.objectToWorld.TransformPoint(it.sortPoint);
     float depth = view.worldToCamera.TransformPoint(centre).z;  // more negative is farther
     keyed.push_back({it.material->renderQueue, it.sortingLayer, it.sortingOrder, depth, i});

@@ -116,15 +116,21 @@ TEST(GameLoop, TheKeyboardAloneReachesTheClimb) {
 TEST(GameLoop, EscapeThenEnterOnTheBareMenuKeepsPlaying) {
   MenuRun run;
   run.Frames(20);
-  for (bool awake : {false, true}) {
-    if (awake) Key(run, "Down");  // the focus already on the menu's buttons
-    Key(run, "Back");
-    ASSERT_TRUE(run.Shown("ExitAsk")) << awake;
-    EXPECT_EQ(Focused(run), "NoButton") << awake;
-    Key(run, "Confirm");
-    EXPECT_FALSE(run.Shown("ExitAsk")) << awake;
-    EXPECT_FALSE(run.engine().quitRequested()) << awake;
-  }
+  // The focus asleep (a mouse player): Enter alone does nothing.
+  Key(run, "Back");
+  ASSERT_TRUE(run.Shown("ExitAsk"));
+  Key(run, "Confirm");
+  EXPECT_FALSE(run.engine().quitRequested());
+  Key(run, "Back");
+  ASSERT_FALSE(run.Shown("ExitAsk"));
+  // The focus awake on the menu's buttons: the question takes it on its safe answer.
+  Key(run, "Down");
+  Key(run, "Back");
+  ASSERT_TRUE(run.Shown("ExitAsk"));
+  EXPECT_EQ(Focused(run), "NoButton");
+  Key(run, "Confirm");
+  EXPECT_FALSE(run.Shown("ExitAsk"));
+  EXPECT_FALSE(run.engine().quitRequested());
 }
 
 // A buy made with the keys leaves the focus on the card's way on, which took the buy button's

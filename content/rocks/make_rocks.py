@@ -78,10 +78,13 @@ def rest(top, width, step, teeth, side=-1, **more):
 
 RECIPES = [
     # A straight chimney through a sandstone slab, narrow, with close flakes and big lips: the beginner's climb.
+    # Narrow enough (1.05 m) that a climber pulled short or left hanging while the grips drain wedges
+    # between the walls instead of falling, so any pull from half to full climbs on: a new player
+    # learns the stick here. No ledge juts into it: in a chimney this narrow one is a roof to them.
     dict(id=0, name="Sunny Slab", height=26.2, seed=11, spacing=0.3,
-         sections=[chimney(6.0, 1.15, 0.3, 0.1, wander=0.1), dogleg(11.0, 0.5, 1.15, 0.3, 0.1),
-                   rest(13.0, 1.15, 0.3, 0.1, side=1), chimney(19.0, 1.15, 0.3, 0.1, wander=0.15),
-                   dogleg(26.2, -0.5, 1.15, 0.3, 0.1)], tufts=0.9,
+         sections=[chimney(6.0, 1.05, 0.3, 0.1, wander=0.1), dogleg(11.0, 0.5, 1.05, 0.3, 0.1),
+                   chimney(13.0, 1.05, 0.3, 0.1), chimney(19.0, 1.05, 0.3, 0.1, wander=0.15),
+                   dogleg(26.2, -0.5, 1.05, 0.3, 0.1)], tufts=0.9,
          palette=dict(rock=[0.88, 0.70, 0.50], rockDark=[0.55, 0.40, 0.30], crevice=[0.22, 0.15, 0.12],
                       face=[0.78, 0.62, 0.46], faceDark=[0.48, 0.38, 0.32], moss=[0.42, 0.62, 0.25],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=5, grainScale=0.45, strata=1.3,
@@ -90,11 +93,14 @@ RECIPES = [
          background=[dict(kind="mountains", color=[0.55, 0.66, 0.82], z=70, follow=0.1, base=-3, amplitude=3.0, seed=1),
                      dict(kind="hills", color=[0.40, 0.60, 0.36], z=50, follow=0.2, base=-4, amplitude=1.5, seed=2),
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.382, base=10.5, speed=0.25, seed=3)]),
-    # A canyon crack that zigzags: it leans right, then left, then right again.
+    # A canyon crack that zigzags: it leans right, then left. The second step after the tutorial:
+    # its first fifteen metres are as narrow as rock 0, so the pulls learnt there carry a new player
+    # up; then close holds that throw off a long pull, a first gap a step wider than the chimney,
+    # and above it walls a few centimetres wider than below, where a climber left hanging slides.
     dict(id=1, name="Red Canyon", height=36.8, seed=23, spacing=0.32,
-         sections=[chimney(5.0, 1.18, 0.32, 0.1), dogleg(10.0, 0.8, 1.18, 0.32, 0.1), close(14.0, 1.12, 0.22, 0.07),
-                   rest(16.0, 1.18, 0.32, 0.1, side=-1), gap(21.0, 1.26, 0.34, 0.09), dogleg(27.0, -0.8, 1.18, 0.32, 0.1),
-                   slab(32.0, 1.18, 0.45, 0.1), chimney(36.8, 1.18, 0.32, 0.1, wander=0.1)], tufts=0.35,
+         sections=[chimney(5.0, 1.05, 0.32, 0.1), dogleg(10.0, 0.6, 1.05, 0.32, 0.1), close(13.0, 1.05, 0.22, 0.07),
+                   chimney(15.0, 1.05, 0.32, 0.1), gap(18.0, 1.12, 0.34, 0.09), dogleg(24.0, -0.6, 1.08, 0.32, 0.1),
+                   slab(30.0, 1.08, 0.45, 0.1), chimney(36.8, 1.08, 0.32, 0.1, wander=0.1)], tufts=0.35,
          palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],
                       face=[0.76, 0.40, 0.27], faceDark=[0.46, 0.22, 0.17], moss=[0.58, 0.58, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=9, grainScale=0.35, strata=0.9,

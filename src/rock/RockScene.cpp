@@ -8,6 +8,7 @@
 #include "effects/MatchScreen.h"
 #include "effects/Parallax.h"
 #include "effects/Rotate.h"
+#include "look/KeptPictures.h"
 #include "look/SceneTextures.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -70,7 +71,10 @@ struct Builder {
     return m;
   }
 
-  GameObject& Draw(GameObject& o, Mesh mesh, MaterialRef material) const {
+  // The rock's meshes stay as built, but for those `edited` as the climb goes (the water's
+  // surface): the others live on the GPU only once drawn.
+  GameObject& Draw(GameObject& o, Mesh mesh, MaterialRef material, bool edited = false) const {
+    mesh.gpuOnly = !edited;
     o.AddComponent<MeshFilter>().sharedMesh = std::make_shared<Mesh>(std::move(mesh));
     o.AddComponent<MeshRenderer>().SetMaterial(std::move(material));
     return o;
@@ -101,7 +105,13 @@ struct Builder {
 
   TextureId Grain() {
     if (!graphics) return {};
-    Image grain = procedural::BuildRockTexture(256, rock.palette.grainSeed);
+    // Painted once and kept: a start reads it back in a fraction of the painting's time.
+    constexpr int kGrainSize = 256;
+    const std::string kept =
+        KeptPicturePath("grain", PictureKey().Add(std::int64_t{kGrainSize}).Add(std::int64_t{rock.palette.grainSeed}));
+    std::optional<Image> read = LoadKeptPicture(kept, kGrainSize, kGrainSize);
+    Image grain = read ? std::move(*read) : procedural::BuildRockTexture(kGrainSize, rock.palette.grainSeed);
+    if (!read && keepWall) KeepPicture(kept, grain);
     TextureId t = graphics->CreateTexture(
         {.width = grain.width, .height = grain.height, .filter = TextureFilter::Mipmapped, .wrap = TextureWrap::Repeat},
         grain.rgba);
@@ -346,7 +356,7 @@ void BuildWater(Builder& b) {
     WaterVolume local = w;
     local.x = 0;
     GameObject& surface = b.Child("WaterSurface", water.transform(), {0, -w.height * 0.5f, 0});
-    b.Draw(surface, rockmesh::WaterBody(local, std::max(8, static_cast<int>(w.width * 10))), material);
+    b.Draw(surface, rockmesh::WaterBody(local, std::max(8, static_cast<int>(w.width * 10))), material, true);
     surface.AddComponent<WaterSurface>().height = w.height;
   }
 }

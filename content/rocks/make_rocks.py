@@ -165,7 +165,7 @@ RECIPES = [
                    chimney(65.3, 1.25, 0.46, 0.07)], tufts=0.3,
          palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
                       face=[0.40, 0.45, 0.54], faceDark=[0.24, 0.27, 0.34], moss=[0.40, 0.54, 0.40],
-                      snow=[0.95, 0.97, 1.0], snowLine=47.0, grainSeed=25, grainScale=0.5, strata=1.8,
+                      snow=[0.95, 0.97, 1.0], snowLine=47.0, wallSnow=False, grainSeed=25, grainScale=0.5, strata=1.8,
                       faceWidth=5.7),
          sky=dict(top=[0.20, 0.16, 0.40], horizon=[0.86, 0.56, 0.66]),
          background=[dict(kind="mountains", color=[0.36, 0.30, 0.50], z=70, follow=0.1, base=-2, amplitude=4.0, seed=16),

@@ -205,7 +205,7 @@ rockmesh::WallShape BuildWall(Builder& b) {
   material->vertexLighting = true;
   material->renderQueue = kWallQueue;  // and sorting order 0: before the sky
   material->stencil = StencilMode::Unmark;
-  const bool snowy = rock.palette.snowLine < top;
+  const bool snowy = rock.palette.snowLine < top && rock.palette.wallSnow;
   const auto [plain, snowyPicture] = b.WallPictures(snowy);
   if (plain) material->set_mainTexture(plain);
   b.wallPicture = plain;

@@ -150,6 +150,13 @@ Mesh Wall(const RockDef& rock, float foot) {
     kept.reserve(all.size());
     for (std::size_t t = 0; t + 2 < all.size(); t += 3)
       if (!(air[all[t]] && air[all[t + 1]] && air[all[t + 2]])) kept.insert(kept.end(), {all[t], all[t + 1], all[t + 2]});
+    // The broken edge shows the rock's thickness in shadow: the corners left standing in the air
+    // darken the wall toward the opening.
+    for (std::uint32_t i : kept)
+      if (air[i] && i < face.colors.size()) {
+        face.colors[i] = Scaled(face.colors[i], 0.55f);
+        air[i] = 0;
+      }
     face.SetTriangles(std::move(kept));
   }
 

@@ -2,6 +2,8 @@
 // frame against the bare start beside it (bench/bare/BareStart.cpp), each a fresh process.
 // The menu's start beside them, the same way.
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 4,5 crux_bench --benchmark_filter=ColdStart
+// And the first picture of the window game (its loading screen), the same way:
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 4,5 crux_bench --benchmark_filter=FirstPicture
 // And the peak resident memory of such processes, from the kernel's count:
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 6,7 crux_bench --benchmark_filter=PeakMemory
 
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -89,6 +92,64 @@ void BM_MenuColdStartFromExec(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_MenuColdStartFromExec)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// From exec to the first picture a player sees in the window game: `crux --frames 2` opening the
+// menu (kept:1, its pictures kept by an earlier start) or a climb of the first rock (`--rock 0`,
+// scene:1), timed to the moment it says on stderr that its loading screen is on the screen.
+// Counter done_ms: the same run to its exit (two frames of the scene). Needs the offscreen video
+// driver in SDL_VIDEODRIVER, as the other starts.
+void BM_FirstPictureFromExec(benchmark::State& state) {
+  const bool climb = state.range(0) == 1;
+  const fs::path dir = fs::temp_directory_path() / ("crux-first-picture-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::vector<std::string> args{(BenchDir() / "../crux").string(), "--data-dir", dir.string(), "--frames", "2"};
+  if (climb) args.insert(args.end(), {"--rock", "0"});
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "CRUX_LOG=", 9) != 0) env.push_back(*e);
+  static char debug[] = "CRUX_LOG=debug";
+  env.push_back(debug);
+  env.push_back(nullptr);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // One start to keep its pictures and the list of them it reads ahead.
+  std::vector<std::string> warm = args;
+  warm[4] = "30";
+  if (!Run(warm)) state.SkipWithError("the program failed");
+  double done = 0;
+  for (auto _ : state) {
+    int out[2];
+    if (pipe(out) != 0) return state.SkipWithError("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string said;
+    std::optional<std::chrono::steady_clock::time_point> shown;
+    char buffer[4096];
+    for (ssize_t n; spawned && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+      said.append(buffer, static_cast<std::size_t>(n));
+      if (!shown && said.find("the loading screen is shown") != std::string::npos) shown = std::chrono::steady_clock::now();
+    }
+    close(out[0]);
+    int status = 0;
+    if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !shown) {
+      state.SkipWithError("the program failed or showed no loading screen");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*shown - start).count());
+    done += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["done_ms"] = benchmark::Counter(done, benchmark::Counter::kAvgIterations);
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_FirstPictureFromExec)->ArgName("scene")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Peak resident memory, as the counter peak_MB: 0, the game's screenshot of the tallest rock
 // after one frame; 1, the bare start; 2, the autopilot climbing the tallest rock for 1200 frames

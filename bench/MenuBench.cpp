@@ -12,6 +12,7 @@
 #include "engine/host/WindowHost.h"
 #include "locale/DescriptionsJson.h"
 #include "locale/Locale.h"
+#include "look/KeptPictures.h"
 #include "menu/MainMenu.h"
 #include "platform/Files.h"
 #include "platform/Physics.h"
@@ -61,6 +62,8 @@ MainMenu* RunningMenu(Engine& engine) {
 // The menu started in a fresh window, run for `frames` frames; false when it did not start.
 bool StartMenu(int frames) {
   Locale::ResetForTests();
+  // As the game starts: the kept pictures read beside the window's making.
+  KeptPictureReadAhead readAhead(kMainMenuScene);
   auto host = engine::WindowHost::Create(Window());
   if (!host) return false;
   engine::InstallGameSystems(*host, {.audioDevice = false, .gamepads = false});
@@ -68,6 +71,7 @@ bool StartMenu(int frames) {
   host->engine().scenes().LoadScene(kMainMenuScene);
   host->SetFrameTime(1.0f / 30);
   for (int i = 0; i < frames; ++i) host->RunFrame(false);
+  readAhead.End();
   host->graphics().Finish();
   return RunningMenu(host->engine()) != nullptr;
 }

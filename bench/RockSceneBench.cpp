@@ -44,6 +44,8 @@ void FrameCounters(benchmark::State& state, const engine::gfx::GlGraphics& graph
   state.counters["culled"] = stats.culled / frames;
   state.counters["mesh_up"] = stats.meshUploads / frames;
   state.counters["tex_px"] = static_cast<double>(stats.texturePixels) / frames;
+  state.counters["plain"] = stats.plainSampled / frames;
+  state.counters["trimmed"] = stats.trimmed / frames;
 }
 
 // Read, checked and built into a scene that is not running yet, each time afresh.

@@ -78,31 +78,37 @@ def rest(top, width, step, teeth, side=-1, **more):
 
 RECIPES = [
     # A straight chimney through a sandstone slab, narrow, with close flakes and big lips: the beginner's climb.
+    # Narrow enough (1.05 m) that a climber pulled short or left hanging while the grips drain wedges
+    # between the walls instead of falling, so any pull from half to full climbs on: a new player
+    # learns the stick here. No ledge juts into it: in a chimney this narrow one is a roof to them.
     dict(id=0, name="Sunny Slab", height=26.2, seed=11, spacing=0.3,
-         sections=[chimney(6.0, 1.15, 0.3, 0.1, wander=0.1), dogleg(11.0, 0.5, 1.15, 0.3, 0.1),
-                   rest(13.0, 1.15, 0.3, 0.1, side=1), chimney(19.0, 1.15, 0.3, 0.1, wander=0.15),
-                   dogleg(26.2, -0.5, 1.15, 0.3, 0.1)], tufts=0.9,
+         sections=[chimney(6.0, 1.05, 0.3, 0.1, wander=0.1), dogleg(11.0, 0.5, 1.05, 0.3, 0.1),
+                   chimney(13.0, 1.05, 0.3, 0.1), chimney(19.0, 1.05, 0.3, 0.1, wander=0.15),
+                   dogleg(26.2, -0.5, 1.05, 0.3, 0.1)], tufts=0.9,
          palette=dict(rock=[0.88, 0.70, 0.50], rockDark=[0.55, 0.40, 0.30], crevice=[0.22, 0.15, 0.12],
                       face=[0.78, 0.62, 0.46], faceDark=[0.48, 0.38, 0.32], moss=[0.42, 0.62, 0.25],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=5, grainScale=0.45, strata=1.3,
                       faceWidth=5.9),
          sky=dict(top=[0.32, 0.58, 0.90], horizon=[0.86, 0.92, 0.98]),
-         background=[dict(kind="mountains", color=[0.55, 0.66, 0.82], z=70, follow=0.03, base=-3, amplitude=3.0, seed=1),
-                     dict(kind="hills", color=[0.40, 0.60, 0.36], z=50, follow=0.08, base=-4, amplitude=1.5, seed=2),
-                     dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.15, base=4, speed=0.25, seed=3)]),
-    # A canyon crack that zigzags: it leans right, then left, then right again.
+         background=[dict(kind="mountains", color=[0.55, 0.66, 0.82], z=70, follow=0.1, base=-3, amplitude=3.0, seed=1),
+                     dict(kind="hills", color=[0.40, 0.60, 0.36], z=50, follow=0.2, base=-4, amplitude=1.5, seed=2),
+                     dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.382, base=10.5, speed=0.25, seed=3)]),
+    # A canyon crack that zigzags: it leans right, then left. The second step after the tutorial:
+    # its first fifteen metres are as narrow as rock 0, so the pulls learnt there carry a new player
+    # up; then close holds that throw off a long pull, a first gap a step wider than the chimney,
+    # and above it walls a few centimetres wider than below, where a climber left hanging slides.
     dict(id=1, name="Red Canyon", height=36.8, seed=23, spacing=0.32,
-         sections=[chimney(5.0, 1.18, 0.32, 0.1), dogleg(10.0, 0.8, 1.18, 0.32, 0.1), close(14.0, 1.12, 0.22, 0.07),
-                   rest(16.0, 1.18, 0.32, 0.1, side=-1), gap(21.0, 1.26, 0.34, 0.09), dogleg(27.0, -0.8, 1.18, 0.32, 0.1),
-                   slab(32.0, 1.18, 0.45, 0.1), chimney(36.8, 1.18, 0.32, 0.1, wander=0.1)], tufts=0.35,
+         sections=[chimney(5.0, 1.05, 0.32, 0.1), dogleg(10.0, 0.6, 1.05, 0.32, 0.1), close(13.0, 1.05, 0.22, 0.07),
+                   chimney(15.0, 1.05, 0.32, 0.1), gap(18.0, 1.12, 0.34, 0.09), dogleg(24.0, -0.6, 1.08, 0.32, 0.1),
+                   slab(30.0, 1.08, 0.45, 0.1), chimney(36.8, 1.08, 0.32, 0.1, wander=0.1)], tufts=0.35,
          palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],
                       face=[0.76, 0.40, 0.27], faceDark=[0.46, 0.22, 0.17], moss=[0.58, 0.58, 0.28],
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=9, grainScale=0.35, strata=0.9,
                       faceWidth=5.8),
          sky=dict(top=[0.30, 0.50, 0.82], horizon=[0.98, 0.80, 0.58]),
-         background=[dict(kind="mesas", color=[0.72, 0.46, 0.38], z=70, follow=0.03, base=-2, amplitude=3.5, seed=4),
-                     dict(kind="hills", color=[0.62, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.2, seed=5),
-                     dict(kind="clouds", color=[1.0, 0.95, 0.88, 0.7], z=60, follow=0.15, base=5, speed=0.18, seed=6)]),
+         background=[dict(kind="mesas", color=[0.72, 0.46, 0.38], z=70, follow=0.1, base=-2, amplitude=3.5, seed=4),
+                     dict(kind="hills", color=[0.62, 0.36, 0.26], z=50, follow=0.2, base=-4, amplitude=1.2, seed=5),
+                     dict(kind="clouds", color=[1.0, 0.95, 0.88, 0.7], z=60, follow=0.272, base=10.5, speed=0.18, seed=6)]),
     # A wandering granite chimney, a roof passed on the right and one on the left, a pothole of rain water.
     dict(id=2, name="Mossy Granite", height=42.7, seed=37, spacing=0.35,
          sections=[chimney(6.0, 1.2, 0.35, 0.09, wander=0.2), roof(10.0, 1, 1.2, 0.35, 0.09), chimney(14.0, 1.2, 0.35, 0.09),
@@ -115,9 +121,9 @@ RECIPES = [
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=13, grainScale=0.55, strata=0.0,
                       faceWidth=6.0),
          sky=dict(top=[0.50, 0.64, 0.74], horizon=[0.86, 0.90, 0.88]),
-         background=[dict(kind="mountains", color=[0.50, 0.60, 0.64], z=70, follow=0.03, base=-2, amplitude=3.0, seed=7),
-                     dict(kind="forest", color=[0.20, 0.36, 0.26], z=50, follow=0.08, base=-4, amplitude=1.0, seed=8),
-                     dict(kind="clouds", color=[0.95, 0.97, 0.97, 0.8], z=60, follow=0.15, base=3, speed=0.12, seed=9)]),
+         background=[dict(kind="mountains", color=[0.50, 0.60, 0.64], z=70, follow=0.1, base=-2, amplitude=3.0, seed=7),
+                     dict(kind="forest", color=[0.20, 0.36, 0.26], z=50, follow=0.2, base=-4, amplitude=1.0, seed=8),
+                     dict(kind="clouds", color=[0.95, 0.97, 0.97, 0.8], z=60, follow=0.234, base=10.5, speed=0.12, seed=9)]),
     # A limestone tower: four roofs, right, left, left, right, between a wide gap, close holds and a slab.
     dict(id=3, name="Limestone Tower", height=49.6, seed=41, spacing=0.38,
          sections=[chimney(5.0, 1.2, 0.38, 0.09, wander=0.1), roof(10.0, 1, 1.2, 0.38, 0.09), chimney(14.0, 1.2, 0.38, 0.09),
@@ -130,8 +136,8 @@ RECIPES = [
                       faceWidth=5.7),
          sky=dict(top=[0.12, 0.52, 0.80], horizon=[0.70, 0.92, 0.96]),
          background=[dict(kind="sea", color=[0.16, 0.50, 0.66], z=70, follow=0.02, base=-1, amplitude=0.0, seed=10),
-                     dict(kind="hills", color=[0.56, 0.66, 0.52], z=50, follow=0.08, base=-4, amplitude=1.6, seed=11),
-                     dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=6, speed=0.3, seed=12)]),
+                     dict(kind="hills", color=[0.56, 0.66, 0.52], z=50, follow=0.2, base=-4, amplitude=1.6, seed=11),
+                     dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.202, base=10.5, speed=0.3, seed=12)]),
     # Basalt columns (short wall blocks), four roofs with taller windows and a waterfall's pothole.
     dict(id=4, name="Basalt Falls", height=56.8, seed=53, spacing=0.42,
          sections=[chimney(6.0, 1.22, 0.42, 0.08, block=1.6, wander=0.2), roof(11.0, -1, 1.22, 0.42, 0.08, block=1.6, window=1.55),
@@ -145,9 +151,9 @@ RECIPES = [
                       snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=21, grainScale=0.6, strata=0.6,
                       faceWidth=5.9, blockShape=0.4),
          sky=dict(top=[0.28, 0.30, 0.56], horizon=[0.98, 0.62, 0.40]),
-         background=[dict(kind="mountains", color=[0.40, 0.32, 0.46], z=70, follow=0.03, base=-2, amplitude=3.5, seed=13),
-                     dict(kind="forest", color=[0.16, 0.18, 0.24], z=50, follow=0.08, base=-4, amplitude=1.0, seed=14),
-                     dict(kind="clouds", color=[1.0, 0.74, 0.60, 0.75], z=60, follow=0.15, base=5, speed=0.2, seed=15)]),
+         background=[dict(kind="mountains", color=[0.40, 0.32, 0.46], z=70, follow=0.1, base=-2, amplitude=3.5, seed=13),
+                     dict(kind="forest", color=[0.16, 0.18, 0.24], z=50, follow=0.2, base=-4, amplitude=1.0, seed=14),
+                     dict(kind="clouds", color=[1.0, 0.74, 0.60, 0.75], z=60, follow=0.176, base=10.5, speed=0.2, seed=15)]),
     # A wide slate chimney: five roofs, sparse slabs and wide gaps between them.
     dict(id=5, name="Slate Spire", height=65.3, seed=67, spacing=0.46,
          sections=[chimney(6.0, 1.25, 0.46, 0.07), roof(11.0, 1, 1.2, 0.46, 0.07, window=1.5),
@@ -159,12 +165,12 @@ RECIPES = [
                    chimney(65.3, 1.25, 0.46, 0.07)], tufts=0.3,
          palette=dict(rock=[0.50, 0.56, 0.66], rockDark=[0.28, 0.32, 0.40], crevice=[0.08, 0.09, 0.14],
                       face=[0.40, 0.45, 0.54], faceDark=[0.24, 0.27, 0.34], moss=[0.40, 0.54, 0.40],
-                      snow=[0.95, 0.97, 1.0], snowLine=1000.0, grainSeed=25, grainScale=0.5, strata=1.8,
+                      snow=[0.95, 0.97, 1.0], snowLine=47.0, wallSnow=False, grainSeed=25, grainScale=0.5, strata=1.8,
                       faceWidth=5.7),
          sky=dict(top=[0.20, 0.16, 0.40], horizon=[0.86, 0.56, 0.66]),
-         background=[dict(kind="mountains", color=[0.36, 0.30, 0.50], z=70, follow=0.03, base=-2, amplitude=4.0, seed=16),
-                     dict(kind="mountains", color=[0.26, 0.22, 0.38], z=50, follow=0.08, base=-4, amplitude=2.0, seed=17),
-                     dict(kind="clouds", color=[0.95, 0.70, 0.80, 0.6], z=60, follow=0.15, base=4, speed=0.15, seed=18)]),
+         background=[dict(kind="mountains", color=[0.36, 0.30, 0.50], z=70, follow=0.1, base=-2, amplitude=4.0, seed=16),
+                     dict(kind="mountains", color=[0.26, 0.22, 0.38], z=50, follow=0.2, base=-4, amplitude=2.0, seed=17),
+                     dict(kind="clouds", color=[0.95, 0.70, 0.80, 0.6], z=60, follow=0.153, base=10.5, speed=0.15, seed=18)]),
     # The longest, widest, sparsest chimney: six roofs passed on both sides, snow above 52 m.
     dict(id=6, name="Summit Peak", height=77.7, seed=79, spacing=0.5,
          sections=[chimney(6.0, 1.25, 0.5, 0.06), roof(11.0, -1, 1.2, 0.5, 0.06, window=1.5),
@@ -180,10 +186,67 @@ RECIPES = [
                       snow=[0.96, 0.98, 1.0], snowLine=52.0, grainSeed=29, grainScale=0.5, strata=1.0,
                       faceWidth=5.9),
          sky=dict(top=[0.08, 0.26, 0.62], horizon=[0.74, 0.86, 0.98]),
-         background=[dict(kind="snowpeaks", color=[0.62, 0.70, 0.84], z=70, follow=0.03, base=-2, amplitude=5.0, seed=19),
-                     dict(kind="mountains", color=[0.40, 0.48, 0.62], z=50, follow=0.08, base=-4, amplitude=2.2, seed=20),
-                     dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.15, base=5, speed=0.35, seed=21)]),
+         background=[dict(kind="snowpeaks", color=[0.62, 0.70, 0.84], z=70, follow=0.1, base=-2, amplitude=5.0, seed=19),
+                     dict(kind="mountains", color=[0.40, 0.48, 0.62], z=50, follow=0.2, base=-4, amplitude=2.2, seed=20),
+                     dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.9], z=60, follow=0.129, base=10.5, speed=0.35, seed=21)]),
 ]
+
+
+# What each place along a climb looks like, apart from its shape: nothing here moves a piece.
+# `bands` are strata of other stone, (from, to, rock, rockDark) in metres above the start, worn by
+# the holds and, a shade of it, by the wall; `light` the light and the sky at heights on the way up,
+# (height, tint of the rock, sky top, sky horizon), blended between; `open` the stretches where the
+# chimney's far side is broken open onto the sky and the land behind.
+LOOKS = {
+    # Warm sandstone in the sun: a yellow band low down, a rusty one higher, golden light at the top.
+    0: dict(bands=[(6.5, 9.5, [0.95, 0.84, 0.56], [0.66, 0.56, 0.36]), (15.0, 17.8, [0.80, 0.46, 0.32], [0.50, 0.27, 0.20])],
+            light=[(0.0, [0.82, 0.87, 1.0], [0.30, 0.55, 0.88], [0.84, 0.91, 0.98]),
+                   (13.0, [1.0, 0.98, 0.95], [0.32, 0.58, 0.90], [0.86, 0.92, 0.98]),
+                   (26.2, [1.0, 0.84, 0.62], [0.26, 0.46, 0.82], [1.0, 0.82, 0.56])],
+            open=[(13.5, 17.5), (19.5, 23.0)]),
+    # Down in the canyon the light is cool and dim; dark varnished rock at the foot, a white cap of
+    # cross-bedded sandstone half way, the top burning orange in a low sun.
+    1: dict(bands=[(5.5, 9.0, [0.50, 0.26, 0.24], [0.28, 0.13, 0.13]), (22.0, 25.5, [0.95, 0.85, 0.70], [0.70, 0.56, 0.44]),
+                   (32.0, 33.8, [0.62, 0.36, 0.42], [0.36, 0.18, 0.24])],
+            light=[(0.0, [0.66, 0.70, 0.92], [0.24, 0.36, 0.66], [0.70, 0.66, 0.72]),
+                   (12.0, [0.80, 0.82, 0.95], [0.28, 0.44, 0.76], [0.86, 0.76, 0.66]),
+                   (22.0, [1.0, 0.97, 0.92], [0.30, 0.50, 0.82], [0.98, 0.80, 0.58]),
+                   (36.8, [1.0, 0.80, 0.58], [0.34, 0.30, 0.58], [1.0, 0.62, 0.36])],
+            open=[(20.0, 24.5), (28.5, 32.5)]),
+    # Misty and green low down, dark diorite among the granite, pink granite higher, clearing above.
+    2: dict(bands=[(11.0, 13.5, [0.40, 0.44, 0.44], [0.20, 0.23, 0.24]), (23.5, 26.5, [0.80, 0.62, 0.58], [0.50, 0.38, 0.36])],
+            light=[(0.0, [0.82, 0.92, 0.86], [0.56, 0.66, 0.70], [0.84, 0.88, 0.86]),
+                   (20.0, [0.95, 0.98, 0.94], [0.50, 0.64, 0.76], [0.86, 0.90, 0.88]),
+                   (42.7, [1.0, 0.98, 0.90], [0.28, 0.52, 0.86], [0.84, 0.92, 0.98])],
+            open=[(21.0, 25.0), (33.0, 37.5)]),
+    # Limestone by the sea: warm ochre beds low, a grey-blue bed in a cool sea light half way, white
+    # at the top in full sun.
+    3: dict(bands=[(10.0, 13.0, [0.92, 0.78, 0.52], [0.64, 0.50, 0.32]), (24.5, 28.0, [0.62, 0.70, 0.78], [0.36, 0.42, 0.50]),
+                   (38.0, 41.5, [1.0, 0.99, 0.96], [0.78, 0.76, 0.72])],
+            light=[(0.0, [1.0, 0.90, 0.76], [0.14, 0.50, 0.78], [0.80, 0.88, 0.86]),
+                   (25.0, [0.88, 0.94, 1.0], [0.12, 0.48, 0.80], [0.70, 0.92, 0.96]),
+                   (49.6, [1.0, 1.0, 1.0], [0.06, 0.38, 0.80], [0.84, 0.95, 1.0])],
+            open=[(25.5, 29.0), (38.0, 41.5)]),
+    # Basalt at dusk: a rust-red bed of weathered lava low, a grey ash bed higher; the light turns
+    # from dusky violet at the foot to the sunset's orange on top.
+    4: dict(bands=[(17.0, 20.0, [0.62, 0.36, 0.30], [0.36, 0.20, 0.18]), (26.5, 29.5, [0.72, 0.70, 0.66], [0.44, 0.42, 0.40])],
+            light=[(0.0, [0.74, 0.72, 0.90], [0.20, 0.20, 0.42], [0.80, 0.52, 0.50]),
+                   (28.0, [0.92, 0.86, 0.88], [0.28, 0.30, 0.56], [0.98, 0.62, 0.40]),
+                   (56.8, [1.0, 0.80, 0.62], [0.40, 0.30, 0.50], [1.0, 0.70, 0.36])],
+            open=[(30.5, 33.0), (44.0, 47.0), (50.0, 53.0)]),
+    # Slate in the twilight: a rusty bed low, a green one half way, snow and a cold blue light on top.
+    5: dict(bands=[(14.0, 16.5, [0.62, 0.46, 0.40], [0.36, 0.26, 0.24]), (30.0, 32.5, [0.44, 0.56, 0.50], [0.24, 0.32, 0.28])],
+            light=[(0.0, [0.90, 0.80, 0.86], [0.22, 0.16, 0.40], [0.90, 0.56, 0.62]),
+                   (32.0, [0.86, 0.86, 0.96], [0.16, 0.16, 0.40], [0.74, 0.56, 0.70]),
+                   (65.3, [0.78, 0.84, 1.0], [0.08, 0.10, 0.30], [0.50, 0.56, 0.80])],
+            open=[(51.0, 54.5)]),
+    # The long climb: warm granite low, a dark band of gneiss, into snow and thin, cold light.
+    6: dict(bands=[(18.0, 21.0, [0.78, 0.66, 0.56], [0.46, 0.38, 0.32]), (38.5, 42.0, [0.36, 0.34, 0.38], [0.18, 0.17, 0.21])],
+            light=[(0.0, [0.96, 0.92, 0.86], [0.12, 0.34, 0.68], [0.78, 0.86, 0.94]),
+                   (40.0, [0.92, 0.94, 0.98], [0.08, 0.26, 0.62], [0.74, 0.86, 0.98]),
+                   (77.7, [0.82, 0.88, 1.0], [0.04, 0.14, 0.46], [0.70, 0.82, 1.0])],
+            open=[(40.0, 43.5), (57.0, 60.0), (67.0, 70.0)]),
+}
 
 
 
@@ -380,9 +443,52 @@ def build(recipe):
     cup = lip - 0.3
     decorations.append(dict(kind="flag", x=r2(-HALF_LINE + 0.5), y=r2(height), scale=1.0))
     decorations.append(dict(kind="tuft", x=r2(cup - 0.6), y=r2(height), scale=1.0))
+    look = LOOKS.get(recipe["id"], {})
+    resting_places(pieces, decorations)
     return dict(id=recipe["id"], name=recipe["name"], height=height, spacing=recipe["spacing"],
                 start=[0.0, 0.0], cup=[r2(cup), height], palette=recipe["palette"], sky=recipe["sky"],
-                background=recipe["background"], pieces=pieces, water=water, decorations=decorations)
+                background=recipe["background"], sections=section_looks(recipe, look),
+                bands=[dict(zip(("from", "to", "rock", "rockDark"), b)) for b in look.get("bands", [])],
+                light=[dict(zip(("y", "tint", "top", "horizon"), s)) for s in look.get("light", [])],
+                pieces=pieces, water=water, decorations=decorations)
+
+
+# The name each section's look goes by in the file.
+LOOK_KINDS = {"chimney": "chimney", "dog-leg": "dogleg", "roof": "roof", "slab": "slab", "wide": "gap",
+              "close": "close", "resting": "rest"}
+
+
+def section_looks(recipe, look):
+    """Each section's stretch of the climb and its kind, for the game to paint it as that kind of
+    place; `open` where the chimney's far side is broken open onto the sky."""
+    out, y = [], 0.0
+    for section in recipe["sections"]:
+        top = min(section["top"], recipe["height"])
+        entry = dict(kind=LOOK_KINDS[section["kind"].split()[0]], **{"from": r2(y), "to": r2(top)})
+        if "roof_side" in section:
+            entry["side"] = section["roof_side"]
+        if "rest_side" in section:
+            entry["side"] = section["rest_side"]
+        out.append(entry)
+        y = top
+    for lo, hi in look.get("open", []):
+        out.append(dict(kind="open", **{"from": lo, "to": hi}))
+    return out
+
+
+def resting_places(pieces, decorations):
+    # A resting ledge is where climbers stop: a bolt with its chain in the wall over it, and a
+    # tuft of grass on it. Placed by the ledge's own outline, drawing nothing from the route's
+    # seed, so the pieces stay as they are.
+    for p in pieces:
+        if p["kind"] != "ledge":
+            continue
+        xs = [pt[0] for pt in p["points"]]
+        top = max(pt[1] for pt in p["points"])
+        side = 1 if sum(xs) > 0 else -1
+        outer, inner = (max(xs), min(xs)) if side > 0 else (min(xs), max(xs))
+        decorations.append(dict(kind="tuft", x=r2(inner + (outer - inner) * 0.45), y=r2(top), scale=0.7))
+        decorations.append(dict(kind="bolt", x=r2(outer + side * 0.3), y=r2(top + 1.0), scale=1.6))
 
 
 def route(recipe):

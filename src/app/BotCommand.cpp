@@ -1,6 +1,7 @@
 // crux bot: the autopilot climbs headless, through the stick alone, and the run's summary is
 // printed as one JSON line. --record writes its stick events for `crux run` to replay;
-// --random-aim makes it the careless climber, each jump aimed at random among the moves it sees.
+// --random-aim makes it the careless climber, each jump aimed at random among the moves it sees;
+// --novice a new player, pulling roughly down, as hard as the moment takes them, at a human pace.
 
 #include <cstdio>
 
@@ -14,9 +15,11 @@ namespace crux::app {
 int RunClimbBot(Args& args) {
   std::string problem;
   const bool randomAim = args.TakeFlag("--random-aim");
+  const bool novice = args.TakeFlag("--novice");
   auto o = TakeClimbOptions(args, problem);
   if (!o) return UsageError(problem, "bot");
-  Autopilot pilot({.randomAim = randomAim}, o->seed);
+  if (randomAim && novice) return UsageError("--random-aim and --novice are two different players: choose one", "bot");
+  Autopilot pilot({.randomAim = randomAim, .novice = novice}, o->seed);
   const ClimbSessionResult r = RunClimbSession(SessionFor(*o, pilot, kDefaultTimeLimit));
   return FinishClimb(*o, r);
 }

@@ -35,9 +35,10 @@ const std::vector<Command>& AllCommands() {
        "script headless and print the climb's events as JSON lines, then the summary",
        RunClimbReplay},
       {"bot",
-       "crux bot --rock R --seed S [--climber C] [--time-limit SECONDS] [--record FILE] [--random-aim]   let the "
-       "autopilot climb headless and print the run's summary as one JSON line; --random-aim: each jump aimed at random "
-       "among the moves it sees, as a careless player climbs",
+       "crux bot --rock R --seed S [--climber C] [--time-limit SECONDS] [--record FILE] [--random-aim|--novice]   let "
+       "the autopilot climb headless and print the run's summary as one JSON line; --random-aim: each jump aimed at "
+       "random among the moves it sees, as a careless player climbs; --novice: as a new player climbs, pulling roughly "
+       "down, half to fully, at a human pace",
        RunClimbBot},
   };
   return commands;

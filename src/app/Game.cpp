@@ -27,6 +27,8 @@
 #include "app/SceneEvents.h"
 #include "app/ControlLines.h"
 #include "app/SceneSetup.h"
+#include "app/StartHeap.h"
+#include "app/StartLoading.h"
 #include "app/StickLines.h"
 #include "climber/ClimbEvents.h"
 #include "climber/PlayerController.h"
@@ -43,6 +45,7 @@
 #include "session/Autopilot.h"
 #include "climb/ClimbScene.h"
 #include "look/ClimberLook.h"
+#include "look/KeptPictures.h"
 #include "rock/RockFile.h"
 #include "scenes/Scenes.h"
 
@@ -109,6 +112,12 @@ int RunGame(Args& args) {
 
   // The menu unless a climb was asked for; the autopilot only climbs.
   const bool direct = rockText || climberText || autopilot;
+  const int rockId = static_cast<int>(*rock);
+  const std::string scene = direct ? RockSceneName(rockId) : std::string(kMainMenuScene);
+  // Before the read-ahead's thread takes its first blocks.
+  BeginStartHeap();
+  // The scene's kept pictures are read while the window and its context are made.
+  KeptPictureReadAhead readAhead(scene);
   EventPrinter printer;  // outlives the engine, whose scenes may still report as they unload
   auto host = engine::WindowHost::Create();
   if (!host) {
@@ -127,16 +136,15 @@ int RunGame(Args& args) {
   }
   if (events) engine.AddSystem<ClimbLog>().Attach(printer);
 
-  const int rockId = static_cast<int>(*rock);
-  const std::string scene = direct ? RockSceneName(rockId) : std::string(kMainMenuScene);
   // The menu applies the stored language when it is created: the one asked for stands in for it.
   if (langText) Preferences::SetString("Lang", std::string(LangCode(*lang)));
-  if (!PrepareScenes(engine, *lang, scene)) return UsageError("unknown scene " + QuotedInput(scene));
+  const std::shared_ptr<AsyncOperation> load = PrepareScenes(engine, *lang, scene);
+  if (!load) return UsageError("unknown scene " + QuotedInput(scene));
   if (direct) {
     // Opened without the menu: the climb makes its own carrier with the chosen climber.
     const int peopleID = static_cast<int>(*climber);
     engine.scenes().Register(scene,
-                             [rockId, peopleID](Scene& s) { BuildClimbScene(s, rockId, {.peopleID = peopleID}); });
+                             [rockId, peopleID](Scene& s) { BuildClimbSceneInSteps(s, rockId, {.peopleID = peopleID}); });
   }
   if (seedText) Random::Seed(static_cast<std::uint64_t>(*seed));
 
@@ -150,6 +158,8 @@ int RunGame(Args& args) {
   std::string shownScene;
   ControlLines controlLines;
   StickLines stickLines;
+  // Last before the frames: the scene is built as the first frame would have built it.
+  BuildBehindLoadingScreen(*host, *load);
   for (long long frame = 0; !engine.quitRequested() && (*frames == 0 || frame < *frames); ++frame) {
     if (pilot) {
       due.clear();
@@ -157,6 +167,11 @@ int RunGame(Args& args) {
       for (const StickEvent& e : due) QueueStickEvent(engine, e);
     }
     host->RunFrame();
+    // A menu is usable from its second frame: what it reads by then is its start's.
+    if (frame == 1) {
+      readAhead.End();
+      EndStartHeap();
+    }
     if (auto line = SceneChangeLine(engine, shownScene)) {
       if (events) EventPrinter::Print(*line);
       // Each climb says again where its stick is and how it ended.

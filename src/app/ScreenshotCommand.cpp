@@ -15,6 +15,7 @@
 
 #include "app/Commands.h"
 #include "app/SceneSetup.h"
+#include "app/StartHeap.h"
 #include "common/QuotedInput.h"
 #include "climb_screens/UI.h"
 #include "climber/PlayerController.h"
@@ -22,6 +23,7 @@
 #include "engine/host/GameSystems.h"
 #include "engine/host/WindowHost.h"
 #include "locale/DescriptionsJson.h"
+#include "look/KeptPictures.h"
 #include "locale/Locale.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -72,15 +74,14 @@ std::optional<Lang> ChooseLanguage(const std::optional<std::string>& asked) {
   return LangFromCode(Preferences::GetString("Lang")).value_or(Lang::CN);
 }
 
-bool PrepareScenes(Engine& engine, Lang lang, const std::string& sceneName) {
+std::shared_ptr<AsyncOperation> PrepareScenes(Engine& engine, Lang lang, const std::string& sceneName) {
   Locale::LoadLocalDescriptionData(LoadDescriptionsResource("Langbase"));
   Locale::SetLocale(lang);
   ShowcaseTexts texts = LocalizedShowcaseTexts();
   engine.scenes().Register(kShowcaseScene, [texts](Scene& s) { BuildShowcase(s, texts); });
   RegisterGameScenes(engine.scenes());
-  if (!engine.scenes().IsRegistered(sceneName)) return false;
-  engine.scenes().LoadScene(sceneName);
-  return true;
+  if (!engine.scenes().IsRegistered(sceneName)) return nullptr;
+  return engine.scenes().LoadScene(sceneName);
 }
 
 int RunScreenshot(Args& args) {
@@ -123,6 +124,10 @@ int RunScreenshot(Args& args) {
   std::optional<TutorialRead> tutorialRead;
   if (!panel) tutorialRead.emplace();
 
+  // Before the read-ahead's thread takes its first blocks.
+  BeginStartHeap();
+  // The scene's kept pictures are read while the window and its context are made.
+  KeptPictureReadAhead readAhead(sceneName);
   // Offscreen whatever the desktop has: the picture must not depend on a display.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // The window has the picture's size: what fits the camera to the screen measures it.
@@ -184,7 +189,16 @@ int RunScreenshot(Args& args) {
     // A climber would pull the camera back down to itself: the picture is of this height.
     for (PlayerController* player : host->engine().FindObjectsOfType<PlayerController>()) player->cameraTransform.Reset();
   }
-  for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) host->RunFrame(false);
+  for (long long i = 0; i < *frames && !host->engine().quitRequested(); ++i) {
+    host->RunFrame(false);
+    // A menu is usable from its second frame: what it reads by then is its start's.
+    if (i == 1) {
+      readAhead.End();
+      EndStartHeap();
+    }
+  }
+  readAhead.End();
+  EndStartHeap();
   auto image = graphics.ReadPixels(screen);
   // A review picture, looked at once: written quickly rather than small.
   if (!image || !engine::gfx::SavePng(*file, *image, gfx::PngPacking::Quick)) {

@@ -35,6 +35,11 @@ Vec3 PlayerController::JumpPush(float koeff, float h, float v) {
   return {koeff * h * kJumpPush, koeff * v * kJumpPush, 0};
 }
 
+float PlayerController::FeetPushing(int workingFeet) {
+  if (workingFeet >= 2) return 2;
+  return workingFeet == 1 ? 2 * kOneFootPushShare : 0;
+}
+
 void PlayerController::StickPressed() {
   if (isFalling) return;
   isControlled = true;
@@ -80,21 +85,14 @@ void PlayerController::UnFreezeSpine() {
 void PlayerController::MakeJump() {
   if (!readyToJump || !(health > 0) || AirCheck()) return;
   if (isFirstJump) UnFreezeSpine();
-  Vec3 j{};
   int feet = 0;
-  const Vec3 push = JumpPush(groundKoeff, horizontal, vertical);
-  if (FootCollision* r = rFootCollision.Get(); r && !r->cracked) {
-    r->PushOff();
-    j = j + push;
+  for (FootCollision* foot : {rFootCollision.Get(), lFootCollision.Get()}) {
+    if (!foot || foot->cracked) continue;
+    foot->PushOff();
     ++feet;
-    ParticleChance(r->transform());
+    ParticleChance(foot->transform());
   }
-  if (FootCollision* l = lFootCollision.Get(); l && !l->cracked) {
-    l->PushOff();
-    j = j + push;
-    ++feet;
-    ParticleChance(l->transform());
-  }
+  const Vec3 j = JumpPush(groundKoeff, horizontal, vertical) * FeetPushing(feet);
   if (spineRB) spineRB->AddForce({j.x, j.y, 0}, ForceMode::Impulse);
   ReportClimbEvent(*this, {.kind = ClimbEventKind::Jump, .impulse = {j.x, j.y, 0}, .feet = feet});
   DeactivateLeftHand();

@@ -1,6 +1,7 @@
 #include "look/KeptPictures.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Files.h"
@@ -21,7 +23,7 @@ namespace {
 constexpr std::size_t kMaxKeptBytes = 32u << 20;
 
 // Every kind of kept picture: the ones a build that is gone left behind can all be found.
-constexpr std::string_view kKinds[] = {"card", "icon", "portrait", "rockpicture", "wall"};
+constexpr std::string_view kKinds[] = {"card", "grain", "icon", "portrait", "rockpicture", "wall"};
 
 // Pictures kept by another build are never read by this one (their keys hold that build's stamp):
 // the first time a run keeps pictures in a folder where another build did, they go.
@@ -52,7 +54,187 @@ void MarkBuild(const std::string& dir) {
   if (marks.due.erase(dir)) files::WriteAtomic(MarkPath(dir), files::ProgramStamp(), {.sync = false});
 }
 
+// `kind`-<16 hex digits>.png: a name `KeptPicturePath` gives (any kind when `kind` is empty).
+bool IsKeptPictureName(std::string_view name, std::string_view kind) {
+  constexpr std::string_view tail = ".png";
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || name.size() != dash + 1 + 16 + tail.size() || !name.ends_with(tail)) return false;
+  const std::string_view named = name.substr(0, dash);
+  if (kind.empty() ? std::find(std::begin(kKinds), std::end(kKinds), named) == std::end(kKinds) : named != kind)
+    return false;
+  const std::string_view hex = name.substr(dash + 1, 16);
+  return std::all_of(hex.begin(), hex.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// ---- reading ahead
+
+// Decoded pictures waiting to be asked for: the wall's two and a few cards.
+constexpr std::size_t kAheadBytes = 8u << 20;
+constexpr std::size_t kMaxAheadListBytes = 256u << 10;
+
+struct AheadSlot {
+  enum class State { Waiting, Reading, Read, Taken };
+  std::string path;
+  State state = State::Waiting;
+  std::optional<gfx::Image> picture;
+  bool undecodable = false;  // read whole but no PNG (and logged)
+};
+
+struct ReadAhead {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool active = false;
+  bool stop = false;
+  std::vector<AheadSlot> slots;  // fixed while the thread runs
+  std::size_t held = 0;          // bytes of pictures read and not yet asked for
+  std::vector<std::string> asked;
+  std::thread thread;
+};
+ReadAhead& Ahead() {
+  static ReadAhead ahead;
+  return ahead;
+}
+
+void ReadAheadLoop(ReadAhead& a) {
+  std::unique_lock lock(a.mutex);
+  for (AheadSlot& slot : a.slots) {
+    a.changed.wait(lock, [&a] { return a.stop || a.held < kAheadBytes; });
+    if (a.stop) return;
+    if (slot.state != AheadSlot::State::Waiting) continue;
+    slot.state = AheadSlot::State::Reading;
+    const std::string path = slot.path;
+    lock.unlock();
+    // A file that cannot be read is left to the main thread, which says why.
+    files::FileRead read = files::ReadFile(path, kMaxKeptBytes);
+    std::optional<gfx::Image> picture = read.bytes ? gfx::DecodePng(*read.bytes, path) : std::nullopt;
+    lock.lock();
+    slot.undecodable = read.bytes && !picture;
+    if (picture) a.held += picture->rgba.size();
+    slot.picture = std::move(picture);
+    slot.state = AheadSlot::State::Read;
+    a.changed.notify_all();
+  }
+}
+
+// What the read-ahead made of `path`: none when it did not read it (the caller reads it); else
+// the picture, or none inside when the file did not decode (said already).
+std::optional<std::optional<gfx::Image>> TakeReadAhead(const std::string& path) {
+  ReadAhead& a = Ahead();
+  std::unique_lock lock(a.mutex);
+  if (!a.active) return std::nullopt;
+  a.asked.push_back(path);
+  auto slot = std::find_if(a.slots.begin(), a.slots.end(),
+                           [&](const AheadSlot& s) { return s.path == path && s.state != AheadSlot::State::Taken; });
+  if (slot == a.slots.end()) return std::nullopt;
+  const AheadSlot::State was = slot->state;
+  if (was == AheadSlot::State::Reading)
+    a.changed.wait(lock, [&] { return slot->state == AheadSlot::State::Read; });
+  slot->state = AheadSlot::State::Taken;
+  if (was == AheadSlot::State::Waiting) return std::nullopt;
+  std::optional<gfx::Image> picture = std::move(slot->picture);
+  slot->picture.reset();
+  if (picture) {
+    a.held -= picture->rgba.size();
+    a.changed.notify_all();
+    return std::optional<std::optional<gfx::Image>>(std::move(picture));
+  }
+  if (slot->undecodable) return std::optional<std::optional<gfx::Image>>(std::optional<gfx::Image>{});
+  return std::nullopt;
+}
+
+// A picture kept anew is no longer the one read ahead.
+void ForgetReadAhead(const std::string& path) {
+  ReadAhead& a = Ahead();
+  std::unique_lock lock(a.mutex);
+  for (AheadSlot& slot : a.slots) {
+    if (slot.path != path || slot.state == AheadSlot::State::Taken) continue;
+    if (slot.state == AheadSlot::State::Reading)
+      a.changed.wait(lock, [&] { return slot.state == AheadSlot::State::Read; });
+    if (slot.picture) a.held -= slot.picture->rgba.size();
+    slot.picture.reset();
+    slot.state = AheadSlot::State::Taken;
+    a.changed.notify_all();
+  }
+}
+
 }  // namespace
+
+KeptPictureReadAhead::KeptPictureReadAhead(std::string_view start) {
+  const std::string dir = files::DataPath();
+  ReadAhead& a = Ahead();
+  std::lock_guard lock(a.mutex);
+  if (a.active) throw std::logic_error("a second read-ahead of kept pictures");
+  if (dir.empty()) {
+    ended_ = true;
+    return;
+  }
+  // Named by a key of the start, which may come from the command line.
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(PictureKey().Add(start).value()));
+  listPath_ = dir + "/kept-pictures-ahead-" + hex;
+  listed_ = files::ReadText(listPath_, kMaxAheadListBytes).value_or("");
+  a.slots.clear();
+  bool strange = false;
+  for (std::size_t at = 0; at < listed_.size();) {
+    std::size_t end = listed_.find('\n', at);
+    if (end == std::string::npos) end = listed_.size();
+    const std::string_view name = std::string_view(listed_).substr(at, end - at);
+    if (IsKeptPictureName(name, {}))
+      a.slots.push_back({.path = dir + "/" + std::string(name)});
+    else
+      strange = true;
+    at = end + 1;
+  }
+  // Only a list for speed: it is made again below.
+  if (strange) log::Warning(listPath_ + ": lines that name no kept picture; they are passed over");
+  a.active = true;
+  a.stop = false;
+  a.held = 0;
+  a.asked.clear();
+  if (!a.slots.empty()) a.thread = std::thread(ReadAheadLoop, std::ref(a));
+}
+
+KeptPictureReadAhead::~KeptPictureReadAhead() { End(); }
+
+void KeptPictureReadAhead::WaitUntilRead() {
+  ReadAhead& a = Ahead();
+  std::unique_lock lock(a.mutex);
+  a.changed.wait(lock, [&a] {
+    return a.stop || a.held >= kAheadBytes ||
+           std::none_of(a.slots.begin(), a.slots.end(), [](const AheadSlot& s) {
+             return s.state == AheadSlot::State::Waiting || s.state == AheadSlot::State::Reading;
+           });
+  });
+}
+
+void KeptPictureReadAhead::End() {
+  if (ended_) return;
+  ended_ = true;
+  ReadAhead& a = Ahead();
+  {
+    std::lock_guard lock(a.mutex);
+    a.stop = true;
+  }
+  a.changed.notify_all();
+  if (a.thread.joinable()) a.thread.join();
+  std::vector<std::string> asked;
+  {
+    std::lock_guard lock(a.mutex);
+    asked = std::move(a.asked);
+    a.asked.clear();
+    a.slots.clear();
+    a.held = 0;
+    a.active = false;
+  }
+  const std::string dir = listPath_.substr(0, listPath_.rfind('/') + 1);
+  std::string list;
+  std::set<std::string> named;
+  for (const std::string& path : asked) {
+    if (!path.starts_with(dir) || !IsKeptPictureName(std::string_view(path).substr(dir.size()), {})) continue;
+    if (named.insert(path).second) list += path.substr(dir.size()) + "\n";
+  }
+  if (list != listed_) files::WriteAtomic(listPath_, list, {.sync = false});
+}
 
 PictureKey& PictureKey::Add(std::span<const std::uint8_t> bytes) {
   for (std::uint8_t byte : bytes) h_ = (h_ ^ byte) * 1099511628211ull;
@@ -89,12 +271,17 @@ std::string KeptPicturePath(std::string_view kind, const PictureKey& key) {
 }
 
 std::optional<gfx::Image> LoadKeptPicture(const std::string& path, int width, int height) {
-  const files::FileRead read = files::ReadFile(path, kMaxKeptBytes);
-  if (!read.bytes) {
-    if (!read.missing) log::Warning(path + ": " + read.problem + "; making the picture again");
-    return std::nullopt;
+  std::optional<gfx::Image> picture;
+  if (std::optional<std::optional<gfx::Image>> ahead = TakeReadAhead(path)) {
+    picture = std::move(*ahead);
+  } else {
+    const files::FileRead read = files::ReadFile(path, kMaxKeptBytes);
+    if (!read.bytes) {
+      if (!read.missing) log::Warning(path + ": " + read.problem + "; making the picture again");
+      return std::nullopt;
+    }
+    picture = gfx::DecodePng(*read.bytes, path);
   }
-  std::optional<gfx::Image> picture = gfx::DecodePng(*read.bytes, path);
   if (picture && (picture->width != width || picture->height != height)) {
     log::Warning(path + ": a kept picture of the wrong size; making it again");
     return std::nullopt;
@@ -112,6 +299,7 @@ bool KeepPicture(const std::string& path, const gfx::Image& picture) {
     std::lock_guard lock(mutex);
     if (unwritable.contains(folder)) return false;
   }
+  ForgetReadAhead(path);
   // Read back on every start: stored without deflate, several times quicker to read.
   const std::optional<std::vector<std::uint8_t>> png = gfx::EncodePng(picture, gfx::PngPacking::Quick);
   // Lost on a power cut at worst, and then made again: no sync.
@@ -129,15 +317,7 @@ int PruneKeptPictures(std::string_view kind, std::span<const std::string> keep) 
   const std::string dir = files::DataPath();
   if (dir.empty() || kind.empty()) return 0;
   namespace fs = std::filesystem;
-  const std::string head = std::string(kind) + "-";
-  constexpr std::string_view tail = ".png";
-  auto ours = [&](const std::string& name) {
-    if (name.size() != head.size() + 16 + tail.size() || !name.starts_with(head) || !name.ends_with(tail))
-      return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()),
-                       name.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-  };
+  auto ours = [&](const std::string& name) { return IsKeptPictureName(name, kind); };
   std::vector<std::string> stale;
   std::error_code failed;
   for (fs::directory_iterator it(dir, failed), end; !failed && it != end; it.increment(failed)) {

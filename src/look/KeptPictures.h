@@ -30,7 +30,7 @@ class PictureKey {
   std::uint64_t h_ = 14695981039346656037ull;
 };
 
-// Where the picture of this kind ("card", "icon", "portrait", "rockpicture", "wall") and key is kept.
+// Where the picture of this kind ("card", "grain", "icon", "portrait", "rockpicture", "wall") and key is kept.
 // The key takes in the program's stamp here, so every kind follows the build; the first call of
 // a run on a data directory last used by another build clears that build's pictures away.
 std::string KeptPicturePath(std::string_view kind, const PictureKey& key);
@@ -52,6 +52,29 @@ gfx::Image KeptOrPainted(std::string_view kind, const PictureKey& key, int width
 // every number the key does name.
 PictureKey IconKey(std::string_view name, std::initializer_list<std::int64_t> versions,
                    std::initializer_list<float> inputs);
+
+// A start of a scene reads the kept pictures the start before it read, while for its first tens
+// of milliseconds the main thread waits on the window and the GL driver's libraries: while one of
+// these lives, a thread of its own reads and decodes the pictures the last start of `start` asked
+// for (a list in the data directory), a few megabytes ahead at most, and `LoadKeptPicture` takes
+// them from it; what it is not asked for is dropped. `End`, once the first frames are drawn (and
+// the destructor, if not before), stops it and keeps this start's list for the next start. One at
+// a time; what is read is the same either way, only sooner.
+class KeptPictureReadAhead {
+ public:
+  explicit KeptPictureReadAhead(std::string_view start);
+  ~KeptPictureReadAhead();
+  KeptPictureReadAhead(const KeptPictureReadAhead&) = delete;
+  KeptPictureReadAhead& operator=(const KeptPictureReadAhead&) = delete;
+  void End();
+  // Until the thread has read all it may (for tests).
+  void WaitUntilRead();
+
+ private:
+  std::string listPath_;
+  std::string listed_;  // the list as it was read
+  bool ended_ = false;
+};
 
 // Removes the kept pictures of `kind` in the data directory that are none of `keep` (pictures of
 // inputs or builds gone by): only regular files named as `KeptPicturePath` names that kind, never

@@ -39,6 +39,7 @@
 #include "climb/ClimberBody.h"
 #include "look/ClimberLook.h"
 #include "look/ClimberLookMesh.h"
+#include "look/ClimberLookShade.h"
 #include "look/HudArt.h"
 #include "look/HudWidgets.h"
 #include "look/KeptPictures.h"
@@ -56,9 +57,14 @@ using ui::Vec2;
 
 // The menu's ground: where the ragdoll lands and its reactions end.
 constexpr float kGroundTop = -4.05f;
+// The camera a little to the right of the rock's middle, so the climber beside the right pillar
+// stands clear of the buttons' column in a tall window and a wide one.
+constexpr float kCameraX = 0.55f;
 constexpr float kCameraY = -0.4f;
-// Where the ragdoll's soles hang at the start: in the first rock's chimney, free of its walls.
-constexpr Vec3 kRagdollAt{0, 0.2f, 0};
+// Where the ragdoll's soles hang at the start: beside the first rock's right pillar, free of its
+// stone, at the height of the title: in the chimney it hung behind the title and fell behind the
+// buttons.
+constexpr Vec3 kRagdollAt{2.9f, 0.2f, 0};
 
 constexpr Color kInk{0.16f, 0.12f, 0.09f, 1};
 constexpr Color kPaper{1, 1, 1, 1};
@@ -170,6 +176,7 @@ class Builder {
   ui::Sprite boot;
   ui::Sprite cupPicture;
   ui::Sprite arrow;
+  ui::Sprite video;
 
  private:
   gfx::Graphics* graphics_;
@@ -199,6 +206,7 @@ Question BuildQuestion(Builder& b, GameObject& canvas, const std::string& name, 
   body.wrap = true;
   ui::Button& y = b.Button(card, "YesButton", At({0.5f, 0}, {-200, 50}, {360, 140}), kGreen, yes);
   ui::Button& n = b.Button(card, "NoButton", At({0.5f, 0}, {200, 50}, {360, 140}), kSlate, no);
+  n.focusFirst = true;
   return {&modal, &y, &n};
 }
 
@@ -354,6 +362,21 @@ ui::Text& Price(Builder& b, GameObject& parent, const RectSpec& rect, Color colo
                         int(rect.sizeDelta.y * 0.8f), color, ui::TextAnchor::MiddleLeft);
 }
 
+// A button that plays a video: the video sign at its left, the caption beside it.
+ui::Button& VideoButton(Builder& b, GameObject& parent, const std::string& name, const RectSpec& rect, const char* code,
+                        int fontSize) {
+  ui::Button& button = b.Button(parent, name, rect, kPurple, nullptr);
+  const float sign = rect.sizeDelta.y * 0.62f, inset = rect.sizeDelta.y * 0.22f;
+  Builder::Draw(ui::AddElement(button.gameObject(), "VideoSign", At({0, 0.5f}, {inset, 0}, {sign, sign})), b.video,
+                {1, 1, 1, 1});
+  const float left = inset + sign + 12;
+  Builder::Label(button.gameObject(), "Caption",
+                 {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0, 0.5f}, .anchoredPosition = {left, 0},
+                  .sizeDelta = {-left - inset, -16}},
+                 fontSize, kPaper, ui::TextAnchor::MiddleCenter, code);
+  return button;
+}
+
 GameObject& PeopleTemplate(Builder& b, GameObject& parent) {
   GameObject& card = b.Panel(parent, "PeopleItem", At({0, 1}, {0, 0}, kCard), kCream, false);
   auto& item = card.AddComponent<PeopleItem>();
@@ -431,7 +454,7 @@ GameObject& PeopleTemplate(Builder& b, GameObject& parent) {
   ui::Button& unlock = b.Button(card, "UnlockButton", At({0.5f, 0}, {0, 40}, {560, 130}), kGreen, "peopleUnlock", 56);
   Bind(unlock, item, &PeopleItem::UnlockPeople);
   item.unlockButton = &unlock.gameObject();
-  ui::Button& video = b.Button(card, "VideoButton", At({0.5f, 0}, {0, 40}, {560, 130}), kPurple, "peopleUnlockVideo", 50);
+  ui::Button& video = VideoButton(b, card, "VideoButton", At({0.5f, 0}, {0, 40}, {560, 130}), "peopleUnlockVideo", 50);
   Bind(video, item, &PeopleItem::UnlockPeopleByAds);
   item.videoButton = &video.gameObject();
   card.SetActive(false);
@@ -550,7 +573,7 @@ void BuildCanvasContent(Builder& b, GameObject& canvas, MainMenu& menu) {
   collect.gameObject().SetActive(false);
   menu.coinButton = &collect.gameObject();
   BuildCoinAnimation(collect.gameObject(), menu);
-  ui::Button& award = b.Button(canvas, "AwardButton", At({1, 1}, {-40, -190}, {520, 110}), kPurple, "awardButton", 44);
+  ui::Button& award = VideoButton(b, canvas, "AwardButton", At({1, 1}, {-40, -190}, {520, 110}), "awardButton", 44);
   Bind(award, menu, &MainMenu::GetAward);
   award.gameObject().SetActive(false);
   menu.awardButton = &award.gameObject();
@@ -731,7 +754,12 @@ void BuildRagdoll(Scene& scene, MainMenu& menu, int peopleID, const Climbers& cl
   if (GameObject* spine = body.Part(BodyPart::Spine)) menu.spine = &spine->transform();
   for (GameObject* part : body.parts)
     if (part) part->AddComponent<BodyCollisionMM>().mm = &menu;
-  if (body.skin) DressClimber(*body.skin, climbers.skins, peopleID);
+  if (body.skin) {
+    DressClimber(*body.skin, climbers.skins, peopleID);
+    // Off the pillar's edge there is sky behind the climber, no wall to take its shade: the shade
+    // would hang in the air beside it like a second, ghostly climber.
+    if (auto* shade = body.skin->gameObject().GetComponent<ClimberShade>()) shade->SetEnabled(false);
+  }
   const RockDust dust = BuildRockDust(scene);
   menu.dustEmitter = dust.dust;
   menu.stoneEmitter = dust.stones;
@@ -819,7 +847,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   BuildRockSceneFromFile(scene, 0, {.cup = false, .canvas = true, .cameraY = 0, .startY = kGroundTop});
   if (GameObject* camera = scene.Find("Main Camera")) {
     const Vec3 p = camera->transform().position();
-    camera->transform().SetPosition({p.x, kCameraY, p.z});
+    camera->transform().SetPosition({p.x + kCameraX, kCameraY, p.z});
   }
   // The ground is the menu's landing, not rock to strike.
   if (GameObject* rocks = scene.Find("Rocks"))
@@ -849,6 +877,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   b.boot = b.Kept(HudIcon("boot", {128}), 128, 128, [] { return hudart::Boot(128); });
   b.cupPicture = b.Kept(MenuIcon("cup", {160}), 160, 160, [] { return menuart::Cup(160); });
   b.arrow = b.Kept(MenuIcon("arrow", {120, 220}), 120, 220, [] { return menuart::Arrow(120, 220); });
+  b.video = b.Kept(MenuIcon("video", {128}), 128, 128, [] { return menuart::VideoSign(128); });
   menu.peopleIcons.assign(climbers.looks.size(), ui::Sprite{});
   BuildPortraitStudio(scene, menu, textures, climbers, b);
   BuildRockPictures(scene, menu, textures, b);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <tuple>
 
 #include "common/Polygon.h"
 #include "platform/Files.h"
@@ -80,7 +81,11 @@ constexpr std::pair<const char*, PieceKind> kPieceKinds[] = {
     {"basin", PieceKind::Basin},   {"summit", PieceKind::Summit}};
 constexpr std::pair<const char*, DecorationKind> kDecorationKinds[] = {
     {"tuft", DecorationKind::Tuft}, {"pine", DecorationKind::Pine}, {"stone", DecorationKind::Stone},
-    {"flag", DecorationKind::Flag}};
+    {"flag", DecorationKind::Flag}, {"bolt", DecorationKind::Bolt}};
+constexpr std::pair<const char*, SectionKind> kSectionKinds[] = {
+    {"chimney", SectionKind::Chimney}, {"dogleg", SectionKind::DogLeg}, {"roof", SectionKind::Roof},
+    {"slab", SectionKind::Slab},       {"gap", SectionKind::Gap},       {"close", SectionKind::Close},
+    {"rest", SectionKind::Rest},       {"open", SectionKind::Open}};
 constexpr std::pair<const char*, BackgroundKind> kBackgroundKinds[] = {
     {"mountains", BackgroundKind::Mountains}, {"hills", BackgroundKind::Hills},
     {"mesas", BackgroundKind::Mesas},         {"forest", BackgroundKind::Forest},
@@ -121,7 +126,69 @@ RockPiece ReadPiece(const Json& value, const std::string& where) {
   return piece;
 }
 
-RockDef Read(const Json& doc) {
+// A stretch from one height up to another.
+std::pair<float, float> Span(const Json& value, const std::string& where) {
+  const float from = NumberField(value, "from", where), to = NumberField(value, "to", where);
+  if (to <= from) throw Fault(where + " runs from " + std::to_string(from) + " down to " + std::to_string(to));
+  return {from, to};
+}
+
+std::vector<RouteSection> ReadSections(const Json& list) {
+  std::vector<RouteSection> out;
+  for (std::size_t i = 0; i < Array(list, "sections").size(); ++i) {
+    const std::string where = "sections[" + std::to_string(i) + "]";
+    RouteSection section;
+    section.kind = KindOf(Field(list[i], "kind", where), where + ".kind", kSectionKinds);
+    std::tie(section.from, section.to) = Span(list[i], where);
+    section.side = static_cast<int>(OptionalNumber(list[i], "side", where, 0, -1, 1));
+    if (static_cast<float>(section.side) != OptionalNumber(list[i], "side", where, 0))
+      throw Fault(where + ".side is not -1, 0 or 1");
+    out.push_back(section);
+  }
+  return out;
+}
+
+std::vector<StoneBand> ReadBands(const Json& list) {
+  std::vector<StoneBand> out;
+  for (std::size_t i = 0; i < Array(list, "bands").size(); ++i) {
+    const std::string where = "bands[" + std::to_string(i) + "]";
+    StoneBand band;
+    std::tie(band.from, band.to) = Span(list[i], where);
+    band.rock = Colour(Field(list[i], "rock", where), where + ".rock");
+    band.rockDark = Colour(Field(list[i], "rockDark", where), where + ".rockDark");
+    out.push_back(band);
+  }
+  return out;
+}
+
+std::vector<LightStop> ReadLight(const Json& list, const SkyColours& sky) {
+  std::vector<LightStop> out;
+  for (std::size_t i = 0; i < Array(list, "light").size(); ++i) {
+    const std::string where = "light[" + std::to_string(i) + "]";
+    const Json& l = list[i];
+    LightStop stop{.y = NumberField(l, "y", where), .top = sky.top, .horizon = sky.horizon};
+    if (l.contains("tint")) stop.tint = Colour(l["tint"], where + ".tint");
+    if (l.contains("top")) stop.top = Colour(l["top"], where + ".top");
+    if (l.contains("horizon")) stop.horizon = Colour(l["horizon"], where + ".horizon");
+    if (!out.empty() && stop.y <= out.back().y) throw Fault(where + ".y does not rise above the stop before it");
+    out.push_back(stop);
+  }
+  return out;
+}
+
+// A look field that is broken leaves the climb as it is, painted plainer: the fault is told and
+// the field left out.
+template <class Reader>
+void ReadLook(const Json& doc, const char* key, Reader read, std::vector<std::string>& warnings) {
+  if (!doc.contains(key)) return;
+  try {
+    read(doc[key]);
+  } catch (const Fault& fault) {
+    warnings.push_back(std::string(fault.what()) + " (left out)");
+  }
+}
+
+RockDef Read(const Json& doc, std::vector<std::string>& warnings) {
   RockDef rock;
   const std::string top = "the rock";
   rock.id = static_cast<int>(NumberField(doc, "id", top, 0, kRockFileCount - 1));
@@ -148,6 +215,10 @@ RockDef Read(const Json& doc) {
   pal.moss = Colour(Field(p, "moss", "palette"), "palette.moss");
   pal.snow = Colour(Field(p, "snow", "palette"), "palette.snow");
   pal.snowLine = OptionalNumber(p, "snowLine", "palette", 1000);
+  if (p.contains("wallSnow")) {
+    if (!p["wallSnow"].is_boolean()) throw Fault("palette.wallSnow is not true or false");
+    pal.wallSnow = p["wallSnow"].get<bool>();
+  }
   pal.grainSeed = static_cast<std::uint32_t>(OptionalNumber(p, "grainSeed", "palette", 1, 0, 1e6f));
   pal.grainScale = OptionalNumber(p, "grainScale", "palette", 0.5f, 0.01f, 10);
   pal.strata = OptionalNumber(p, "strata", "palette", 1, 0, 10);
@@ -204,6 +275,9 @@ RockDef Read(const Json& doc) {
                                   OptionalNumber(d, "scale", where, 1, 0.05f, 10)});
     }
   }
+  ReadLook(doc, "sections", [&](const Json& j) { rock.sections = ReadSections(j); }, warnings);
+  ReadLook(doc, "bands", [&](const Json& j) { rock.bands = ReadBands(j); }, warnings);
+  ReadLook(doc, "light", [&](const Json& j) { rock.light = ReadLight(j, rock.sky); }, warnings);
   return rock;
 }
 
@@ -244,7 +318,8 @@ RockLoad ParseRock(std::string_view json, std::string_view source) {
     return out;
   }
   try {
-    out.rock = Read(doc);
+    out.rock = Read(doc, out.warnings);
+    for (std::string& warning : out.warnings) warning = std::string(source) + ": " + warning;
   } catch (const Fault& fault) {
     out.error = std::string(source) + ": " + fault.what();
   } catch (const Json::exception& e) {
@@ -261,6 +336,9 @@ void ShiftRock(RockDef& rock, float dy) {
     for (OutlinePoint& p : piece.points) p.y += dy;
   for (WaterVolume& w : rock.water) w.y += dy;
   for (Decoration& d : rock.decorations) d.y += dy;
+  for (RouteSection& s : rock.sections) s.from += dy, s.to += dy;
+  for (StoneBand& b : rock.bands) b.from += dy, b.to += dy;
+  for (LightStop& l : rock.light) l.y += dy;
 }
 
 std::string RockPath(int rockId) { return files::ContentPath() + "/rocks/rock" + std::to_string(rockId) + ".json"; }
@@ -280,6 +358,7 @@ RockLoad LoadRock(int rockId) {
     out.error = path + ": cannot be read";
   }
   if (!out.rock) log::Error("Rock not loaded: " + out.error);
+  for (const std::string& warning : out.warnings) log::Warning("Rock's look: " + warning);
   return out;
 }
 

@@ -38,7 +38,7 @@ struct WaterVolume {
   float x = 0, y = 0, width = 1, height = 0.5f;
 };
 
-enum class DecorationKind { Tuft, Pine, Stone, Flag };
+enum class DecorationKind { Tuft, Pine, Stone, Flag, Bolt };
 
 struct Decoration {
   DecorationKind kind = DecorationKind::Tuft;
@@ -50,6 +50,9 @@ struct RockPalette {
   gfx::Color face, faceDark;           // the wall behind the holds
   gfx::Color moss, snow;
   float snowLine = 1000;  // pieces whose top is above this carry snow
+  // The wall behind them too, in a second picture of its own; without it the snow lies on the
+  // pieces only, and the climb keeps a picture less in memory.
+  bool wallSnow = true;
   std::uint32_t grainSeed = 1;
   float grainScale = 0.5f;  // grain repeats per metre
   float strata = 1;         // strength of the bands across the holds, 0 for none
@@ -76,6 +79,31 @@ struct BackgroundLayer {
   std::uint32_t seed = 1;
 };
 
+// A stretch of the route and what kind of place it is, for painting it so: a slab polished, a
+// roof's underside in shadow, close holds chalked, a wide gap dark in its depth. `Open` marks a
+// stretch where the chimney's far side is broken open onto the sky, whatever the section.
+enum class SectionKind { Chimney, DogLeg, Roof, Slab, Gap, Close, Rest, Open };
+
+struct RouteSection {
+  SectionKind kind = SectionKind::Chimney;
+  float from = 0, to = 0;
+  int side = 0;  // a roof's open side, a resting ledge's wall: -1 left, 1 right
+};
+
+// A stratum of other stone across the rock, from one height to another: the holds are cut from
+// it there, and the wall takes on its shade.
+struct StoneBand {
+  float from = 0, to = 0;
+  gfx::Color rock, rockDark;
+};
+
+// The light and the sky at one height of the climb; between stops they blend.
+struct LightStop {
+  float y = 0;
+  gfx::Color tint{1, 1, 1, 1};  // over the rock's own colours
+  gfx::Color top, horizon;      // the sky seen from here
+};
+
 struct RockDef {
   int id = 0;
   std::string name;
@@ -89,11 +117,17 @@ struct RockDef {
   std::vector<RockPiece> pieces;
   std::vector<WaterVolume> water;
   std::vector<Decoration> decorations;
+  // The look of the places along the climb; none of it touches the shapes the climber meets.
+  std::vector<RouteSection> sections;
+  std::vector<StoneBand> bands;
+  std::vector<LightStop> light;
 };
 
 struct RockLoad {
   std::optional<RockDef> rock;
   std::string error;  // empty when the rock is sound
+  // Faults in the fields that only colour the climb: each such field is left out, the climb kept.
+  std::vector<std::string> warnings;
   explicit operator bool() const { return rock.has_value(); }
 };
 
@@ -101,13 +135,14 @@ struct RockLoad {
 RockLoad ParseRock(std::string_view json, std::string_view source);
 // content/rocks/rock<id>.json
 std::string RockPath(int rockId);
-// Reads the rock's file; on any fault one log line and no rock.
+// Reads the rock's file; on any fault one log line and no rock. A broken look field (`sections`,
+// `bands`, `light`) is one log line and is left out: the climb stays as it is.
 RockLoad LoadRock(int rockId);
 
 std::string_view PieceKindName(PieceKind kind);
 
 // The same rock `dy` higher (lower when negative): every piece, pool and decoration, the start,
-// the cup and the snow line move together.
+// the cup, the snow line and the looks' heights move together.
 void ShiftRock(RockDef& rock, float dy);
 
 }  // namespace crux

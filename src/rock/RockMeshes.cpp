@@ -14,6 +14,19 @@ using namespace crux::gfx;
 namespace {
 
 
+// Height of the courses a tall piece's face is cut into where its look changes with height.
+constexpr float kCourse = 0.5f;
+
+// A triangle cut by two level lines: at most five corners (three, plus one more per line).
+struct Polygon {
+  static constexpr int kMost = 5;
+  struct Corner {
+    Vec3 v, normal;
+  };
+  Corner corner[kMost];
+  int n = 0;
+};
+
 void Quad(std::vector<std::uint32_t>& tris, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
   tris.insert(tris.end(), {a, b, c, a, c, d});
 }
@@ -45,20 +58,45 @@ std::vector<Vec2> Miters(const std::vector<OutlinePoint>& p) {
 
 }  // namespace
 
-Mesh Piece(const RockPiece& piece, const RockPalette& pal, std::uint32_t seed) {
+Mesh Piece(const RockPiece& piece, const RockPalette& palette, std::uint32_t seed, const PieceLook& look) {
   Mesh m;
   const std::vector<OutlinePoint>& p = piece.points;
   const auto n = static_cast<std::uint32_t>(p.size());
   const std::vector<Vec2> miter = Miters(p);
   std::vector<std::uint32_t> tris;
-  const float grain = pal.grainScale;
+  const float grain = palette.grainScale;
+  const float top = piece.Top();
+  auto stoneAt = [&](float y) { return look.stone ? look.stone(y) : palette; };
+  // The place's light and shadow over whatever colour the stone has there.
+  auto lit = [&](Color c, float y) {
+    if (look.light) {
+      const Color t = look.light(y);
+      c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a};
+    }
+    if (look.shade) c = Scaled(c, 1 - 0.45f * look.shade(y));
+    return c;
+  };
 
   auto faceColour = [&](float x, float y) {
+    const RockPalette pal = stoneAt(y);
+    // Polished stone is smooth: hardly mottled, no bands, paler where the rub has worn it.
+    const float rough = 1 - 0.75f * look.polish;
     float mottled = Noise(x * 2.2f, y * 2.2f, seed) * 0.6f + Noise(x * 6.0f, y * 6.0f, seed + 9) * 0.4f;
-    float band = pal.strata > 0 ? std::pow(std::abs(std::sin(y * 2.1f + Noise(x, y * 0.5f, seed + 4) * 2.0f)), 6.0f)
-                               : 0.0f;
-    Color c = Mix(pal.rock, pal.rockDark, mottled * 0.55f + band * 0.2f * pal.strata);
-    return c;
+    float band = 0;
+    if (pal.strata > 0) {
+      const float s2 = std::sin(y * 2.1f + Noise(x, y * 0.5f, seed + 4) * 2.0f);
+      band = s2 * s2 * s2 * s2 * s2 * s2;
+    }
+    Color c = Mix(pal.rock, pal.rockDark, (mottled * 0.55f + band * 0.2f * pal.strata) * rough);
+    // Worn to a sheen in broad slanting streaks, where water and hands have run down it.
+    if (look.polish > 0) {
+      const float sheen = SmoothStep(0.45f, 0.8f, Noise(x * 1.4f + y * 0.5f, y * 0.25f, seed + 21));
+      c = Mix(c, {1, 1, 1, 1}, look.polish * (0.06f + 0.16f * sheen));
+    }
+    // Chalk lies on the lips the hands use, at the top of each small hold.
+    if (look.chalk > 0) c = Mix(c, {0.97f, 0.97f, 0.95f, 1}, look.chalk * SmoothStep(top - 0.12f, top, y));
+    if (look.wet > 0) c = Mix(c, Scaled(pal.crevice, 1.4f), look.wet * 0.55f);
+    return lit(c, y);
   };
 
   // The face: the outline itself at the front, lit straight on.
@@ -69,6 +107,57 @@ Mesh Piece(const RockPiece& piece, const RockPalette& pal, std::uint32_t seed) {
     m.colors.push_back(faceColour(p[i].x, p[i].y));
   }
   for (int t : Triangulate(p)) tris.push_back(static_cast<std::uint32_t>(t));
+  // A tall piece's triangles reach from its foot to its top: where the stone or the light changes
+  // with height, they are cut into courses, so a band lies across the piece rather than smeared
+  // along its long triangles.
+  if ((look.stone || look.shade) && piece.Top() - piece.Bottom() > kCourse * 1.2f) {
+    std::vector<std::uint32_t> cut;
+    auto add = [&](Vec3 v, Vec3 normal) {
+      m.vertices.push_back(v);
+      m.normals.push_back(Normalized(normal));
+      m.uv.push_back({v.x * grain, v.y * grain});
+      m.colors.push_back(faceColour(v.x, v.y));
+      return static_cast<std::uint32_t>(m.vertices.size() - 1);
+    };
+    const std::vector<std::uint32_t> whole = std::move(tris);
+    for (std::size_t t = 0; t + 2 < whole.size(); t += 3) {
+      Polygon tri;
+      for (int k = 0; k < 3; ++k) tri.corner[tri.n++] = {m.vertices[whole[t + k]], m.normals[whole[t + k]]};
+      const float y0 = tri.corner[0].v.y, y1 = tri.corner[1].v.y, y2 = tri.corner[2].v.y;
+      const float lo = std::min({y0, y1, y2}), hi = std::max({y0, y1, y2});
+      if (hi - lo <= kCourse) {
+        cut.insert(cut.end(), {whole[t], whole[t + 1], whole[t + 2]});
+        continue;
+      }
+      // Each course's part of the triangle: the triangle clipped to y >= from, then to y <= to.
+      auto clip = [](const Polygon& in, float y, bool above) {
+        Polygon out;
+        for (int i = 0; i < in.n; ++i) {
+          const Polygon::Corner& a = in.corner[i];
+          const Polygon::Corner& b = in.corner[(i + 1) % in.n];
+          const bool ina = above ? a.v.y >= y : a.v.y <= y, inb = above ? b.v.y >= y : b.v.y <= y;
+          if (ina) out.corner[out.n++] = a;
+          if (ina != inb) {
+            const float f = (y - a.v.y) / (b.v.y - a.v.y);
+            out.corner[out.n++] = {{a.v.x + (b.v.x - a.v.x) * f, y, a.v.z + (b.v.z - a.v.z) * f},
+                                   {a.normal.x + (b.normal.x - a.normal.x) * f,
+                                    a.normal.y + (b.normal.y - a.normal.y) * f,
+                                    a.normal.z + (b.normal.z - a.normal.z) * f}};
+          }
+        }
+        return out;
+      };
+      for (float from = std::floor(lo / kCourse) * kCourse; from < hi; from += kCourse) {
+        const Polygon part = clip(clip(tri, from, true), from + kCourse, false);
+        if (part.n < 3) continue;
+        std::uint32_t ids[Polygon::kMost];
+        for (int k = 0; k < part.n; ++k) ids[k] = add(part.corner[k].v, part.corner[k].normal);
+        // Convex, and turning as the triangle did: a fan keeps its winding.
+        for (int k = 1; k + 1 < part.n; ++k) cut.insert(cut.end(), {ids[0], ids[k], ids[k + 1]});
+      }
+    }
+    tris = std::move(cut);
+  }
 
   // The bevel: two rings, each a little wider and further back, the last one in the crevice.
   struct Ring {
@@ -88,8 +177,10 @@ Mesh Piece(const RockPiece& piece, const RockPalette& pal, std::uint32_t seed) {
       m.normals.push_back(Normalized(Vec3{o.x * out, o.y * out, -(1 - out) - 0.15f}));
       m.uv.push_back({x * grain + static_cast<float>(r) * 0.13f, y * grain});
       // Upward edges catch the sky; the rest darkens into the crevice.
+      const RockPalette pal = stoneAt(p[i].y);
       Color edge = Mix(pal.rockDark, pal.rock, 0.4f + 0.5f * std::max(0.0f, o.y));
-      m.colors.push_back(r == 2 ? pal.crevice : Mix(pal.crevice, edge, rings[r].shade));
+      if (look.chalk > 0 && o.y > 0.3f) edge = Mix(edge, {0.95f, 0.95f, 0.93f, 1}, look.chalk * 0.8f);
+      m.colors.push_back(lit(r == 2 ? pal.crevice : Mix(pal.crevice, edge, rings[r].shade), p[i].y));
     }
   }
   for (int r = 0; r < 2; ++r)
@@ -240,6 +331,40 @@ Mesh Decoration(const struct Decoration& d, const RockPalette& pal, std::uint32_
       }
       for (int i = 0; i + 1 < k; ++i)
         tris.insert(tris.end(), {base, base + 2 + static_cast<std::uint32_t>(i), base + 1 + static_cast<std::uint32_t>(i)});
+      break;
+    }
+    case DecorationKind::Bolt: {
+      // A bolt's hanger plate in the rock, its ring, and a short chain hanging from the ring:
+      // where climbers before have stopped to rest.
+      const Color steel{0.74f, 0.76f, 0.80f, 1}, dark = Scaled(steel, 0.55f);
+      Box(m, tris, -0.035f * s, -0.03f * s, 0.035f * s, 0.05f * s, z + 0.01f, dark);
+      Box(m, tris, -0.012f * s, -0.012f * s, 0.012f * s, 0.012f * s, z - 0.01f, steel);
+      auto ring = [&](float cx, float cy, float rx, float ry, float w, float dz) {
+        const int k = 12;
+        auto base = static_cast<std::uint32_t>(m.vertices.size());
+        for (int i = 0; i < k; ++i) {
+          const float a = 2 * kPi * static_cast<float>(i) / k;
+          // Lit from above: the ring's upper half the brighter.
+          const Color c = Mix(dark, steel, 0.5f + 0.5f * std::sin(a));
+          m.vertices.push_back({cx + std::cos(a) * rx, cy + std::sin(a) * ry, z + dz});
+          m.vertices.push_back({cx + std::cos(a) * (rx - w), cy + std::sin(a) * (ry - w), z + dz});
+          m.colors.insert(m.colors.end(), {c, Scaled(c, 0.85f)});
+          m.normals.insert(m.normals.end(), {{0, 0, -1}, {0, 0, -1}});
+        }
+        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(k); ++i) {
+          const std::uint32_t j = (i + 1) % k;
+          Quad(tris, base + 2 * i, base + 2 * i + 1, base + 2 * j + 1, base + 2 * j);
+        }
+      };
+      ring(0, -0.085f * s, 0.05f * s, 0.055f * s, 0.014f * s, -0.02f);
+      // Links turn alternately face on and edge on as a chain hangs.
+      for (int link = 0; link < 5; ++link) {
+        const float cy = (-0.16f - 0.055f * static_cast<float>(link)) * s;
+        if (link % 2 == 0)
+          ring(0, cy, 0.022f * s, 0.036f * s, 0.01f * s, -0.03f);
+        else
+          Box(m, tris, -0.006f * s, cy - 0.036f * s, 0.006f * s, cy + 0.036f * s, z - 0.035f, steel);
+      }
       break;
     }
     case DecorationKind::Flag: {

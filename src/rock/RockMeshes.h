@@ -17,9 +17,21 @@ inline constexpr float kBackZ = 0.5f;
 inline constexpr float kShadowZ = 0.7f;
 inline constexpr float kWallZ = 1.3f;
 
+// How one piece differs from the rock's plain stone where it stands: `stone` gives the palette at
+// a height (a band of other stone), `light` the light's tint there (even between the heights its
+// triangles span), `shade` (0..1) the shadow it lies in. A tall piece given a `stone` or a
+// `shade` has its face cut into courses, so they lie across it. A slab's stone is `polish`ed smooth and pale, the lips of close holds carry `chalk`, a
+// pothole's basin is `wet`.
+struct PieceLook {
+  std::function<RockPalette(float y)> stone;
+  std::function<gfx::Color(float y)> light;
+  std::function<float(float y)> shade;
+  float polish = 0, chalk = 0, wet = 0;
+};
+
 // The hold seen from the front: a flat face and a bevel that widens toward the wall, the face
 // banded and mottled from the palette, the bevel darkening into the crevice behind.
-gfx::Mesh Piece(const RockPiece& piece, const RockPalette& palette, std::uint32_t seed);
+gfx::Mesh Piece(const RockPiece& piece, const RockPalette& palette, std::uint32_t seed, const PieceLook& look = {});
 // The piece's shade on the wall: its outline shifted down and right as a soft dark patch, and a
 // darkening all round where it grows out of the wall. Drawn over the wall without a depth test,
 // so the wall's relief does not bite holes in it; `inside` (metres inside the wall's outline at a

@@ -36,6 +36,12 @@ inline gfx::Color Mix(gfx::Color a, gfx::Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// 0 below a, 1 above b, a smooth rise between.
+inline float SmoothStep(float a, float b, float x) {
+  const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
 inline gfx::Color Scaled(gfx::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 }  // namespace crux::rockmesh

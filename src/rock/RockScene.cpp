@@ -8,6 +8,7 @@
 #include "effects/MatchScreen.h"
 #include "effects/Parallax.h"
 #include "effects/Rotate.h"
+#include "look/KeptPictures.h"
 #include "look/SceneTextures.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -17,6 +18,7 @@
 #include "platform/Time.h"
 #include "platform/UICanvas.h"
 #include "rock/Procedural.h"
+#include "rock/RockLook.h"
 #include "rock/RockMeshes.h"
 #include "rock/RockWall.h"
 
@@ -103,7 +105,13 @@ struct Builder {
 
   TextureId Grain() {
     if (!graphics) return {};
-    Image grain = procedural::BuildRockTexture(256, rock.palette.grainSeed);
+    // Painted once and kept: a start reads it back in a fraction of the painting's time.
+    constexpr int kGrainSize = 256;
+    const std::string kept =
+        KeptPicturePath("grain", PictureKey().Add(std::int64_t{kGrainSize}).Add(std::int64_t{rock.palette.grainSeed}));
+    std::optional<Image> read = LoadKeptPicture(kept, kGrainSize, kGrainSize);
+    Image grain = read ? std::move(*read) : procedural::BuildRockTexture(kGrainSize, rock.palette.grainSeed);
+    if (!read && keepWall) KeepPicture(kept, grain);
     TextureId t = graphics->CreateTexture(
         {.width = grain.width, .height = grain.height, .filter = TextureFilter::Mipmapped, .wrap = TextureWrap::Repeat},
         grain.rgba);
@@ -150,6 +158,12 @@ void BuildSky(Builder& b, GameObject& camera) {
       .GetComponent<MeshRenderer>()
       ->sortingOrder = 1;
 
+  if (!rock.light.empty()) {
+    auto& byHeight = skyObject.AddComponent<SkyByHeight>();
+    byHeight.look.sky = rock.sky;
+    byHeight.look.light = rock.light;
+  }
+
   GameObject& background = b.scene.CreateObject(ObjectDef{.name = "Background", .parent = b.root});
   // Already where the camera puts it: a picture filmed before the first frame has it in place.
   const float cameraY = camera.transform().position().y;
@@ -191,19 +205,20 @@ rockmesh::WallShape BuildWall(Builder& b) {
   material->vertexLighting = true;
   material->renderQueue = kWallQueue;  // and sorting order 0: before the sky
   material->stencil = StencilMode::Unmark;
-  const bool snowy = rock.palette.snowLine < top;
+  const bool snowy = rock.palette.snowLine < top && rock.palette.wallSnow;
   const auto [plain, snowyPicture] = b.WallPictures(snowy);
   if (plain) material->set_mainTexture(plain);
   b.wallPicture = plain;
   material->SetFloat("_RimStrength", 0.25f);
   // The wall sits back in the air: a shade darker and toward the sky, so the holds stand out.
-  material->set_color(Color{0.9f, 0.92f, 0.97f, 1});
+  constexpr float up = 1 / rockmesh::kWallHeadroom;
+  material->set_color(Color{0.9f * up, 0.92f * up, 0.97f * up, 1});
   rockmesh::WallShape shape(face, foot);
   GameObject& wall = b.scene.CreateObject(ObjectDef{.name = "Wall", .parent = b.root, .position = {0, foot, rockmesh::kWallZ}});
   if (snowy) {
     Mesh snow = rockmesh::WallSnow(face, rock.palette, foot);
     if (!snow.vertices.empty()) {
-      auto white = b.Lit({1.05f, 1.06f, 1.1f, 1});
+      auto white = b.Lit({1.05f * up, 1.06f * up, 1.1f * up, 1});
       if (snowyPicture) white->set_mainTexture(snowyPicture);
       white->SetFloat("_RimStrength", 0.25f);
       white->MakeTransparent();
@@ -215,6 +230,25 @@ rockmesh::WallShape BuildWall(Builder& b) {
   }
   b.Draw(wall, std::move(face), material);
   return shape;
+}
+
+// How a piece is painted where it stands: the stone, light and shadow of its height, and the
+// finish of its section's kind.
+rockmesh::PieceLook PlaceLook(const RockDef& rock, const RockPiece& piece) {
+  rockmesh::PieceLook look;
+  if (piece.kind == PieceKind::Ground) return look;
+  // Only what changes over the piece's own height is asked per vertex.
+  const float lo = piece.Bottom(), hi = piece.Top();
+  if (rocklook::BandBetween(rock, lo, hi)) look.stone = [&rock](float y) { return rocklook::StoneAt(rock, y); };
+  if (!rock.light.empty()) look.light = [&rock](float y) { return rocklook::LightAt(rock, y); };
+  if (rocklook::ShadeBetween(rock, lo, hi)) look.shade = [&rock](float y) { return rocklook::ShadeAt(rock, y); };
+  if (piece.kind == PieceKind::Basin) look.wet = 1;
+  const RouteSection* section = rocklook::SectionAt(rock, (piece.Top() + piece.Bottom()) * 0.5f);
+  if (!section || piece.kind == PieceKind::Summit) return look;
+  const bool flake = piece.Right() - piece.Left() < kMossyTopWidth;
+  if (section->kind == SectionKind::Slab) look.polish = 1;
+  if (section->kind == SectionKind::Close && flake) look.chalk = 0.75f;
+  return look;
 }
 
 void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
@@ -237,6 +271,13 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
     ground->renderQueue = kPieceQueue;
     ground->stencil = StencilMode::Mark;
   }
+  // A slab's stone is worn smooth: its grain drawn out broad and soft, the light's rim brighter.
+  auto polished = b.Lit();
+  if (grain) polished->set_mainTexture(grain);
+  polished->SetVector("_MainTex_ST", {0.55f, 0.55f, 0, 0});
+  polished->SetFloat("_RimStrength", 0.6f);
+  polished->renderQueue = kPieceQueue;
+  polished->stencil = StencilMode::Mark;
   auto shadow = b.Unlit(true, -10);
   // After the wall, before the pieces: over the wall whatever its relief, under the holds.
   auto contact = b.Unlit(true);
@@ -258,8 +299,10 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
     // The ground's picture sits a little below its collider: its bevel and its grass stand
     // proud of the outline in front of the climber, and would hide the feet at the start.
     const Vec3 sunk = piece.kind == PieceKind::Ground ? Vec3{0, -kGroundSink, 0} : Vec3{};
-    b.Draw(b.Child("Face", o.transform(), sunk, kRockLayer), rockmesh::Piece(piece, rock.palette, seed),
-           piece.kind == PieceKind::Ground && ground ? ground : stone);
+    rockmesh::PieceLook look = PlaceLook(rock, piece);
+    const bool slab = look.polish > 0;
+    b.Draw(b.Child("Face", o.transform(), sunk, kRockLayer), rockmesh::Piece(piece, rock.palette, seed, look),
+           piece.kind == PieceKind::Ground && ground ? ground : (slab ? polished : stone));
     b.Draw(b.Child("Shadow", o.transform(), {}, kRockLayer),
            rockmesh::Shadow(piece, [&wall](float x, float y) { return wall.Inside(x, y); }), contact);
     if (piece.kind == PieceKind::Ground) {
@@ -356,6 +399,23 @@ void FollowHeight::Apply() {
   Vec3 p = transform().localPosition();
   p.y = t->position().y * (1 - follow) + base;
   transform().SetLocalPosition(p);
+}
+
+void SkyByHeight::Apply() {
+  const float y = transform().position().y;
+  // A few centimetres of climb change the sky by less than a shade: the meshes are left as they are.
+  if (std::abs(y - shownAt_) < 0.05f) return;
+  shownAt_ = y;
+  const SkyColours sky = rocklook::SkyAt(look, y);
+  auto paint = [](GameObject& o, Color bottom, Color top) {
+    auto* filter = o.GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh || filter->sharedMesh->colors.size() != 4) return;
+    // The gradient's bottom row first, then its top.
+    filter->sharedMesh->colors = {bottom, bottom, top, top};
+    filter->sharedMesh->MarkChanged();
+  };
+  paint(gameObject(), sky.horizon, sky.top);
+  if (transform().childCount() > 0) paint(transform().GetChild(0).gameObject(), sky.horizon, sky.horizon);
 }
 
 void WaterSurface::Update() {

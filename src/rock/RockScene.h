@@ -71,6 +71,21 @@ class FollowHeight : public Behaviour<FollowHeight> {
   void Apply();
 };
 
+// Turns the sky's colours to those of the height its camera has climbed to: the sky gradient on
+// its own object and the horizon's colour below it on its first child.
+class SkyByHeight : public Behaviour<SkyByHeight> {
+ public:
+  RockDef look;  // only the sky and the light stops are read
+
+ protected:
+  void Start() override { Apply(); }
+  void Update() override { Apply(); }
+
+ private:
+  void Apply();
+  float shownAt_ = -1e9f;
+};
+
 // Waves the top row of its water's mesh.
 class WaterSurface : public Behaviour<WaterSurface> {
  public:

@@ -7,6 +7,7 @@
 
 #include "look/KeptPictures.h"
 #include "rock/Procedural.h"
+#include "rock/RockLook.h"
 #include "rock/RockNoise.h"
 
 namespace crux::rockmesh {
@@ -15,14 +16,44 @@ using namespace crux::gfx;
 
 namespace {
 
-float SmoothStep(float a, float b, float x) {
-  float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
-
 // The sun stands up and to the left, as the scene's light does: the picture's own light and
 // shade must agree with the light on the holds.
 constexpr Vec2 kSun{-0.5f, 0.866f};
+
+// A piece's outline with its bounds, worked out once for the many points tested against it.
+struct Outline {
+  const std::vector<OutlinePoint>* points;
+  float left, right, bottom, top;
+};
+
+// True where (x, y) lies out in the chimney's air: `margin` clear of every piece of the rock, with
+// rock either side of it (beyond the outermost pieces the wall is the rock's own edge).
+bool InAir(const std::vector<Outline>& pieces, float x, float y, float margin) {
+  bool left = false, right = false;
+  for (const Outline& piece : pieces)
+    if (y >= piece.bottom && y <= piece.top) {
+      left = left || piece.right < x;
+      right = right || piece.left > x;
+    }
+  if (!left || !right) return false;
+  for (const Outline& piece : pieces) {
+    if (x < piece.left - margin || x > piece.right + margin || y < piece.bottom - margin || y > piece.top + margin)
+      continue;
+    const std::vector<OutlinePoint>& p = *piece.points;
+    bool inside = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+      const OutlinePoint a = p[i], b = p[j];
+      if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+      // Near an edge counts as covered: the piece's bevel stands out past its outline.
+      const float ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey;
+      const float t = len2 > 0 ? std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0f, 1.0f) : 0.0f;
+      const float dx = a.x + ex * t - x, dy = a.y + ey * t - y;
+      if (dx * dx + dy * dy < margin * margin) return false;
+    }
+    if (inside) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -91,6 +122,42 @@ Mesh Wall(const RockDef& rock, float foot) {
     if (y <= bend) continue;
     const float t = (y - bend) / (top - 0.2f - bend);
     v.y = bend + t * (crest(v.x, static_cast<int>(i % stride)) - bend) - foot;
+  }
+
+  // Each place's stone, light and shadow over the relief's light and shade, with room left above
+  // for a band paler than the rock (the material gives back kWallHeadroom).
+  for (std::size_t i = 0; i < face.vertices.size() && i < face.colors.size(); ++i) {
+    const float y = face.vertices[i].y + foot;
+    const Color stone = rocklook::WallStoneTint(rock, y), light = rocklook::LightAt(rock, y);
+    const float k = (1 - 0.6f * rocklook::ShadeAt(rock, y)) / kWallHeadroom;
+    Color& c = face.colors[i];
+    c = {std::min(1.0f, c.r * stone.r * light.r * k), std::min(1.0f, c.g * stone.g * light.g * k),
+         std::min(1.0f, c.b * stone.b * light.b * k), c.a};
+  }
+  // Where the chimney's far side is broken open, the wall goes from behind its air, leaving the
+  // sky and the land beyond; never in the crest, which is the rock's skyline.
+  if (std::any_of(rock.sections.begin(), rock.sections.end(),
+                  [](const RouteSection& s) { return s.kind == SectionKind::Open; })) {
+    std::vector<Outline> pieces;
+    for (const RockPiece& p : rock.pieces) pieces.push_back({&p.points, p.Left(), p.Right(), p.Bottom(), p.Top()});
+    std::vector<char> air(face.vertices.size(), 0);
+    for (std::size_t i = 0; i < face.vertices.size(); ++i) {
+      const float x = face.vertices[i].x, y = face.vertices[i].y + foot;
+      air[i] = y < bend - 0.5f && rocklook::OpenAt(rock, x, y) && InAir(pieces, x, y, 0.12f);
+    }
+    const std::vector<std::uint32_t>& all = face.Triangles();
+    std::vector<std::uint32_t> kept;
+    kept.reserve(all.size());
+    for (std::size_t t = 0; t + 2 < all.size(); t += 3)
+      if (!(air[all[t]] && air[all[t + 1]] && air[all[t + 2]])) kept.insert(kept.end(), {all[t], all[t + 1], all[t + 2]});
+    // The broken edge shows the rock's thickness in shadow: the corners left standing in the air
+    // darken the wall toward the opening.
+    for (std::uint32_t i : kept)
+      if (air[i] && i < face.colors.size()) {
+        face.colors[i] = Scaled(face.colors[i], 0.55f);
+        air[i] = 0;
+      }
+    face.SetTriangles(std::move(kept));
   }
 
   // One picture across the wall's width, repeating upward; the mesh's own uvs are in metres.
@@ -332,6 +399,19 @@ WallShape::WallShape(const Mesh& wall, float foot) {
   std::size_t stride = 1;
   while (stride < wall.vertices.size() && wall.vertices[stride].y == wall.vertices[0].y) ++stride;
   const std::size_t rows = wall.vertices.size() / stride;
+  // Vertices no triangle uses lie inside a stretch broken open onto the sky. Off the chipped
+  // sides and below the crest the grid is even: its middle columns and first rows give its step.
+  unused_.assign(wall.vertices.size(), 1);
+  for (std::uint32_t i : wall.Triangles())
+    if (i < unused_.size()) unused_[i] = 0;
+  if (std::find(unused_.begin(), unused_.end(), 1) == unused_.end() || stride < 3 || rows < 2) {
+    unused_.clear();
+  } else {
+    const std::size_t mid = stride / 2;
+    stride_ = stride;
+    step_ = {wall.vertices[mid + 1].x - wall.vertices[mid].x, wall.vertices[mid + stride].y - wall.vertices[mid].y};
+    origin_ = {wall.vertices[mid].x - static_cast<float>(mid) * step_.x, wall.vertices[mid].y + foot};
+  }
   for (std::size_t r = 0; r < rows; ++r) {
     const Vec3 a = wall.vertices[r * stride], b = wall.vertices[r * stride + stride - 1];
     left_.push_back({a.x, a.y + foot});
@@ -345,6 +425,11 @@ WallShape::WallShape(const Mesh& wall, float foot) {
 
 float WallShape::Inside(float x, float y) const {
   if (crest_.empty()) return -1;
+  if (!unused_.empty() && step_.x > 0 && step_.y > 0) {
+    const long c = std::lround((x - origin_.x) / step_.x), r = std::lround((y - origin_.y) / step_.y);
+    const auto at = static_cast<std::size_t>(r) * stride_ + static_cast<std::size_t>(c);
+    if (c >= 0 && r >= 0 && static_cast<std::size_t>(c) < stride_ && at < unused_.size() && unused_[at]) return -1;
+  }
   // Piecewise linear through the corners, held level past the ends.
   auto along = [](const std::vector<Vec2>& line, float t, bool byX) {
     auto key = [byX](Vec2 p) { return byX ? p.x : p.y; };

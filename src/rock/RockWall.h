@@ -13,10 +13,15 @@ namespace crux::rockmesh {
 
 // The picture spans the wall's width once and repeats upward every this many metres.
 inline constexpr float kWallTileHeight = 16;
+// The wall's vertex colours are kept this much under full, so a band of paler stone can brighten
+// them; its material multiplies them back by the inverse.
+inline constexpr float kWallHeadroom = 0.8f;
 
 // The wall of `rock` in its own frame: x centred on 0, y from 0 at `foot` (metres below the start)
 // up to a crest that falls away from the summit on both sides; relief toward -z. Vertex colours
-// are only the broad light and shade; uvs map the picture: u across the wall, v one per tile.
+// are the broad light and shade, each place's stone, light and shadow (`rock/RockLook.h`), times
+// kWallHeadroom; uvs map the picture: u across the wall, v one per tile. Where the rock's far side
+// is open, the wall has no triangles behind the chimney's air.
 gfx::Mesh Wall(const RockDef& rock, float foot);
 struct WallPictures {
   gfx::Image plain;
@@ -37,11 +42,15 @@ gfx::Mesh WallSnow(const gfx::Mesh& wall, const RockPalette& palette, float foot
 class WallShape {
  public:
   WallShape(const gfx::Mesh& wall, float foot);
-  // How far (x, y) lies inside the wall's outline, in metres; negative outside.
+  // How far (x, y) lies inside the wall's outline, in metres; negative outside, and where the
+  // wall is broken open onto the sky.
   float Inside(float x, float y) const;
 
  private:
   std::vector<gfx::Vec2> left_, right_, crest_;  // the outline's corners, bottom to top, left to right
+  std::vector<char> unused_;                     // per grid vertex: inside an opening; empty: none
+  std::size_t stride_ = 0;
+  gfx::Vec2 origin_{}, step_{};
 };
 
 }  // namespace crux::rockmesh

@@ -355,6 +355,10 @@ std::optional<Autopilot::Move> Autopilot::Choose(const ClimbView& view, RandomSt
 
 float Autopilot::Draw() { return rng_.Range(-1.0f, 1.0f); }
 
+float Autopilot::Between(std::array<float, 2> range) { return range[0] + (range[1] - range[0]) * (Draw() + 1) * 0.5f; }
+
+float Autopilot::CarelessPull(float shortBy) { return 1 - shortBy * (Draw() + 1) * 0.5f; }
+
 std::optional<Autopilot::Walls> Autopilot::ChimneyAt(const ClimbView& view) const {
   const auto spine = view.Part(BodyPart::Spine);
   if (!spine) return std::nullopt;
@@ -436,7 +440,7 @@ bool Autopilot::Chimney(const ClimbView& view, float now, Vec3 velocity) {
     if (const int window = walls ? RoofWindow(view, *walls) : 0)
       h = -static_cast<float>(window) * tuning_.roofLean + tuning_.centreDamping * velocity.x;
     chimneyStick_ = tuning_.randomAim ? tuning_.randomLean * Draw() : h + tuning_.aimJitter * Draw();
-    const float pull = tuning_.randomAim ? 1 - tuning_.randomPull * (Draw() + 1) * 0.5f : 1;
+    const float pull = tuning_.randomAim ? CarelessPull(tuning_.randomPull) : 1;
     finger_.Aim(view, chimneyStick_, -pull);
     chimneyAim_ = 1;
     Trace("t=%.2f chimney jump from (%.2f,%.2f) walls %.2f..%.2f stick %.2f", now, spine->x, spine->y,
@@ -550,6 +554,39 @@ void Autopilot::Wriggle(const ClimbView& view) {
   ++wriggle_;
 }
 
+void Autopilot::Novice(const ClimbView& view, float now, float speed) {
+  if (finger_.down()) {
+    // The finger slides out from the knob over a few frames, then holds the pull and lets go.
+    ++noviceFrames_;
+    const float f = std::min(1.0f, static_cast<float>(noviceFrames_) / static_cast<float>(std::max(1, tuning_.noviceDragFrames)));
+    finger_.Aim(view, noviceH_ * f, noviceV_ * f);
+    if (noviceFrames_ >= tuning_.noviceDragFrames + noviceHoldFrames_) {
+      finger_.Release(view);
+      ++jumps_;
+      noviceRestSince_ = -1;
+    }
+    return;
+  }
+  // Moving, the climber is left alone; come to rest, it gets the next pull after a human pause.
+  if (speed >= tuning_.noviceRest || !(view.health > 0)) {
+    noviceRestSince_ = -1;
+    return;
+  }
+  if (noviceRestSince_ < 0) {
+    noviceRestSince_ = now;
+    noviceWaitFor_ = Between(tuning_.noviceWait);
+  }
+  if (now - noviceRestSince_ < noviceWaitFor_) return;
+  const float pull = CarelessPull(tuning_.novicePull);
+  const float slant = tuning_.noviceSlant * Draw() * kPi / 180.0f;
+  noviceH_ = std::sin(slant) * pull;
+  noviceV_ = -std::cos(slant) * pull;
+  noviceFrames_ = 0;
+  noviceHoldFrames_ = static_cast<int>(std::lround(Between(tuning_.noviceHold) / kFrameTime));
+  Trace("t=%.2f novice pull %.2f slant %.1f", now, pull, slant * 180.0f / kPi);
+  finger_.Press(view);
+}
+
 void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<StickEvent>& out) {
   const ClimbView view = sight_.Look(engine);
   if (!view.ready) return;
@@ -569,6 +606,11 @@ void Autopilot::EventsFor(Engine& engine, std::int64_t /*frame*/, std::vector<St
                  view.rightReady ? "r" : "", view.leftFootGrounded, view.rightFootGrounded);
   }
 
+  if (tuning_.novice) {
+    Novice(view, now, speed);
+    finger_.TakeEvents(out);
+    return;
+  }
   if ((phase_ == Phase::Settling || flying_ || chimneyAim_ > 0) && Chimney(view, now, velocity)) {
     finger_.TakeEvents(out);
     return;

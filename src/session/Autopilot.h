@@ -172,6 +172,17 @@ struct AutopilotTuning {
   float randomLean = 0.6f;     // its chimney jumps' sideways stick: up to this either way
   float randomPull = 0.4f;     // and their pull, short of full by up to this
 
+  // The new player, for measuring how many tries a route takes to learn: no plan and no trick of
+  // the flight, only the stick pulled roughly down once the climber has come to rest, as hard as
+  // the moment takes them (short of full by up to novicePull), a little to one side, at a human pace.
+  bool novice = false;
+  float novicePull = 0.5f;       // the pull, short of full by up to this
+  float noviceSlant = 10;        // degrees either side of straight down
+  float noviceRest = 0.8f;       // m/s of the spine under which the climber has come to rest for them
+  std::array<float, 2> noviceWait{0.4f, 1.2f};  // seconds from rest to the press: looking, deciding
+  int noviceDragFrames = 4;      // frames the drag takes from the knob to the pull
+  std::array<float, 2> noviceHold{0.15f, 0.6f};  // seconds the pull is held before the release
+
   static std::vector<ReachEntry> DefaultReachTable();
 };
 
@@ -214,7 +225,10 @@ class Autopilot final : public StickDriver {
   void Wriggle(const ClimbView& view);
   // One frame between two walls; false when there are none and the ledge planner takes over.
   bool Chimney(const ClimbView& view, float now, Vec3 velocity);
+  void Novice(const ClimbView& view, float now, float speed);
   float Draw();  // uniform in [-1, 1], from the run's own stream
+  float Between(std::array<float, 2> range);  // uniform in the range, from the same stream
+  float CarelessPull(float shortBy);  // a pull of the travel, short of full by up to shortBy
 
   AutopilotTuning tuning_;
   struct Throw {
@@ -246,6 +260,11 @@ class Autopilot final : public StickDriver {
   float lastHeight_ = 0;
   std::vector<Tried> tried_;  // holds jumped at that gained nothing, so the next try goes elsewhere
   std::optional<Move> move_;
+  // The new player's pull under way: its stick, the frames it has been dragged and held so far,
+  // the frames it is held for, and when the climber came to rest.
+  float noviceH_ = 0, noviceV_ = 0;
+  int noviceFrames_ = 0, noviceHoldFrames_ = 0;
+  float noviceRestSince_ = -1, noviceWaitFor_ = 0;
 };
 
 }  // namespace crux

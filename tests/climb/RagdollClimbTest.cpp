@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -43,15 +44,22 @@ TEST(RagdollClimb, SidewaysPullThrowsTheOtherWay) {
 }
 
 // Pushing counts the feet that are not cracked, grounded or not: hanging by the hands alone jumps
-// as hard as standing, and a cracked foot halves the push.
-TEST(RagdollClimb, PushCountsWorkingFeet) {
+// as hard as standing. One cracked foot weakens the push but leaves a full pull a real throw,
+// well above a half pull on both feet, which in a chimney never reaches the next flake: with
+// half the push a cracked foot stranded the climber at the foot of the first rock.
+TEST(RagdollClimb, PushCountsWorkingFeetAndOneFootStillThrows) {
   const ReachResult hanging = MeasureReach({.ledge = false});
   ASSERT_TRUE(hanging.jumped);
   EXPECT_TRUE(hanging.handsLetGo);
   EXPECT_FLOAT_EQ(hanging.impulse.y, 1.8f * GameRagdoll().groundKoeff);
   const ReachResult oneFoot = MeasureReach({.leftFootCracked = true});
   ASSERT_TRUE(oneFoot.jumped);
-  EXPECT_FLOAT_EQ(oneFoot.impulse.y, 0.9f * GameRagdoll().groundKoeff);
+  EXPECT_FLOAT_EQ(oneFoot.impulse.y, 1.53f * GameRagdoll().groundKoeff);
+  const ReachResult bothFeet = MeasureReach({});
+  const ReachResult halfPull = MeasureReach({.vertical = -0.5f});
+  auto rise = [](const ReachResult& r) { return std::max(r.left.apexDy, r.right.apexDy); };
+  EXPECT_GT(rise(oneFoot), 0.6f * rise(bothFeet));
+  EXPECT_GT(rise(oneFoot), rise(halfPull) + 0.4f);
 }
 
 // A hand that closes on a hold anywhere in its flight, while still within reach of it and ready

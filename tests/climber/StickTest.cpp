@@ -111,7 +111,7 @@ class StickTest : public ClimbTest {
   }
 };
 
-TEST_F(StickTest, JumpImpulseIsTheStickReversedPerWorkingFoot) {
+TEST_F(StickTest, JumpImpulseIsTheStickReversedScaledByTheWorkingFeet) {
   struct Case {
     float h, v, koeff;
     bool leftCracked, rightCracked;
@@ -119,7 +119,8 @@ TEST_F(StickTest, JumpImpulseIsTheStickReversedPerWorkingFoot) {
     int feet;
   } cases[] = {
       {0, -1, 1, false, false, {0, 1.8f, 0}, 2},  {0, -1, 2.5f, false, false, {0, 4.5f, 0}, 2},
-      {1, 0, 1, true, false, {-0.9f, 0, 0}, 1},   {1, 0, 3, false, true, {-2.7f, 0, 0}, 1},
+      // One working foot keeps 0.85 of both feet's push: a cracked foot weakens the jump, not ends it.
+      {1, 0, 1, true, false, {-1.53f, 0, 0}, 1},  {1, 0, 3, false, true, {-4.59f, 0, 0}, 1},
       {0.6f, -0.8f, 1, true, true, {0, 0, 0}, 0},
   };
   Build();

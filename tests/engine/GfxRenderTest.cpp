@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -39,6 +41,26 @@ class GfxRenderTest : public GfxTest {
     auto image = g().ReadPixels({t});
     EXPECT_TRUE(image);
     return image ? *image : Image{};
+  }
+
+  // A picture on a quad `shown` pixels square that fills a target of its size, captured (the
+  // frame's counts start at the draw); `then` sees the texture before it goes.
+  Image DrawnPicture(const TextureDef& def, std::span<const std::uint8_t> pixels, int shown,
+                     const std::function<void(TextureId)>& then = {}) {
+    const TextureId t = g().CreateTexture(def, pixels);
+    EXPECT_TRUE(t);
+    auto quad = Rect(-float(shown) / 2, -float(shown) / 2, float(shown) / 2, float(shown) / 2);
+    Material m(unlit);
+    m.set_mainTexture(t);
+    DrawList list;
+    list.Add({.mesh = quad.get(), .material = &m});
+    RenderTextureId target = Target(shown, shown);
+    graphics()->ResetStats();
+    g().Render(Ortho(float(shown)), list, {target});
+    Image image = Capture(target);
+    if (then) then(t);
+    g().DestroyTexture(t);
+    return image;
   }
 
   ShaderId unlit;
@@ -170,20 +192,11 @@ TEST_F(GfxRenderTest, APictureWithoutLevelsFinerThanItIsDrawnLooksTheSame) {
     SCOPED_TRACE(scale);
     const int shown = static_cast<int>(side * scale);
     auto drawn = [&](float drawnAtMost) {
-      const TextureId t = g().CreateTexture(
-          {.width = side, .height = side, .filter = TextureFilter::Mipmapped, .drawnAtMost = drawnAtMost}, pixels);
-      EXPECT_TRUE(t);
-      auto quad = Rect(-float(shown) / 2, -float(shown) / 2, float(shown) / 2, float(shown) / 2);
-      Material m(unlit);
-      m.set_mainTexture(t);
-      DrawList list;
-      list.Add({.mesh = quad.get(), .material = &m});
-      RenderTextureId target = Target(shown, shown);
-      g().Render(Ortho(float(shown)), list, {target});
-      Image image = Capture(target);
-      EXPECT_EQ(g().UpdateTexture(t, 0, 0, 1, 1, std::vector<std::uint8_t>(4, 0)), drawnAtMost == 1);
-      g().DestroyTexture(t);
-      return image;
+      return DrawnPicture(
+          {.width = side, .height = side, .filter = TextureFilter::Mipmapped, .drawnAtMost = drawnAtMost}, pixels,
+          shown, [&](TextureId t) {
+            EXPECT_EQ(g().UpdateTexture(t, 0, 0, 1, 1, std::vector<std::uint8_t>(4, 0)), drawnAtMost == 1);
+          });
     };
     const Image whole = drawn(1), kept = drawn(scale);
     ASSERT_EQ(whole.rgba.size(), kept.rgba.size());
@@ -191,6 +204,93 @@ TEST_F(GfxRenderTest, APictureWithoutLevelsFinerThanItIsDrawnLooksTheSame) {
     for (std::size_t i = 0; i < whole.rgba.size(); ++i) off += std::abs(whole.rgba[i] - kept.rgba[i]) > 1;
     EXPECT_EQ(off, 0);
   }
+}
+
+// A mipmapped picture drawn at twice its size reads no coarser level: it is drawn with the plain
+// linear filter, and looks as a picture without levels would; drawn at half size it keeps its
+// levels.
+TEST_F(GfxRenderTest, AMagnifiedMipmappedPictureIsDrawnPlainlyAndLooksTheSame) {
+  const int side = 16;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : i * 29 % 251);
+  auto drawn = [&](TextureFilter filter, int shown, int& plain) {
+    Image image = DrawnPicture({.width = side, .height = side, .filter = filter}, pixels, shown);
+    plain = graphics()->FrameStats().plainSampled;
+    return image;
+  };
+  int plain = 0;
+  const Image mipmapped = drawn(TextureFilter::Mipmapped, 2 * side, plain);
+  EXPECT_EQ(plain, 1);
+  const Image linear = drawn(TextureFilter::Linear, 2 * side, plain);
+  ASSERT_EQ(mipmapped.rgba.size(), linear.rgba.size());
+  int off = 0;
+  for (std::size_t i = 0; i < linear.rgba.size(); ++i) off += mipmapped.rgba[i] != linear.rgba[i];
+  EXPECT_EQ(off, 0);
+  drawn(TextureFilter::Mipmapped, side / 2, plain);
+  EXPECT_EQ(plain, 0) << "drawn smaller, the picture needs its levels";
+}
+
+// A see-through picture drawn magnified is drawn over its inked blocks only, and blends into
+// exactly the frame the whole quad gave (a picture without levels is drawn whole).
+TEST_F(GfxRenderTest, ASeeThroughQuadCutToItsInkBlendsTheSame) {
+  const int side = 64;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4, 0);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      // A ring, soft at its edges, and air inside and out.
+      const float r = std::hypot(x + 0.5f - side / 2.0f, y + 0.5f - side / 2.0f);
+      std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * side + x) * 4;
+      p[0] = 250, p[1] = static_cast<std::uint8_t>(x * 4), p[2] = 40;
+      p[3] = static_cast<std::uint8_t>(std::clamp(255.0f - std::fabs(r - 26) * 120, 0.0f, 255.0f));
+    }
+  auto drawn = [&](TextureFilter filter, int& trimmed) {
+    const int shown = 3 * side;
+    const TextureId t = g().CreateTexture({.width = side, .height = side, .filter = filter}, pixels);
+    EXPECT_TRUE(t);
+    auto quad = Rect(-shown / 2.0f, -shown / 2.0f, shown / 2.0f, shown / 2.0f, 0, {1, 1, 1, 0.8f});
+    Material m(unlit);
+    m.set_mainTexture(t);
+    m.MakeTransparent();
+    DrawList list;
+    list.Add({.mesh = quad.get(), .material = &m});
+    RenderTextureId target = Target(shown, shown);
+    graphics()->ResetStats();
+    g().Render(Ortho(float(shown), {0.1f, 0.3f, 0.6f, 1}), list, {target});
+    trimmed = graphics()->FrameStats().trimmed;
+    Image image = Capture(target);
+    g().DestroyTexture(t);
+    return image;
+  };
+  int trimmed = 0;
+  const Image cut = drawn(TextureFilter::Mipmapped, trimmed);
+  EXPECT_EQ(trimmed, 1);
+  const Image whole = drawn(TextureFilter::Linear, trimmed);
+  EXPECT_EQ(trimmed, 0);
+  ASSERT_EQ(cut.rgba.size(), whole.rgba.size());
+  int off = 0;
+  for (std::size_t i = 0; i < whole.rgba.size(); ++i) off += cut.rgba[i] != whole.rgba[i];
+  EXPECT_EQ(off, 0);
+}
+
+// The plain copy of a picture onto twice its size gives each source pixel a block of its own
+// colour (the scaled scene on the screen); onto a size that is no whole multiple it still filters.
+TEST_F(GfxRenderTest, APlainCopyOntoAWholeMultipleOfItsSizeKeepsEachPixelABlock) {
+  const std::uint8_t picture[] = {255, 0, 0, 255, 0, 255, 0, 255,  // top row: red, green
+                                  0, 0, 255, 255, 255, 255, 255, 255};
+  const TextureId t = g().CreateTexture({.width = 2, .height = 2}, picture);
+  ASSERT_TRUE(t);
+  const RenderTextureId twice = Target(4, 4), between = Target(3, 3);
+  g().Blit(t, {twice}, nullptr);
+  const Image blocks = Capture(twice);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const std::uint8_t* expected = picture + ((y / 2) * 2 + x / 2) * 4;
+      EXPECT_TRUE(PixelIs(blocks, x, y, expected[0], expected[1], expected[2], 0));
+    }
+  g().Blit(t, {between}, nullptr);
+  // The middle pixel lies between all four.
+  EXPECT_TRUE(PixelIs(Capture(between), 1, 1, 128, 128, 128, 3));
+  g().DestroyTexture(t);
 }
 
 // The scene's scaled target changes size with the scale: the pool lets go of a size no pass has

@@ -157,6 +157,26 @@ TEST_F(GfxFontTest, FontconfigFindsTheOneFontForEveryLanguage) {
       << "a code point the font lacks is reported; controls are not";
 }
 
+// The usual file is taken as it is only when its first face is the family asked for; otherwise
+// fontconfig says which file and face.
+TEST_F(GfxFontTest, TheUsualFileIsTakenOnlyWhenItsFirstFaceIsTheFamily) {
+  const struct {
+    const char* what;
+    engine::gfx::FontDef def;
+    int index;
+  } cases[] = {
+      {"the game's font", {}, 0},
+      {"the collection's second face", {.family = "WenQuanYi Micro Hei Mono"}, 1},
+      {"no file at the usual path", {.fallbackPath = "/nonexistent/wqy.ttc"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::gfx::FontFile file = engine::gfx::FindFont(c.def);
+    EXPECT_NE(file.path.find("wqy-microhei.ttc"), std::string::npos) << file.path;
+    EXPECT_EQ(file.index, c.index);
+  }
+}
+
 TEST_F(GfxFontTest, EveryTextOfTheDescriptionsDocumentIsInTheFont) {
   std::string path = files::ContentPath() + "/Langbase.json";
   auto document = files::ReadText(path);

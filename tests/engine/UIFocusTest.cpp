@@ -97,6 +97,91 @@ TEST_F(UIFocus, APanelOnTopKeepsTheFocusAndItsClosingHandsItBack) {
   EXPECT_EQ(FocusedName(), "Behind");
 }
 
+// A card's buy button pressed with Enter goes, and its way on appears in its place; arrows either
+// side stand nearer the middle of the screen. The focus goes where the player looks next: the way
+// on, whether the buy was at once (coins) or behind a panel that came and went (a video).
+TEST_F(UIFocus, AControlThatGoesHandsTheFocusToTheOneInItsPlace) {
+  struct Case {
+    const char* what;
+    bool behindPanel;
+    int framesBetween;  // frames between the panel going and the buy button going
+  } cases[] = {{"paid at once", false, 0},
+               {"panel and button go in one frame", true, 0},
+               {"the button goes a frame after the panel", true, 1},
+               {"the button goes some frames after", true, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> clicks;
+    GameObject& card = Box(*root, "Card", {0, 0}, {800, 1400});
+    Button(card, "LeftArrow", {-500, 0}, clicks);
+    Button(card, "RightArrow", {500, 0}, clicks);
+    ui::Button& buy = Button(card, "Buy", {0, -600}, clicks);
+    ui::Button& select = Button(card, "Select", {0, -600}, clicks);
+    select.gameObject().SetActive(false);
+    GameObject* shade = nullptr;
+    auto bought = [&] {
+      buy.gameObject().SetActive(false);
+      select.gameObject().SetActive(true);
+    };
+    if (c.behindPanel) {
+      shade = &ui::AddElement(*root, "Shade", ui::RectSpec::Stretch());
+      shade->AddComponent<ui::Image>().color = {0, 0, 0, 0.5f};
+      Button(*shade, "Close", {0, 100}, clicks);
+      shade->SetActive(false);
+      buy.onClick.AddListener([shade] { shade->SetActive(true); });
+    } else {
+      buy.onClick.AddListener(bought);
+    }
+    Frame();
+    Key("Down");
+    Key("Down");
+    ASSERT_EQ(FocusedName(), "Buy");
+    Key("Confirm");
+    if (shade) {
+      Frame();
+      EXPECT_EQ(FocusedName(), "Close") << "the panel takes the focus";
+      shade->SetActive(false);
+      if (c.framesBetween == 0) bought();
+      Frame();
+      for (int i = 0; i < c.framesBetween; ++i) Frame();
+      if (c.framesBetween > 0) bought();
+    }
+    Frame();
+    EXPECT_EQ(FocusedName(), "Select");
+    engine().Destroy(card);
+    if (shade) engine().Destroy(*shade);
+    Frame();
+    Input::ResetActions();
+  }
+}
+
+// Two panels deep: each one closed hands the focus back to what it covered.
+TEST_F(UIFocus, ClosedPanelsHandTheFocusBackInTurn) {
+  std::vector<std::string> clicks;
+  Button(*root, "Open", {0, -700}, clicks);
+  Button(*root, "Middle", {0, 0}, clicks);
+  Frame();
+  Key("Down");
+  Key("Down");
+  ASSERT_EQ(FocusedName(), "Open");
+  GameObject& first = ui::AddElement(*root, "First", ui::RectSpec::Stretch());
+  first.AddComponent<ui::Image>().color = {0, 0, 0, 0.5f};
+  Button(first, "More", {0, -300}, clicks);
+  Frame();
+  EXPECT_EQ(FocusedName(), "More");
+  GameObject& second = ui::AddElement(*root, "Second", ui::RectSpec::Stretch());
+  second.AddComponent<ui::Image>().color = {0, 0, 0, 0.5f};
+  Button(second, "Ok", {300, 300}, clicks);
+  Frame();
+  EXPECT_EQ(FocusedName(), "Ok");
+  second.SetActive(false);
+  Frame();
+  EXPECT_EQ(FocusedName(), "More");
+  first.SetActive(false);
+  Frame();
+  EXPECT_EQ(FocusedName(), "Open") << "not the control nearest the middle";
+}
+
 TEST_F(UIFocus, SidewaysArrowsStepAFocusedSlider) {
   GameObject& o = Box(*root, "Slider", {0, 0}, {600, 80});
   o.AddComponent<ui::Image>();

@@ -205,5 +205,77 @@ TEST(KeptPictures, TheSameBuildsNextStartKeepsEveryPicture) {
   for (const std::string& name : names) EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
+// A start reads ahead what the start of the same scene before it asked for, and hands out the
+// same pictures: taken from the read-ahead even once the file is gone, a picture kept anew during
+// the start as it is now, and anything not on the list read as ever.
+TEST(KeptPictures, AStartReadsAheadWhatTheLastStartOfItsSceneAskedFor) {
+  testing::TempDataDir dir;
+  namespace fs = std::filesystem;
+  const std::string a = KeptPicturePath("card", PictureKey().Add("a"));
+  const std::string b = KeptPicturePath("icon", PictureKey().Add("b"));
+  const std::string c = KeptPicturePath("wall", PictureKey().Add("c"));
+  for (const auto& [path, seed] : {std::pair{a, 1}, std::pair{b, 2}, std::pair{c, 3}})
+    ASSERT_TRUE(KeepPicture(path, Picture(8, 6, static_cast<std::uint8_t>(seed))));
+  {
+    KeptPictureReadAhead first("Rock1");
+    EXPECT_TRUE(LoadKeptPicture(a, 8, 6));
+    EXPECT_TRUE(LoadKeptPicture(b, 8, 6));
+    EXPECT_FALSE(LoadKeptPicture(KeptPicturePath("card", PictureKey().Add("none")), 8, 6));
+  }
+  {
+    KeptPictureReadAhead next("Rock1");
+    next.WaitUntilRead();
+    ASSERT_TRUE(fs::remove(a));
+    ASSERT_TRUE(KeepPicture(b, Picture(8, 6, 20)));
+    const std::optional<gfx::Image> gotA = LoadKeptPicture(a, 8, 6), gotB = LoadKeptPicture(b, 8, 6);
+    ASSERT_TRUE(gotA && gotB);
+    EXPECT_EQ(gotA->rgba, Picture(8, 6, 1).rgba);
+    EXPECT_EQ(gotB->rgba, Picture(8, 6, 20).rgba);
+    EXPECT_EQ(LoadKeptPicture(c, 8, 6)->rgba, Picture(8, 6, 3).rgba);
+    next.End();
+    // Asked for once, then gone.
+    EXPECT_FALSE(LoadKeptPicture(a, 8, 6));
+  }
+  {
+    ASSERT_TRUE(KeepPicture(a, Picture(8, 6, 1)));
+    KeptPictureReadAhead other("MainMenu");
+    other.WaitUntilRead();
+    ASSERT_TRUE(fs::remove(a));
+    EXPECT_FALSE(LoadKeptPicture(a, 8, 6)) << "another scene's start read nothing ahead";
+  }
+}
+
+// What goes wrong reads as it would without the read-ahead: a damaged keep is told once, not
+// twice; a damaged list, or one naming files that are not kept pictures (outside the folder
+// too), is told once, passed over and made again from what the start asks for.
+TEST(KeptPictures, ADamagedKeepOrListIsToldOnceAndMadeAgain) {
+  testing::TempDataDir dir;
+  const std::string a = KeptPicturePath("card", PictureKey().Add("a"));
+  ASSERT_TRUE(KeepPicture(a, Picture(8, 6)));
+  { KeptPictureReadAhead first("Rock1"); LoadKeptPicture(a, 8, 6); }
+  ASSERT_TRUE(files::WriteAtomic(a, std::string_view("not a picture")));
+  {
+    testing::LogCapture log;
+    KeptPictureReadAhead next("Rock1");
+    next.WaitUntilRead();
+    EXPECT_FALSE(LoadKeptPicture(a, 8, 6));
+    EXPECT_EQ(log.lines.size(), 1u);
+  }
+  std::string list;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename().string().starts_with("kept-pictures-ahead-")) list = entry.path().string();
+  ASSERT_FALSE(list.empty());
+  ASSERT_TRUE(files::WriteAtomic(list, std::string_view("../progress.7rx\ncard-zz.png\n\x01\x02\n")));
+  ASSERT_TRUE(KeepPicture(a, Picture(8, 6)));
+  {
+    testing::LogCapture log;
+    KeptPictureReadAhead next("Rock1");
+    next.WaitUntilRead();
+    EXPECT_TRUE(LoadKeptPicture(a, 8, 6));
+    EXPECT_EQ(log.lines.size(), 1u);
+  }
+  EXPECT_EQ(files::ReadText(list), std::filesystem::path(a).filename().string() + "\n");
+}
+
 }  // namespace
 }  // namespace crux

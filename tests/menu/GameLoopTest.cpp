@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuKit.h"
+#include "ads/AdvertStandIn.h"
 #include "climb_screens/UI.h"
 #include "common/NumberText.h"
 #include "climber/Loader.h"
@@ -33,6 +34,10 @@ void Key(MenuRun& run, const char* action) {
 std::string Focused(MenuRun& run) {
   const ui::Selectable* s = run.engine().GetSystem<ui::UISystem>()->focus().focused();
   return s ? s->name() : "none";
+}
+bool FocusedUnder(MenuRun& run, GameObject* parent) {
+  const ui::Selectable* s = run.engine().GetSystem<ui::UISystem>()->focus().focused();
+  return s && parent && MenuRun::IsUnder(s->gameObject(), *parent);
 }
 
 TEST(GameLoop, MenuClimbersRocksClimbAndBackByName) {
@@ -98,12 +103,67 @@ TEST(GameLoop, TheKeyboardAloneReachesTheClimb) {
   EXPECT_EQ(Focused(run), "SelectButton");
   Key(run, "Confirm");
   EXPECT_TRUE(run.Shown("RocksPanel"));
-  Key(run, "Down");
-  EXPECT_EQ(Focused(run), "SelectButton");
+  EXPECT_EQ(Focused(run), "SelectButton") << "the first rock's, where the climber's stood";
+  EXPECT_TRUE(FocusedUnder(run, run.Card("Rock", 0)));
   Key(run, "Confirm");
   EXPECT_TRUE(run.Shown("LoadingPanel"));
   run.Frames(205);
   EXPECT_EQ(run.engine().scenes().activeScene()->name(), "Rock1");
+}
+
+// The questions a key can bring up start their focus on the safe answer: Escape on the bare menu
+// and then Enter keeps playing; the give-up question is tested with the climb screens.
+TEST(GameLoop, EscapeThenEnterOnTheBareMenuKeepsPlaying) {
+  MenuRun run;
+  run.Frames(20);
+  // The focus asleep (a mouse player): Enter alone does nothing.
+  Key(run, "Back");
+  ASSERT_TRUE(run.Shown("ExitAsk"));
+  Key(run, "Confirm");
+  EXPECT_FALSE(run.engine().quitRequested());
+  Key(run, "Back");
+  ASSERT_FALSE(run.Shown("ExitAsk"));
+  // The focus awake on the menu's buttons: the question takes it on its safe answer.
+  Key(run, "Down");
+  Key(run, "Back");
+  ASSERT_TRUE(run.Shown("ExitAsk"));
+  EXPECT_EQ(Focused(run), "NoButton");
+  Key(run, "Confirm");
+  EXPECT_FALSE(run.Shown("ExitAsk"));
+  EXPECT_FALSE(run.engine().quitRequested());
+}
+
+// A buy made with the keys leaves the focus on the card's way on, which took the buy button's
+// place, not on the arrow nearest the middle of the screen: for a climber unlocked by a watched
+// video (the stand-in's card comes and goes over the roster) and for a rock bought with coins.
+TEST(GameLoop, AfterABuyByKeysTheFocusIsOnTheCardsWayOn) {
+  MenuRun run([](RocksXML& r) { r.coins = 100; }, {}, [](Engine& engine) { engine.AddSystem<AdvertStandIn>(); });
+  run.Frames(160);  // the menu looks for adverts every five seconds
+  Key(run, "Down");
+  ASSERT_EQ(Focused(run), "PlayButton");
+  Key(run, "Confirm");
+  // On to the second card of the roster now open, and press its buy button.
+  auto buySecond = [&run](const char* card, const char* buy) {
+    for (int i = 0; i < 2 && Focused(run) != "RightArrow"; ++i) Key(run, "Right");
+    ASSERT_EQ(Focused(run), "RightArrow");
+    Key(run, "Confirm");
+    Key(run, "Down");
+    ASSERT_EQ(Focused(run), buy);
+    ASSERT_TRUE(FocusedUnder(run, run.Card(card, 1)));
+    Key(run, "Confirm");
+  };
+  buySecond("People", "VideoButton");
+  run.Frames(5 * 30 + 10);
+  ASSERT_TRUE(run.record().people[1].unlocked) << "the video was watched to the end";
+  EXPECT_EQ(Focused(run), "SelectButton");
+  EXPECT_TRUE(FocusedUnder(run, run.Card("People", 1)));
+
+  Key(run, "Confirm");
+  ASSERT_TRUE(run.Shown("RocksPanel"));
+  buySecond("Rock", "UnlockButton");
+  ASSERT_TRUE(run.record().rocks[1].unlocked);
+  EXPECT_EQ(Focused(run), "SelectButton");
+  EXPECT_TRUE(FocusedUnder(run, run.Card("Rock", 1)));
 }
 
 }  // namespace

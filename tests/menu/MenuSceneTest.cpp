@@ -21,7 +21,9 @@
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/NullGraphics.h"
 #include "engine/host/WindowHost.h"
+#include "menu/BodyCollisionMM.h"
 #include "menu/PortraitStudio.h"
+#include "platform/Camera.h"
 #include "locale/Lang.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
@@ -204,6 +206,11 @@ TEST(MainMenuCoins, AWatchedVideoAddsTenToTwentyNineOnceAndHidesTheButton) {
   EXPECT_LE(coins, 129);
   EXPECT_EQ(Saved().coins.Value(), coins);
   EXPECT_FALSE(run.Shown("AwardButton"));
+  // The bonus gone for this visit, the menu still says when the next free coins come.
+  ASSERT_TRUE(run.Shown("CoinTimer"));
+  const std::string before = menu.coinTimer->text;
+  run.Frames(31);
+  EXPECT_NE(menu.coinTimer->text, before);
 }
 
 TEST(MainMenuSettings, ClosingStoresTheChosenLanguageAndBothVolumes) {
@@ -323,6 +330,62 @@ TEST(MenuRagdoll, ThePelvisLetsGoAfterThePebblesAndTheLandingEndsTheReactions) {
     run.Frames(30 * 8);
     EXPECT_FALSE(menu.dropRunning()) << "the pebbles after the release come to an end";
   }
+}
+
+// The climber is what the menu's backdrop is about: hanging and after its landing, no part of it
+// lies behind the title or a button of the bare menu (a phone's tall screen; a wide one shows more
+// either side).
+TEST(MenuRagdoll, HangingAndLandedTheClimberStandsClearOfTheTitleAndTheButtons) {
+  MenuRun run;
+  MainMenu& menu = run.menu();
+  const Camera* camera = Camera::main(run.engine());
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(camera->orthographic);
+  run.Frames(20);  // the buttons have slid in, the climber still hangs
+  ASSERT_TRUE(menu.pelvisRB->isKinematic());
+  std::vector<ui::Rect> covers;
+  for (const char* name :
+       {"Title", "PlayButton", "SettingsButton", "RecordsButton", "MoreGamesButton", "ExitButton", "Balance", "CoinTimer"}) {
+    GameObject* o = run.Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    const ui::RectTransform& r = ui::RectOf(*o);
+    const ui::Vec2 a = r.LocalToScreen(r.localRect().min()), b = r.LocalToScreen(r.localRect().max());
+    covers.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+  }
+  const ui::RectTransform& title = ui::RectOf(*run.Find("Title"));
+  const ui::RectTransform& exit = ui::RectOf(*run.Find("ExitButton"));
+  const bool down = title.screenPosition().y < exit.screenPosition().y;  // screen y grows downwards
+  GameObject* canvas = run.Find("Canvas");
+  ASSERT_TRUE(canvas && canvas->GetComponent<ui::Canvas>());
+  const ui::Vec2 screen = canvas->GetComponent<ui::Canvas>()->screenSize();
+  const float perMetre = screen.y / (2 * camera->orthographicSize);
+  auto check = [&](const char* when) {
+    const Vec3 eye = camera->transform().position();
+    int parts = 0;
+    for (BodyCollisionMM* part : run.engine().FindObjectsOfType<BodyCollisionMM>()) {
+      const Vec3 p = part->transform().position();
+      const float dy = (p.y - eye.y) * perMetre;
+      const ui::Vec2 at{screen.x / 2 + (p.x - eye.x) * perMetre, screen.y / 2 + (down ? -dy : dy)};
+      ++parts;
+      EXPECT_TRUE(at.x >= 0 && at.x <= screen.x && at.y >= 0 && at.y <= screen.y)
+          << when << ": " << part->gameObject().name() << " off the screen";
+      // A limb's thickness round the point its part turns about.
+      const float kMargin = 0.12f * perMetre;
+      for (std::size_t i = 0; i < covers.size(); ++i) {
+        const ui::Rect& c = covers[i];
+        const bool behind = at.x > c.x - kMargin && at.x < c.x + c.width + kMargin && at.y > c.y - kMargin &&
+                            at.y < c.y + c.height + kMargin;
+        EXPECT_FALSE(behind) << when << ": " << part->gameObject().name() << " behind cover " << i;
+      }
+    }
+    EXPECT_GT(parts, 10) << when;
+  };
+  check("hanging");
+  Random::Seed(2);
+  run.host.RunUntil([&] { return menu.dead(); }, 30 * 25);
+  ASSERT_TRUE(menu.dead());
+  run.Frames(60);  // at rest
+  check("landed");
 }
 
 TEST(MenuRagdoll, AStrikeWhileTheVoiceSoundsRaisesDustButNoSound) {

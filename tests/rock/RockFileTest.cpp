@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <queue>
 #include <string>
 
 #include "LogCapture.h"
+#include "TempDataDir.h"
 #include "common/Polygon.h"
 #include "platform/Files.h"
 #include "progress/DefaultCatalogue.h"
@@ -226,6 +231,7 @@ TEST(RockFile, BrokenFilesFailWithTheFaultNamed) {
        },
        "water[0].width"},
       {"unknown decoration", [](Json& j) { j["decorations"][0]["kind"] = "statue"; }, "decorations[0].kind"},
+      {"wall snow as a number", [](Json& j) { j["palette"]["wallSnow"] = 1; }, "palette.wallSnow is not true or false"},
       {"unknown background", [](Json& j) { j["background"][0]["kind"] = "moon"; }, "background[0].kind"},
   };
   const Json sound = RockJson(0);
@@ -239,6 +245,127 @@ TEST(RockFile, BrokenFilesFailWithTheFaultNamed) {
     EXPECT_EQ(load.error.rfind("rock0.json: ", 0), 0u) << c.what << ": names the file";
   }
   for (const char* text : {"", "{", "[1, 2]", "null", "{\"id\": 0}"}) EXPECT_FALSE(ParseRock(text, "x.json")) << text;
+}
+
+// Every shipped route names its sections from the ground to the summit, one after another, and
+// its light from the foot to the top, so each height has its own look.
+TEST(RockFile, EveryRockDescribesTheLookOfItsPlaces) {
+  for (int id = 0; id < kRockFileCount; ++id) {
+    SCOPED_TRACE("rock " + std::to_string(id));
+    const RockLoad load = LoadRock(id);
+    ASSERT_TRUE(load) << load.error;
+    const RockDef& rock = *load.rock;
+    EXPECT_TRUE(load.warnings.empty());
+    float reached = rock.start.y;
+    bool open = false;
+    for (const RouteSection& s : rock.sections) {
+      if (s.kind == SectionKind::Open) {
+        open = true;
+        continue;
+      }
+      EXPECT_NEAR(s.from, reached, 1e-3f) << "sections follow one another";
+      reached = s.to;
+    }
+    EXPECT_NEAR(reached, rock.start.y + rock.height, 1e-3f) << "up to the summit";
+    EXPECT_TRUE(open) << "somewhere the chimney opens onto the sky";
+    EXPECT_FALSE(rock.bands.empty());
+    ASSERT_GE(rock.light.size(), 2u);
+    EXPECT_LE(rock.light.front().y, rock.start.y);
+    EXPECT_GE(rock.light.back().y, rock.start.y + rock.height);
+  }
+}
+
+struct BrokenLook {
+  const char* what;
+  std::function<void(Json&)> damage;
+  const char* says;
+  const char* field;  // the field left out
+};
+
+// A broken field that only colours the climb costs its look, never the climb: the rock loads with
+// its pieces, the fault named and that field empty, the other looks kept.
+TEST(RockFile, ABrokenLookFieldIsLeftOutAndTheClimbKept) {
+  const BrokenLook cases[] = {
+      {"sections not a list", [](Json& j) { j["sections"] = 3; }, "sections is not a list", "sections"},
+      {"unknown section", [](Json& j) { j["sections"][1]["kind"] = "cave"; }, "sections[1].kind", "sections"},
+      {"section running down",
+       [](Json& j) {
+         j["sections"][0]["to"] = -1;
+       },
+       "sections[0] runs from", "sections"},
+      {"side of two", [](Json& j) { j["sections"][2]["side"] = 2; }, "sections[2].side", "sections"},
+      {"half a side", [](Json& j) { j["sections"][2]["side"] = 0.5; }, "sections[2].side is not -1, 0 or 1", "sections"},
+      {"band without its dark",
+       [](Json& j) {
+         j["bands"][0].erase("rockDark");
+       },
+       "bands[0] has no \"rockDark\"", "bands"},
+      {"band colour above one",
+       [](Json& j) {
+         j["bands"][0]["rock"] = {1.5, 0, 0};
+       },
+       "bands[0].rock", "bands"},
+      {"band with no height", [](Json& j) { j["bands"][0].erase("from"); }, "bands[0] has no \"from\"", "bands"},
+      {"light not rising",
+       [](Json& j) {
+         j["light"][1]["y"] = -5;
+       },
+       "light[1].y does not rise", "light"},
+      {"light tint of two",
+       [](Json& j) {
+         j["light"][0]["tint"] = {1, 1};
+       },
+       "light[0].tint is not a colour", "light"},
+      {"light without its height", [](Json& j) { j["light"][0].erase("y"); }, "light[0] has no \"y\"", "light"},
+  };
+  const Json sound = RockJson(1);
+  const RockLoad whole = ParseRock(sound.dump(), "rock1.json");
+  ASSERT_TRUE(whole) << whole.error;
+  auto sizes = [](const RockDef& r) {
+    return std::map<std::string, std::size_t>{
+        {"sections", r.sections.size()}, {"bands", r.bands.size()}, {"light", r.light.size()}};
+  };
+  for (const BrokenLook& c : cases) {
+    Json doc = sound;
+    c.damage(doc);
+    const RockLoad load = ParseRock(doc.dump(), "rock1.json");
+    ASSERT_TRUE(load) << c.what << ": " << load.error;
+    EXPECT_EQ(load.rock->pieces.size(), whole.rock->pieces.size()) << c.what;
+    ASSERT_EQ(load.warnings.size(), 1u) << c.what;
+    EXPECT_NE(load.warnings[0].find(c.says), std::string::npos) << c.what << ": " << load.warnings[0];
+    EXPECT_EQ(load.warnings[0].rfind("rock1.json: ", 0), 0u) << c.what << ": names the file";
+    for (const auto& [field, size] : sizes(*load.rock))
+      EXPECT_EQ(size, field == c.field ? 0u : sizes(*whole.rock)[field]) << c.what << ": " << field;
+  }
+  // A file from before the looks loads as it always did, plainly lit.
+  Json old = sound;
+  for (const char* key : {"sections", "bands", "light"}) old.erase(key);
+  const RockLoad plain = ParseRock(old.dump(), "rock1.json");
+  ASSERT_TRUE(plain) << plain.error;
+  EXPECT_TRUE(plain.warnings.empty());
+  EXPECT_TRUE(plain.rock->sections.empty() && plain.rock->bands.empty() && plain.rock->light.empty());
+  // The sky of a stop that gives none is the rock's own.
+  Json skyless = sound;
+  skyless["light"] = Json::array({{{"y", 0}}});
+  const RockLoad bare = ParseRock(skyless.dump(), "rock1.json");
+  ASSERT_TRUE(bare && bare.rock->light.size() == 1u);
+  EXPECT_TRUE(bare.rock->light[0].top == bare.rock->sky.top && bare.rock->light[0].tint == gfx::Color{});
+}
+
+// The log says what was left out of a shipped file's look, and the game climbs it all the same.
+TEST(RockFile, ALookFaultInAShippedFileIsOneLogLine) {
+  testing::TempDataDir dir;
+  Json doc = RockJson(2);
+  doc["bands"] = "striped";
+  std::filesystem::create_directories(dir / "rocks");
+  ASSERT_TRUE(files::WriteAtomic(dir / "rocks/rock2.json", doc.dump()));
+  ::setenv("CRUX_CONTENT_DIR", dir.path().c_str(), 1);
+  testing::LogCapture log;
+  const RockLoad load = LoadRock(2);
+  ::unsetenv("CRUX_CONTENT_DIR");
+  ASSERT_TRUE(load) << load.error;
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("bands is not a list (left out)"), std::string::npos) << log.lines[0];
 }
 
 TEST(RockFile, AClockwisePieceIsTurnedRound) {

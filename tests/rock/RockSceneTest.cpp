@@ -22,6 +22,7 @@
 #include "platform/Physics.h"
 #include "platform/UICanvas.h"
 #include "look/SceneTextures.h"
+#include "rock/RockLook.h"
 #include "rock/RockScene.h"
 #include "scenes/Scenes.h"
 
@@ -186,7 +187,11 @@ TEST(RockScene, ASetFilmedByACameraHasTheRocksSkyAndBackdrop) {
   GameObject& sky = camera->transform().GetChild(0).gameObject();
   EXPECT_EQ(sky.name(), "Sky");
   const gfx::Mesh& gradient = *sky.GetComponent<MeshFilter>()->sharedMesh;
-  EXPECT_TRUE(gradient.colors.front() == rock.sky.horizon && gradient.colors.back() == rock.sky.top);
+  // The sky as seen from the camera's height on the climb.
+  const SkyColours seen = rocklook::SkyAt(rock, 30);
+  ASSERT_FALSE(rock.light.empty());
+  EXPECT_FALSE(seen.top == rock.sky.top) << "the light changes on the way up";
+  EXPECT_TRUE(gradient.colors.front() == seen.horizon && gradient.colors.back() == seen.top);
   int layers = 0;
   for (GameObject* o : scene.objects()) {
     if (o->name() != "Background") continue;

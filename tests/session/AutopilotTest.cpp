@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -211,6 +212,56 @@ TEST(AutopilotOnTheRock, TheSeedVariesTheRunAndRepeatsIt) {
   const auto first = run(1);
   EXPECT_EQ(run(1), first) << "the same seed, the same stick";
   EXPECT_NE(run(2), first) << "another seed, another run";
+}
+
+
+// The new player: every pull roughly down, half to all of the travel and at most 10 degrees to a
+// side, dragged out over a few frames and held a moment, with a pause before the next; what it
+// pulls differs from seed to seed and repeats with the seed.
+TEST(AutopilotOnTheRock, TheNovicePullsRoughlyDownHalfToFullyAtAHumanPace) {
+  auto run = [](std::uint64_t seed) {
+    Autopilot novice({.novice = true}, seed);
+    ClimbSessionResult r =
+        RunClimbSession({.rockID = 0, .seed = seed, .scenes = RegisterGameScenes, .driver = &novice, .timeLimit = 40});
+    EXPECT_TRUE(r.ok) << r.error;
+    return r;
+  };
+  const ClimbSessionResult first = run(1);
+  const std::vector<StickEvent>& events = first.fed.events;
+  ASSERT_FALSE(events.empty());
+  ASSERT_EQ(events.front().verb, StickVerb::Press);
+  const float restX = events.front().x, restY = events.front().y;
+  const float travel = 90;  // the stick's travel on the session's 540 x 960 screen
+  int pulls = 0, drags = 0;
+  float minPull = 2, maxPull = 0;
+  std::int64_t pressedAt = 0, releasedAt = -1000;
+  for (const StickEvent& e : events) {
+    if (e.verb == StickVerb::Press) {
+      EXPECT_GE(e.frame - releasedAt, 12) << "a human pause between pulls, at frame " << e.frame;
+      EXPECT_EQ(e.x, restX);
+      EXPECT_EQ(e.y, restY);
+      pressedAt = e.frame;
+      drags = 0;
+    } else if (e.verb == StickVerb::Drag) {
+      ++drags;
+    } else if (e.verb == StickVerb::Release) {
+      const float dx = e.x - restX, dy = e.y - restY;
+      const float pull = std::hypot(dx, dy) / travel;
+      minPull = std::min(minPull, pull), maxPull = std::max(maxPull, pull);
+      EXPECT_LT(dy, 0) << "pulled down";
+      EXPECT_LE(std::abs(dx), std::abs(dy) * std::tan(10.5f * std::numbers::pi_v<float> / 180) + 1);
+      EXPECT_GE(drags, 4) << "dragged out over frames, not jumped to";
+      EXPECT_GE(e.frame - pressedAt, 8) << "held a moment";
+      releasedAt = e.frame;
+      ++pulls;
+    }
+  }
+  EXPECT_GT(pulls, 8) << ClimbSummaryJson(first.summary);
+  EXPECT_GE(minPull, 0.49f);
+  EXPECT_LE(maxPull, 1.01f);
+  EXPECT_LT(minPull + 0.2f, maxPull) << "strengths spread over the range";
+  EXPECT_EQ(run(1).fed.events, events) << "the same seed, the same pulls";
+  EXPECT_NE(run(2).fed.events, events) << "another seed, another player";
 }
 
 }  // namespace

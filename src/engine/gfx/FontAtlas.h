@@ -1,6 +1,6 @@
 #pragma once
-// The game's text on SDL2_ttf (FreeType): one font for every language, found through
-// fontconfig, glyphs rasterised once per size into a shared atlas texture.
+// The game's text on SDL2_ttf (FreeType): one font for every language, at its usual path or
+// found through fontconfig, glyphs rasterised once per size into a shared atlas texture.
 
 #include <SDL_ttf.h>
 
@@ -19,7 +19,8 @@ namespace crux::engine::gfx {
 
 struct FontDef {
   std::string family = "WenQuanYi Micro Hei";
-  // Used when fontconfig does not know the family.
+  // Taken without asking fontconfig when its first face is the family; and when fontconfig does
+  // not know the family.
   std::string fallbackPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   // The atlas starts at `firstAtlasSize` and doubles when full, up to `atlasSize`; only then is it
   // cleared and filled again.
@@ -27,8 +28,9 @@ struct FontDef {
   int firstAtlasSize = 1024;
 };
 
-// The font file fontconfig matches for `family` (and its face index in a collection), or the
-// fallback path when the match is another family.
+// The fallback path when its first face is `family`; else the font file fontconfig matches for
+// `family` (and its face index in a collection), or the fallback path when the match is another
+// family.
 struct FontFile {
   std::string path;
   int index = 0;

@@ -8,6 +8,7 @@
 #include "engine/gfx/Culling.h"
 #include "engine/gfx/MipChain.h"
 #include "engine/gfx/Png.h"
+#include "engine/gfx/Sampling.h"
 #include "engine/gfx/Window.h"
 #include "platform/Log.h"
 
@@ -104,6 +105,12 @@ struct GlGraphics::GpuMesh final : GpuCache {
   std::vector<std::pair<GLsizei, GLsizei>> submeshes;  // first index, count
   bool skinned = false;
   bool shortIndices = false;
+  // The quad cut to a picture's inked blocks, for the picture, submesh and version it was cut
+  // for; null when it does not cut.
+  std::unique_ptr<Mesh> trimmed;
+  std::uint32_t trimmedFor = 0;
+  int trimmedSubmesh = -1;
+  std::uint64_t trimmedVersion = 0;
   // Where the vertices can end up: their box, widened by the longest normal, since the particle
   // shader spreads each quad's corners out from its centre along it.
   Vec3 lo, hi;
@@ -143,6 +150,18 @@ GlGraphics::GlGraphics(Window* window)
   // The scenes' meshes wind their front faces clockwise.
   glFrontFace(GL_CW);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  auto sampler = [](GLint filter, GLint wrap) {
+    GLuint id = 0;
+    glGenSamplers(1, &id);
+    glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+  };
+  nearestSampler_ = sampler(GL_NEAREST, GL_CLAMP_TO_EDGE);
+  linearClampSampler_ = sampler(GL_LINEAR, GL_CLAMP_TO_EDGE);
+  linearRepeatSampler_ = sampler(GL_LINEAR, GL_REPEAT);
 }
 
 ShaderId GlGraphics::BlitShader() {
@@ -169,6 +188,8 @@ GlGraphics::~GlGraphics() {
   });
   glDeleteBuffers(1, &blitVbo_);
   glDeleteVertexArrays(1, &blitVao_);
+  const GLuint samplers[] = {nearestSampler_, linearClampSampler_, linearRepeatSampler_};
+  glDeleteSamplers(3, samplers);
 }
 
 TextureSize GlGraphics::ScreenSize() const { return window_ ? window_->DrawableSize() : screenSize_; }
@@ -195,6 +216,11 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
     return {};
   }
   Texture t{.width = def.width, .height = def.height, .def = def};
+  if (!pixels.empty() && def.format == TextureFormat::Rgba8) {
+    t.ink = MapInk(pixels, def.width, def.height);
+    // Inked all over, there is nothing to cut.
+    if (std::all_of(t.ink.inked.begin(), t.ink.inked.end(), [](std::uint8_t inked) { return inked != 0; })) t.ink = {};
+  }
   glGenTextures(1, &t.gl);
   glBindTexture(GL_TEXTURE_2D, t.gl);
   const bool alpha = def.format == TextureFormat::Alpha8;
@@ -260,6 +286,7 @@ bool GlGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int h
       pixels.size() != static_cast<std::size_t>(width) * height * BytesPerTexel(t->def.format))
     return false;
   glBindTexture(GL_TEXTURE_2D, t->gl);
+  t->ink = {};
   stats_.texturePixels += static_cast<long long>(width) * height;
   std::vector<std::uint8_t> flipped = FlipRows(pixels, width, height, BytesPerTexel(t->def.format));
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, t->height - y - height, width, height,
@@ -617,8 +644,55 @@ void GlGraphics::ApplyMaterialState(const Material& m) {
   }
 }
 
+void GlGraphics::UseSampler(int unit, GLuint sampler) {
+  if (unit < 0 || static_cast<std::size_t>(unit) >= unitSamplers_.size() || unitSamplers_[unit] == sampler) return;
+  glBindSampler(static_cast<GLuint>(unit), sampler);
+  unitSamplers_[unit] = sampler;
+}
+
+bool GlGraphics::DrawnMagnified(const DrawItem& item, const Program& program, const PassState& pass) const {
+  const Texture* t = textures_.Get(item.material->mainTexture());
+  if (!t || t->def.filter != TextureFilter::Mipmapped || !item.bones.empty()) return false;
+  Vec2 texels{static_cast<float>(std::max(1, t->width >> t->dropped)),
+              static_cast<float>(std::max(1, t->height >> t->dropped))};
+  // The lit shader tiles by _MainTex_ST (none set or all zero: no tiling); the others take the uvs as they are.
+  const bool tiles = std::any_of(program.uniforms.begin(), program.uniforms.end(),
+                                 [](const Uniform& u) { return u.name == "_MainTex_ST"; });
+  if (tiles && item.material->HasProperty("_MainTex_ST")) {
+    const Vec4 st = item.material->GetVector("_MainTex_ST");
+    if (st.x != 0 || st.y != 0 || st.z != 0 || st.w != 0) texels = {texels.x * std::fabs(st.x), texels.y * std::fabs(st.y)};
+  }
+  // A step a hair over one texel picks the finest level all but entirely: no colour moves.
+  constexpr float kOneTexel = 1.001f;
+  return LargestTexelStep(pass.viewProjection * item.objectToWorld, {pass.width, pass.height}, *item.mesh,
+                          item.submesh, texels) <= kOneTexel;
+}
+
+const Mesh* GlGraphics::Trimmed(GpuMesh& gpu, const DrawItem& item) {
+  const Material& m = *item.material;
+  // Only where a texel without ink leaves the pixel as it was: blended by its alpha, no depth or
+  // mark written, by the plain shader whose alpha is the texture's times the colours.
+  if ((m.blend != BlendMode::Alpha && m.blend != BlendMode::Additive) || m.depthWrite ||
+      m.stencil != StencilMode::None)
+    return nullptr;
+  const Shader* shader = shaders_.Get(m.shader);
+  const Texture* t = textures_.Get(m.mainTexture());
+  if (!shader || shader->source.name != "unlit" || !t || t->ink.Empty() || t->dropped > 0 ||
+      t->def.wrap != TextureWrap::Clamp)
+    return nullptr;
+  if (gpu.trimmedFor != m.mainTexture().value || gpu.trimmedSubmesh != item.submesh ||
+      gpu.trimmedVersion != gpu.version) {
+    gpu.trimmedFor = m.mainTexture().value;
+    gpu.trimmedSubmesh = item.submesh;
+    gpu.trimmedVersion = gpu.version;
+    std::optional<Mesh> cut = TrimmedQuad(*item.mesh, item.submesh, t->ink);
+    gpu.trimmed = cut ? std::make_unique<Mesh>(std::move(*cut)) : nullptr;
+  }
+  return gpu.trimmed.get();
+}
+
 void GlGraphics::SetUniforms(const Program& program, const Material* material, const PassState& pass,
-                             const DrawItem* item) {
+                             const DrawItem* item, bool plainMainTexture) {
   int unit = 0;
   for (const Uniform& u : program.uniforms) {
     if (u.builtin >= 0) {
@@ -672,6 +746,9 @@ void GlGraphics::SetUniforms(const Program& program, const Material* material, c
       TextureId id = material ? material->GetTexture(u.name) : TextureId{};
       const Texture* t = textures_.Get(id);
       if (!t) t = textures_.Get(white_);
+      UseSampler(unit, plainMainTexture && u.name == "_MainTex"
+                           ? (t->def.wrap == TextureWrap::Repeat ? linearRepeatSampler_ : linearClampSampler_)
+                           : 0);
       glActiveTexture(GL_TEXTURE0 + unit++);
       glBindTexture(GL_TEXTURE_2D, t->gl);
       continue;
@@ -798,7 +875,16 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
       current = program;
     }
     ApplyMaterialState(*item.material);
-    SetUniforms(*program, item.material, pass, &item);
+    const bool plain = view.orthographic && DrawnMagnified(item, *program, pass);
+    stats_.plainSampled += plain;
+    if (const Mesh* cut = plain ? Trimmed(*gpu, item) : nullptr) {
+      ++stats_.trimmed;
+      if (cut->Triangles(0).empty()) continue;
+      gpu = Upload(*cut);
+      first = gpu->submeshes[0].first;
+      count = gpu->submeshes[0].second;
+    }
+    SetUniforms(*program, item.material, pass, &item, plain);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, count, gpu->shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::size_t>(first) * (gpu->shortIndices ? 2 : 4)));
@@ -837,8 +923,15 @@ void GlGraphics::Blit(TextureId source, RenderTarget target, const Material* mat
   state.height = static_cast<float>(height);
   state.lighting = &none;
   SetUniforms(*program, &pass, state, nullptr);
+  // The scaled scene stretched onto the screen at twice its size (or any whole multiple): each of
+  // its pixels becomes a block of one colour, crisp, where the linear filter only blurred it, and
+  // the software renderer fetches one texel a pixel instead of four.
+  if (const Texture* t = textures_.Get(source);
+      !material && t && width % t->width == 0 && height % t->height == 0 && width / t->width == height / t->height)
+    UseSampler(0, nearestSampler_);
   glBindVertexArray(blitVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  UseSampler(0, 0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;

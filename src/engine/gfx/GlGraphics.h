@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/SlotMap.h"
+#include "engine/gfx/Sampling.h"
 #include "engine/gfx/ShaderSource.h"
 #include "platform/Graphics.h"
 
@@ -62,6 +63,8 @@ class GlGraphics final : public crux::gfx::Graphics {
     int meshUploads = 0;
     int culled = 0;  // draws left out as outside the view
     long long texturePixels = 0;  // texels sent by UpdateTexture
+    int plainSampled = 0;  // draws of a magnified mipmapped picture given the plain linear filter
+    int trimmed = 0;       // see-through quads drawn over their picture's inked blocks only
   };
   const Stats& FrameStats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
@@ -72,6 +75,7 @@ class GlGraphics final : public crux::gfx::Graphics {
     int width = 0, height = 0;  // as made; the finest level kept may be smaller (`dropped` halvings)
     crux::gfx::TextureDef def;
     int dropped = 0;
+    InkMap ink;  // of a picture with see-through blocks, until it is updated
   };
   struct Target {
     GLuint fbo = 0, depth = 0;
@@ -110,9 +114,19 @@ class GlGraphics final : public crux::gfx::Graphics {
   crux::gfx::ShaderId BlitShader();
   bool BindTarget(crux::gfx::RenderTarget target, int& width, int& height);
   void ApplyMaterialState(const crux::gfx::Material& m);
+  // `plainMainTexture`: the draw never reads a coarser level of its main texture, which is then
+  // sampled with the plain linear filter whatever the texture's own.
   void SetUniforms(const Program& program, const crux::gfx::Material* material, const PassState& pass,
-                   const crux::gfx::DrawItem* item);
+                   const crux::gfx::DrawItem* item, bool plainMainTexture = false);
+  // What texture unit `unit` samples with: a sampler object, or 0 for the texture's own filter.
+  void UseSampler(int unit, GLuint sampler);
+  // True when the draw shows its mipmapped main texture at its own size or larger everywhere.
+  bool DrawnMagnified(const crux::gfx::DrawItem& item, const Program& program, const PassState& pass) const;
   struct GpuMesh;
+  // For a draw DrawnMagnified: its quad cut down to its picture's inked blocks (kept with the
+  // mesh until either changes), or null where it draws whole.
+  const crux::gfx::Mesh* Trimmed(GpuMesh& gpu, const crux::gfx::DrawItem& item);
+  
   GpuMesh* Upload(const crux::gfx::Mesh& mesh);
 
   Window* window_;
@@ -127,6 +141,10 @@ class GlGraphics final : public crux::gfx::Graphics {
   crux::gfx::ShaderId blitShader_;
   bool blitTried_ = false;
   GLuint blitVao_ = 0, blitVbo_ = 0;
+  // A plain copy onto a whole multiple of its size samples nearest; a magnified mipmapped picture
+  // the plain linear filter (clamped or repeating, as its texture wraps).
+  GLuint nearestSampler_ = 0, linearClampSampler_ = 0, linearRepeatSampler_ = 0;
+  std::array<GLuint, 16> unitSamplers_{};
   int imageEffects_ = -1;        // unknown
   GLint maxTextureSize_ = 2048;  // what ES 3.0 promises at least
   // GPU meshes whose Mesh is gone, freed at the next CollectGarbage.

@@ -6,6 +6,7 @@
 
 #include "engine/host/FrameLoop.h"
 #include "engine/host/HeapTrim.h"
+#include "engine/ui/UISystem.h"
 #include "platform/Log.h"
 
 namespace crux::engine {
@@ -68,6 +69,12 @@ void WindowHost::RunFrame(bool present) {
     }
     if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0f));
   }
+}
+
+void WindowHost::DrawStill() {
+  if (auto* ui = engine_.GetSystem<ui::UISystem>()) ui->OnFrameBegin();
+  if (auto* renderer = engine_.GetSystem<gfx::RenderSystem>()) renderer->Render();
+  window_->EndFrame(true);
 }
 
 int WindowHost::Run(int maxFrames) {

@@ -44,6 +44,9 @@ class WindowHost {
   void RunFrame(bool present = true);
   // Until the game quits or the window is closed, or maxFrames (0: no limit); frames run.
   int Run(int maxFrames = 0);
+  // What the scenes show now, drawn and presented without a frame: no time passes, no
+  // component runs, no event is read (a start's loading screen between steps of its building).
+  void DrawStill();
 
  private:
   WindowHost() = default;

@@ -81,20 +81,65 @@ void FocusNavigator::Update(std::span<Canvas* const> canvases) {
   if (!awake_ && !move) return;  // Confirm alone does not wake it: Enter has other uses
 
   const std::vector<Selectable*> reachable = Reachable(canvases);
-  Selectable* current = focused_.Get();
-  const bool valid = current && std::find(reachable.begin(), reachable.end(), current) != reachable.end();
-  if (!valid) {
-    // Wake (or refocus) on the control nearest the middle of the screen.
-    const Vec2 centre = Screen(canvases) * 0.5f;
-    current = nullptr;
+  auto inReach = [&reachable](const Selectable* s) {
+    return s && std::find(reachable.begin(), reachable.end(), s) != reachable.end();
+  };
+  auto nearest = [&reachable](Vec2 to) {
+    Selectable* out = nullptr;
     float best = std::numeric_limits<float>::max();
     for (Selectable* s : reachable)
-      if (float d = Length(Middle(*s) - centre); d < best) best = d, current = s;
-    focused_ = current;
+      if (float d = Length(Middle(*s) - to); d < best) best = d, out = s;
+    return out;
+  };
+  // Where a panel's focus starts: its safe answer where it has one, else what is nearest the
+  // middle.
+  auto start = [&reachable, &nearest](Vec2 centre) {
+    Selectable* out = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Selectable* s : reachable)
+      if (float d = Length(Middle(*s) - centre); s->focusFirst && d < best) best = d, out = s;
+    return out ? out : nearest(centre);
+  };
+  Selectable* current = focused_.Get();
+  if (!inReach(current)) {
     const bool woke = !awake_;
+    const Vec2 centre = Screen(canvases) * 0.5f;
+    // Still there and pressable, only out of reach: a panel lies over it.
+    const bool covered = current && current->isActiveAndEnabled() && current->interactable();
+    if (woke) {
+      current = start(centre);
+      covered_.clear();
+    } else if (covered) {
+      // Kept to hand the focus back; a few panels deep is as deep as screens go.
+      if (covered_.size() == kCoveredKept) covered_.erase(covered_.begin());
+      covered_.push_back({current, place_});
+      current = start(centre);
+    } else {
+      // Gone: back to what the panel that went had covered; where that went too, to what now
+      // stands nearest its place; and while a panel still covers it, nearest the place of the one
+      // that went.
+      Vec2 place = placeKnown_ ? place_ : centre;
+      current = nullptr;
+      if (!covered_.empty()) {
+        const Covered top = covered_.back();
+        const Selectable* s = top.control.Get();
+        if (inReach(s)) {
+          current = top.control.Get();
+          covered_.pop_back();
+        } else if (!(s && s->isActiveAndEnabled() && s->interactable())) {
+          place = top.place;
+          covered_.pop_back();
+        }
+      }
+      if (!current) current = nearest(place);
+    }
+    focused_ = current;
     awake_ = true;
     // The key that woke the focus only shows it.
-    if (woke || !current) return;
+    if (woke || !current) {
+      Remember();
+      return;
+    }
   }
   awake_ = true;
 
@@ -117,6 +162,7 @@ void FocusNavigator::Update(std::span<Canvas* const> canvases) {
       if (next) focused_ = next;
     }
   }
+  Remember();
   if (confirm) {
     Selectable* target = focused_.Get();
     if (auto* button = dynamic_cast<Button*>(target)) {
@@ -128,6 +174,12 @@ void FocusNavigator::Update(std::span<Canvas* const> canvases) {
         dropdown->Show();
     }
   }
+}
+
+void FocusNavigator::Remember() {
+  const Selectable* s = focused_.Get();
+  placeKnown_ = s != nullptr;
+  if (s) place_ = Middle(*s);
 }
 
 void FocusNavigator::AddDraws(UIDrawList& list) const {

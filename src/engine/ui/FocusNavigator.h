@@ -9,8 +9,12 @@
 // scrolled out of its view is skipped. On a focused slider Left and Right move the value a tenth.
 //
 // The focus wakes with the first navigation key and goes to sleep at the next pointer press, so
-// touch and mouse players never see it; while awake, a focused control that goes away (its panel
-// closed) hands the focus to the control nearest the middle of the screen.
+// touch and mouse players never see it. While awake, a focused control that a panel covers hands
+// the focus to the panel's control marked `focusFirst` (a question's safe answer) or else to the
+// one nearest the middle of the screen, and gets it back when the
+// panel goes; a focused control that goes away itself (a bought card's unlock button, a closed
+// panel's answer) hands it to the control nearest the place it left, which is where the control
+// that replaced it stands.
 
 #include <span>
 #include <vector>
@@ -40,8 +44,20 @@ class FocusNavigator {
 
  private:
   std::vector<Selectable*> Reachable(std::span<Canvas* const> canvases) const;
+  // Notes where the focused control stands, for when it goes.
+  void Remember();
 
   Ref<Selectable> focused_;
+  // Where the focused control's middle stood when last seen reachable.
+  Vec2 place_{};
+  bool placeKnown_ = false;
+  // The controls panels covered while they had the focus, the latest last, and where each stood.
+  struct Covered {
+    Ref<Selectable> control;
+    Vec2 place;
+  };
+  static constexpr std::size_t kCoveredKept = 8;
+  std::vector<Covered> covered_;
   bool awake_ = false;
 };
 

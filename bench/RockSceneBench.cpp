@@ -45,6 +45,7 @@ void FrameCounters(benchmark::State& state, const engine::gfx::GlGraphics& graph
   state.counters["mesh_up"] = stats.meshUploads / frames;
   state.counters["tex_px"] = static_cast<double>(stats.texturePixels) / frames;
   state.counters["plain"] = stats.plainSampled / frames;
+  state.counters["trimmed"] = stats.trimmed / frames;
 }
 
 // Read, checked and built into a scene that is not running yet, each time afresh.

@@ -114,9 +114,10 @@ int RunGame(Args& args) {
   const bool direct = rockText || climberText || autopilot;
   const int rockId = static_cast<int>(*rock);
   const std::string scene = direct ? RockSceneName(rockId) : std::string(kMainMenuScene);
+  // Before the read-ahead's thread takes its first blocks.
+  BeginStartHeap();
   // The scene's kept pictures are read while the window and its context are made.
   KeptPictureReadAhead readAhead(scene);
-  BeginStartHeap();
   EventPrinter printer;  // outlives the engine, whose scenes may still report as they unload
   auto host = engine::WindowHost::Create();
   if (!host) {

@@ -124,9 +124,10 @@ int RunScreenshot(Args& args) {
   std::optional<TutorialRead> tutorialRead;
   if (!panel) tutorialRead.emplace();
 
+  // Before the read-ahead's thread takes its first blocks.
+  BeginStartHeap();
   // The scene's kept pictures are read while the window and its context are made.
   KeptPictureReadAhead readAhead(sceneName);
-  BeginStartHeap();
   // Offscreen whatever the desktop has: the picture must not depend on a display.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // The window has the picture's size: what fits the camera to the screen measures it.

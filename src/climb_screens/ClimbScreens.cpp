@@ -301,8 +301,9 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
     Plain(text);
     Bind(sb.TextButton(face, "LoseAskYes", Row(420, {620, kButtonHeight}), "loseAskYes", WarnStyle()), screen,
          &UI::GiveUp);
-    Bind(sb.TextButton(face, "LoseAskNo", Row(580, {620, kButtonHeight}), "loseAskNo", GoStyle()), screen,
-         &UI::CloseLoseAsk);
+    ui::Button& keepClimbing = sb.TextButton(face, "LoseAskNo", Row(580, {620, kButtonHeight}), "loseAskNo", GoStyle());
+    keepClimbing.focusFirst = true;
+    Bind(keepClimbing, screen, &UI::CloseLoseAsk);
     Bind(sb.TextButton(face, "LoseAskRestart", Row(760, {620, 170}), "loseAskRestart", AdStyle(), "loseAskRestartHint"),
          screen, &UI::RestartByAds);
     screen.loseAskPanel = panel;

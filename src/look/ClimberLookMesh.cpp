@@ -546,7 +546,13 @@ ClimberSkins BuildClimberSkins(const RagdollDef& def, std::span<const ClimberLoo
   for (std::size_t id = 0; id < looks.size(); ++id) {
     const bool worn =
         wearable.empty() || std::find(wearable.begin(), wearable.end(), static_cast<int>(id)) != wearable.end();
-    skins.skinMeshs.push_back(worn ? std::make_shared<Mesh>(BuildClimberLookMesh(def, looks[id])) : nullptr);
+    gfx::MeshRef mesh;
+    if (worn) {
+      // Bones move it on the GPU; nothing reads its vertices back once drawn.
+      mesh = std::make_shared<Mesh>(BuildClimberLookMesh(def, looks[id]));
+      mesh->gpuOnly = true;
+    }
+    skins.skinMeshs.push_back(std::move(mesh));
     skins.skinMats.push_back(BuildClimberLookMaterial(looks[id], lit));
   }
   return skins;

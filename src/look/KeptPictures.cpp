@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t kMaxKeptBytes = 32u << 20;
 
 // Every kind of kept picture: the ones a build that is gone left behind can all be found.
-constexpr std::string_view kKinds[] = {"card", "icon", "portrait", "rockpicture", "wall"};
+constexpr std::string_view kKinds[] = {"card", "grain", "icon", "portrait", "rockpicture", "wall"};
 
 // Pictures kept by another build are never read by this one (their keys hold that build's stamp):
 // the first time a run keeps pictures in a folder where another build did, they go.

@@ -30,7 +30,7 @@ class PictureKey {
   std::uint64_t h_ = 14695981039346656037ull;
 };
 
-// Where the picture of this kind ("card", "icon", "portrait", "rockpicture", "wall") and key is kept.
+// Where the picture of this kind ("card", "grain", "icon", "portrait", "rockpicture", "wall") and key is kept.
 // The key takes in the program's stamp here, so every kind follows the build; the first call of
 // a run on a data directory last used by another build clears that build's pictures away.
 std::string KeptPicturePath(std::string_view kind, const PictureKey& key);

@@ -158,6 +158,23 @@ gfx::Image Arrow(int width, int height) {
   return c.Bytes();
 }
 
+gfx::Image VideoSign(int size) {
+  Canvas c(size, size);
+  const float s = float(size), m = s / 2;
+  auto disc = [&](float x, float y) { return std::hypot(x - m, y - m) - s * 0.44f; };
+  c.Fill([&](float x, float y) { return disc(x, y - 3); }, [](float, float) { return Rgba{0, 0, 0, 0.35f}; });
+  c.Fill(disc, [&](float, float y) { return Mix({1, 1, 1, 1}, {0.88f, 0.86f, 0.94f, 1}, y / s); });
+  // A play triangle, its weight a little right of the middle as the eye expects.
+  const float left = s * 0.38f, right = s * 0.70f, half = s * 0.19f;
+  auto triangle = [&](float x, float y) {
+    const float slope = half / (right - left), norm = std::hypot(1.0f, slope);
+    const float edge = (std::fabs(y - m) - (right - x) * slope) / norm;
+    return std::max(left - x, edge);
+  };
+  c.Fill(triangle, [](float, float) { return Rgba{0.50f, 0.26f, 0.74f, 1}; });
+  return c.Bytes();
+}
+
 gfx::Image Portrait(int size, const ClimberLook& look) {
   Canvas c(size, size);
   const float s = float(size);

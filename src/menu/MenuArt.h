@@ -21,6 +21,8 @@ gfx::Image Coin(int size);
 gfx::Image Cup(int size);
 // A chevron pointing right, white with a dark rim.
 gfx::Image Arrow(int width, int height);
+// A white disc with a purple play triangle: this button plays a video.
+gfx::Image VideoSign(int size);
 // Head and shoulders of the climber on a soft sky: skin, hair, shirt, harness and headwear.
 gfx::Image Portrait(int size, const ClimberLook& look);
 // The whole route from the ground to the cup's height, squeezed into the picture, under the

@@ -176,6 +176,7 @@ class Builder {
   ui::Sprite boot;
   ui::Sprite cupPicture;
   ui::Sprite arrow;
+  ui::Sprite video;
 
  private:
   gfx::Graphics* graphics_;
@@ -205,6 +206,7 @@ Question BuildQuestion(Builder& b, GameObject& canvas, const std::string& name, 
   body.wrap = true;
   ui::Button& y = b.Button(card, "YesButton", At({0.5f, 0}, {-200, 50}, {360, 140}), kGreen, yes);
   ui::Button& n = b.Button(card, "NoButton", At({0.5f, 0}, {200, 50}, {360, 140}), kSlate, no);
+  n.focusFirst = true;
   return {&modal, &y, &n};
 }
 
@@ -360,6 +362,21 @@ ui::Text& Price(Builder& b, GameObject& parent, const RectSpec& rect, Color colo
                         int(rect.sizeDelta.y * 0.8f), color, ui::TextAnchor::MiddleLeft);
 }
 
+// A button that plays a video: the video sign at its left, the caption beside it.
+ui::Button& VideoButton(Builder& b, GameObject& parent, const std::string& name, const RectSpec& rect, const char* code,
+                        int fontSize) {
+  ui::Button& button = b.Button(parent, name, rect, kPurple, nullptr);
+  const float sign = rect.sizeDelta.y * 0.62f, inset = rect.sizeDelta.y * 0.22f;
+  Builder::Draw(ui::AddElement(button.gameObject(), "VideoSign", At({0, 0.5f}, {inset, 0}, {sign, sign})), b.video,
+                {1, 1, 1, 1});
+  const float left = inset + sign + 12;
+  Builder::Label(button.gameObject(), "Caption",
+                 {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0, 0.5f}, .anchoredPosition = {left, 0},
+                  .sizeDelta = {-left - inset, -16}},
+                 fontSize, kPaper, ui::TextAnchor::MiddleCenter, code);
+  return button;
+}
+
 GameObject& PeopleTemplate(Builder& b, GameObject& parent) {
   GameObject& card = b.Panel(parent, "PeopleItem", At({0, 1}, {0, 0}, kCard), kCream, false);
   auto& item = card.AddComponent<PeopleItem>();
@@ -437,7 +454,7 @@ GameObject& PeopleTemplate(Builder& b, GameObject& parent) {
   ui::Button& unlock = b.Button(card, "UnlockButton", At({0.5f, 0}, {0, 40}, {560, 130}), kGreen, "peopleUnlock", 56);
   Bind(unlock, item, &PeopleItem::UnlockPeople);
   item.unlockButton = &unlock.gameObject();
-  ui::Button& video = b.Button(card, "VideoButton", At({0.5f, 0}, {0, 40}, {560, 130}), kPurple, "peopleUnlockVideo", 50);
+  ui::Button& video = VideoButton(b, card, "VideoButton", At({0.5f, 0}, {0, 40}, {560, 130}), "peopleUnlockVideo", 50);
   Bind(video, item, &PeopleItem::UnlockPeopleByAds);
   item.videoButton = &video.gameObject();
   card.SetActive(false);
@@ -556,7 +573,7 @@ void BuildCanvasContent(Builder& b, GameObject& canvas, MainMenu& menu) {
   collect.gameObject().SetActive(false);
   menu.coinButton = &collect.gameObject();
   BuildCoinAnimation(collect.gameObject(), menu);
-  ui::Button& award = b.Button(canvas, "AwardButton", At({1, 1}, {-40, -190}, {520, 110}), kPurple, "awardButton", 44);
+  ui::Button& award = VideoButton(b, canvas, "AwardButton", At({1, 1}, {-40, -190}, {520, 110}), "awardButton", 44);
   Bind(award, menu, &MainMenu::GetAward);
   award.gameObject().SetActive(false);
   menu.awardButton = &award.gameObject();
@@ -860,6 +877,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   b.boot = b.Kept(HudIcon("boot", {128}), 128, 128, [] { return hudart::Boot(128); });
   b.cupPicture = b.Kept(MenuIcon("cup", {160}), 160, 160, [] { return menuart::Cup(160); });
   b.arrow = b.Kept(MenuIcon("arrow", {120, 220}), 120, 220, [] { return menuart::Arrow(120, 220); });
+  b.video = b.Kept(MenuIcon("video", {128}), 128, 128, [] { return menuart::VideoSign(128); });
   menu.peopleIcons.assign(climbers.looks.size(), ui::Sprite{});
   BuildPortraitStudio(scene, menu, textures, climbers, b);
   BuildRockPictures(scene, menu, textures, b);

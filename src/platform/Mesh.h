@@ -33,6 +33,9 @@ class Mesh {
   Mesh();
   Mesh(const Mesh& other);
   Mesh& operator=(const Mesh& other);
+  // Moved whole, id, version and GPU copy with it: what is left is an empty mesh of its own.
+  Mesh(Mesh&& other) noexcept;
+  Mesh& operator=(Mesh&& other) noexcept;
 
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;            // empty, or one per vertex
@@ -63,11 +66,20 @@ class Mesh {
   // Owned by the renderer; lives and dies with the mesh.
   std::shared_ptr<GpuCache> gpu;
 
+  // For a mesh nothing reads or edits once it is drawn (a rock's pieces, its wall and sky): the
+  // renderer frees its streams once they are on the GPU and draws it from there. Runs without a
+  // GPU keep them. Editing the mesh after that is a programming error.
+  bool gpuOnly = false;
+  // Frees every stream but the bind poses, keeping the submesh count and the bounds.
+  void ReleaseStreams();
+  bool Released() const { return released_; }
+
  private:
   std::vector<std::vector<std::uint32_t>> submeshes_;
   Bounds bounds_;
   std::uint64_t version_ = 1;
   std::uint64_t id_;
+  bool released_ = false;
 };
 
 // Meshes are shared assets: several renderers may draw one.

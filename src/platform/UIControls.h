@@ -27,6 +27,9 @@ class Selectable : public Component, public PointerHandler {
   ColorBlock colors;
   // The graphic tinted by state; when unset, the first graphic on the control's own object.
   Ref<Graphic> targetGraphic;
+  // Where the keyboard's focus starts when this control's panel comes up: a question's safe
+  // answer, so that Escape and then Enter never quits or gives up by accident.
+  bool focusFirst = false;
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool interactable);
@@ -48,6 +51,7 @@ class Selectable : public Component, public PointerHandler {
         PointerHandler(other),
         colors(other.colors),
         targetGraphic(other.targetGraphic),
+        focusFirst(other.focusFirst),
         interactable_(other.interactable_) {}
   void Awake() override { ApplyTint(); }
   void OnDisable() override;

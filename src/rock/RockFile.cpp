@@ -215,6 +215,10 @@ RockDef Read(const Json& doc, std::vector<std::string>& warnings) {
   pal.moss = Colour(Field(p, "moss", "palette"), "palette.moss");
   pal.snow = Colour(Field(p, "snow", "palette"), "palette.snow");
   pal.snowLine = OptionalNumber(p, "snowLine", "palette", 1000);
+  if (p.contains("wallSnow")) {
+    if (!p["wallSnow"].is_boolean()) throw Fault("palette.wallSnow is not true or false");
+    pal.wallSnow = p["wallSnow"].get<bool>();
+  }
   pal.grainSeed = static_cast<std::uint32_t>(OptionalNumber(p, "grainSeed", "palette", 1, 0, 1e6f));
   pal.grainScale = OptionalNumber(p, "grainScale", "palette", 0.5f, 0.01f, 10);
   pal.strata = OptionalNumber(p, "strata", "palette", 1, 0, 10);

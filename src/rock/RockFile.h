@@ -50,6 +50,9 @@ struct RockPalette {
   gfx::Color face, faceDark;           // the wall behind the holds
   gfx::Color moss, snow;
   float snowLine = 1000;  // pieces whose top is above this carry snow
+  // The wall behind them too, in a second picture of its own; without it the snow lies on the
+  // pieces only, and the climb keeps a picture less in memory.
+  bool wallSnow = true;
   std::uint32_t grainSeed = 1;
   float grainScale = 0.5f;  // grain repeats per metre
   float strata = 1;         // strength of the bands across the holds, 0 for none

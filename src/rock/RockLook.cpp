@@ -68,25 +68,44 @@ const RouteSection* SectionAt(const RockDef& rock, float y) {
   return nullptr;
 }
 
+// Where a section's shadow reaches: under a roof, the top of the chimney below it; down a gap,
+// the whole gap and a little either side.
+constexpr float kUnderRoof = 2.2f, kOverRoof = 0.9f, kGapEdge = 0.5f;
+
 float ShadeAt(const RockDef& rock, float y) {
   float shade = 0;
   for (const RouteSection& s : rock.sections) {
     if (s.kind == SectionKind::Roof) {
       // Darkest just under the roof, fading down the chimney below it and quickly above.
-      const float under = SmoothStep(s.to - 2.2f, s.to - 0.2f, y) * (1 - SmoothStep(s.to + 0.1f, s.to + 0.9f, y));
+      const float under =
+          SmoothStep(s.to - kUnderRoof, s.to - 0.2f, y) * (1 - SmoothStep(s.to + 0.1f, s.to + kOverRoof, y));
       shade = std::max(shade, under);
     } else if (s.kind == SectionKind::Gap) {
-      shade = std::max(shade, 0.75f * Within(s.from, s.to, y, 0.5f));
+      shade = std::max(shade, 0.75f * Within(s.from, s.to, y, kGapEdge));
     }
   }
   return shade;
 }
 
+bool BandBetween(const RockDef& rock, float lo, float hi) {
+  return std::any_of(rock.bands.begin(), rock.bands.end(), [&](const StoneBand& b) {
+    return hi > b.from - kBandEdge && lo < b.to + kBandEdge;
+  });
+}
+
+bool ShadeBetween(const RockDef& rock, float lo, float hi) {
+  return std::any_of(rock.sections.begin(), rock.sections.end(), [&](const RouteSection& s) {
+    if (s.kind == SectionKind::Roof) return hi > s.to - kUnderRoof && lo < s.to + kOverRoof;
+    if (s.kind == SectionKind::Gap) return hi > s.from - kGapEdge && lo < s.to + kGapEdge;
+    return false;
+  });
+}
+
 bool OpenAt(const RockDef& rock, float x, float y) {
   // Broken rock: the edges rise and fall across the opening, never a ruled line.
   const auto seed = static_cast<std::uint32_t>(rock.id) * 977u + 5u;
-  const float below = kOpenEdge * rockmesh::Noise(x * 4.3f, 0.5f, seed);
-  const float above = kOpenEdge * rockmesh::Noise(x * 3.7f, 3.5f, seed + 1);
+  const float below = kOpenEdge * rockmesh::Noise(x * 2.6f, 0.5f, seed);
+  const float above = kOpenEdge * rockmesh::Noise(x * 2.3f, 3.5f, seed + 1);
   return std::any_of(rock.sections.begin(), rock.sections.end(), [&](const RouteSection& s) {
     return s.kind == SectionKind::Open && y >= s.from + below && y <= s.to - above;
   });

@@ -26,9 +26,14 @@ const RouteSection* SectionAt(const RockDef& rock, float y);
 // How deep in shadow the chimney lies at height y, 0 .. 1: under a roof's underside and down a
 // wide gap.
 float ShadeAt(const RockDef& rock, float y);
+// Whether anything but the light (which changes evenly between its stops) changes the look
+// between heights lo and hi: a band of stone, or the shadow of a roof or a gap. A piece wholly
+// clear of them is painted from the palette alone.
+bool BandBetween(const RockDef& rock, float lo, float hi);
+bool ShadeBetween(const RockDef& rock, float lo, float hi);
 // True where the chimney's far side is broken open onto the sky, at (x, y): the opening's lower
 // and upper edges are ragged, each end of its stretch moved by up to kOpenEdge with x.
-inline constexpr float kOpenEdge = 0.7f;
+inline constexpr float kOpenEdge = 0.9f;
 bool OpenAt(const RockDef& rock, float x, float y);
 
 }  // namespace crux::rocklook

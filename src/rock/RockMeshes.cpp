@@ -14,6 +14,19 @@ using namespace crux::gfx;
 namespace {
 
 
+// Height of the courses a tall piece's face is cut into where its look changes with height.
+constexpr float kCourse = 0.5f;
+
+// A triangle cut by two level lines: at most five corners (three, plus one more per line).
+struct Polygon {
+  static constexpr int kMost = 5;
+  struct Corner {
+    Vec3 v, normal;
+  };
+  Corner corner[kMost];
+  int n = 0;
+};
+
 void Quad(std::vector<std::uint32_t>& tris, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
   tris.insert(tris.end(), {a, b, c, a, c, d});
 }
@@ -69,8 +82,11 @@ Mesh Piece(const RockPiece& piece, const RockPalette& palette, std::uint32_t see
     // Polished stone is smooth: hardly mottled, no bands, paler where the rub has worn it.
     const float rough = 1 - 0.75f * look.polish;
     float mottled = Noise(x * 2.2f, y * 2.2f, seed) * 0.6f + Noise(x * 6.0f, y * 6.0f, seed + 9) * 0.4f;
-    float band = pal.strata > 0 ? std::pow(std::abs(std::sin(y * 2.1f + Noise(x, y * 0.5f, seed + 4) * 2.0f)), 6.0f)
-                               : 0.0f;
+    float band = 0;
+    if (pal.strata > 0) {
+      const float s2 = std::sin(y * 2.1f + Noise(x, y * 0.5f, seed + 4) * 2.0f);
+      band = s2 * s2 * s2 * s2 * s2 * s2;
+    }
     Color c = Mix(pal.rock, pal.rockDark, (mottled * 0.55f + band * 0.2f * pal.strata) * rough);
     // Worn to a sheen in broad slanting streaks, where water and hands have run down it.
     if (look.polish > 0) {
@@ -91,6 +107,57 @@ Mesh Piece(const RockPiece& piece, const RockPalette& palette, std::uint32_t see
     m.colors.push_back(faceColour(p[i].x, p[i].y));
   }
   for (int t : Triangulate(p)) tris.push_back(static_cast<std::uint32_t>(t));
+  // A tall piece's triangles reach from its foot to its top: where the stone or the light changes
+  // with height, they are cut into courses, so a band lies across the piece rather than smeared
+  // along its long triangles.
+  if ((look.stone || look.shade) && piece.Top() - piece.Bottom() > kCourse * 1.2f) {
+    std::vector<std::uint32_t> cut;
+    auto add = [&](Vec3 v, Vec3 normal) {
+      m.vertices.push_back(v);
+      m.normals.push_back(Normalized(normal));
+      m.uv.push_back({v.x * grain, v.y * grain});
+      m.colors.push_back(faceColour(v.x, v.y));
+      return static_cast<std::uint32_t>(m.vertices.size() - 1);
+    };
+    const std::vector<std::uint32_t> whole = std::move(tris);
+    for (std::size_t t = 0; t + 2 < whole.size(); t += 3) {
+      Polygon tri;
+      for (int k = 0; k < 3; ++k) tri.corner[tri.n++] = {m.vertices[whole[t + k]], m.normals[whole[t + k]]};
+      const float y0 = tri.corner[0].v.y, y1 = tri.corner[1].v.y, y2 = tri.corner[2].v.y;
+      const float lo = std::min({y0, y1, y2}), hi = std::max({y0, y1, y2});
+      if (hi - lo <= kCourse) {
+        cut.insert(cut.end(), {whole[t], whole[t + 1], whole[t + 2]});
+        continue;
+      }
+      // Each course's part of the triangle: the triangle clipped to y >= from, then to y <= to.
+      auto clip = [](const Polygon& in, float y, bool above) {
+        Polygon out;
+        for (int i = 0; i < in.n; ++i) {
+          const Polygon::Corner& a = in.corner[i];
+          const Polygon::Corner& b = in.corner[(i + 1) % in.n];
+          const bool ina = above ? a.v.y >= y : a.v.y <= y, inb = above ? b.v.y >= y : b.v.y <= y;
+          if (ina) out.corner[out.n++] = a;
+          if (ina != inb) {
+            const float f = (y - a.v.y) / (b.v.y - a.v.y);
+            out.corner[out.n++] = {{a.v.x + (b.v.x - a.v.x) * f, y, a.v.z + (b.v.z - a.v.z) * f},
+                                   {a.normal.x + (b.normal.x - a.normal.x) * f,
+                                    a.normal.y + (b.normal.y - a.normal.y) * f,
+                                    a.normal.z + (b.normal.z - a.normal.z) * f}};
+          }
+        }
+        return out;
+      };
+      for (float from = std::floor(lo / kCourse) * kCourse; from < hi; from += kCourse) {
+        const Polygon part = clip(clip(tri, from, true), from + kCourse, false);
+        if (part.n < 3) continue;
+        std::uint32_t ids[Polygon::kMost];
+        for (int k = 0; k < part.n; ++k) ids[k] = add(part.corner[k].v, part.corner[k].normal);
+        // Convex, and turning as the triangle did: a fan keeps its winding.
+        for (int k = 1; k + 1 < part.n; ++k) cut.insert(cut.end(), {ids[0], ids[k], ids[k + 1]});
+      }
+    }
+    tris = std::move(cut);
+  }
 
   // The bevel: two rings, each a little wider and further back, the last one in the crevice.
   struct Ring {

@@ -18,8 +18,9 @@ inline constexpr float kShadowZ = 0.7f;
 inline constexpr float kWallZ = 1.3f;
 
 // How one piece differs from the rock's plain stone where it stands: `stone` gives the palette at
-// a height (a band of other stone), `light` the light's tint there, `shade` (0..1) the shadow it
-// lies in. A slab's stone is `polish`ed smooth and pale, the lips of close holds carry `chalk`, a
+// a height (a band of other stone), `light` the light's tint there (even between the heights its
+// triangles span), `shade` (0..1) the shadow it lies in. A tall piece given a `stone` or a
+// `shade` has its face cut into courses, so they lie across it. A slab's stone is `polish`ed smooth and pale, the lips of close holds carry `chalk`, a
 // pothole's basin is `wet`.
 struct PieceLook {
   std::function<RockPalette(float y)> stone;

@@ -8,6 +8,7 @@
 #include "effects/MatchScreen.h"
 #include "effects/Parallax.h"
 #include "effects/Rotate.h"
+#include "look/KeptPictures.h"
 #include "look/SceneTextures.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -70,7 +71,10 @@ struct Builder {
     return m;
   }
 
-  GameObject& Draw(GameObject& o, Mesh mesh, MaterialRef material) const {
+  // The rock's meshes stay as built, but for those `edited` as the climb goes (the water's
+  // surface): the others live on the GPU only once drawn.
+  GameObject& Draw(GameObject& o, Mesh mesh, MaterialRef material, bool edited = false) const {
+    mesh.gpuOnly = !edited;
     o.AddComponent<MeshFilter>().sharedMesh = std::make_shared<Mesh>(std::move(mesh));
     o.AddComponent<MeshRenderer>().SetMaterial(std::move(material));
     return o;
@@ -101,7 +105,13 @@ struct Builder {
 
   TextureId Grain() {
     if (!graphics) return {};
-    Image grain = procedural::BuildRockTexture(256, rock.palette.grainSeed);
+    // Painted once and kept: a start reads it back in a fraction of the painting's time.
+    constexpr int kGrainSize = 256;
+    const std::string kept =
+        KeptPicturePath("grain", PictureKey().Add(std::int64_t{kGrainSize}).Add(std::int64_t{rock.palette.grainSeed}));
+    std::optional<Image> read = LoadKeptPicture(kept, kGrainSize, kGrainSize);
+    Image grain = read ? std::move(*read) : procedural::BuildRockTexture(kGrainSize, rock.palette.grainSeed);
+    if (!read && keepWall) KeepPicture(kept, grain);
     TextureId t = graphics->CreateTexture(
         {.width = grain.width, .height = grain.height, .filter = TextureFilter::Mipmapped, .wrap = TextureWrap::Repeat},
         grain.rgba);
@@ -195,7 +205,7 @@ rockmesh::WallShape BuildWall(Builder& b) {
   material->vertexLighting = true;
   material->renderQueue = kWallQueue;  // and sorting order 0: before the sky
   material->stencil = StencilMode::Unmark;
-  const bool snowy = rock.palette.snowLine < top;
+  const bool snowy = rock.palette.snowLine < top && rock.palette.wallSnow;
   const auto [plain, snowyPicture] = b.WallPictures(snowy);
   if (plain) material->set_mainTexture(plain);
   b.wallPicture = plain;
@@ -227,9 +237,11 @@ rockmesh::WallShape BuildWall(Builder& b) {
 rockmesh::PieceLook PlaceLook(const RockDef& rock, const RockPiece& piece) {
   rockmesh::PieceLook look;
   if (piece.kind == PieceKind::Ground) return look;
-  if (!rock.bands.empty()) look.stone = [&rock](float y) { return rocklook::StoneAt(rock, y); };
+  // Only what changes over the piece's own height is asked per vertex.
+  const float lo = piece.Bottom(), hi = piece.Top();
+  if (rocklook::BandBetween(rock, lo, hi)) look.stone = [&rock](float y) { return rocklook::StoneAt(rock, y); };
   if (!rock.light.empty()) look.light = [&rock](float y) { return rocklook::LightAt(rock, y); };
-  look.shade = [&rock](float y) { return rocklook::ShadeAt(rock, y); };
+  if (rocklook::ShadeBetween(rock, lo, hi)) look.shade = [&rock](float y) { return rocklook::ShadeAt(rock, y); };
   if (piece.kind == PieceKind::Basin) look.wet = 1;
   const RouteSection* section = rocklook::SectionAt(rock, (piece.Top() + piece.Bottom()) * 0.5f);
   if (!section || piece.kind == PieceKind::Summit) return look;
@@ -344,7 +356,7 @@ void BuildWater(Builder& b) {
     WaterVolume local = w;
     local.x = 0;
     GameObject& surface = b.Child("WaterSurface", water.transform(), {0, -w.height * 0.5f, 0});
-    b.Draw(surface, rockmesh::WaterBody(local, std::max(8, static_cast<int>(w.width * 10))), material);
+    b.Draw(surface, rockmesh::WaterBody(local, std::max(8, static_cast<int>(w.width * 10))), material, true);
     surface.AddComponent<WaterSurface>().height = w.height;
   }
 }

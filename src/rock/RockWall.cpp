@@ -20,21 +20,26 @@ namespace {
 // shade must agree with the light on the holds.
 constexpr Vec2 kSun{-0.5f, 0.866f};
 
+// A piece's outline with its bounds, worked out once for the many points tested against it.
+struct Outline {
+  const std::vector<OutlinePoint>* points;
+  float left, right, bottom, top;
+};
+
 // True where (x, y) lies out in the chimney's air: `margin` clear of every piece of the rock, with
 // rock either side of it (beyond the outermost pieces the wall is the rock's own edge).
-bool InAir(const RockDef& rock, float x, float y, float margin) {
+bool InAir(const std::vector<Outline>& pieces, float x, float y, float margin) {
   bool left = false, right = false;
-  for (const RockPiece& piece : rock.pieces)
-    if (y >= piece.Bottom() && y <= piece.Top()) {
-      left = left || piece.Right() < x;
-      right = right || piece.Left() > x;
+  for (const Outline& piece : pieces)
+    if (y >= piece.bottom && y <= piece.top) {
+      left = left || piece.right < x;
+      right = right || piece.left > x;
     }
   if (!left || !right) return false;
-  for (const RockPiece& piece : rock.pieces) {
-    if (x < piece.Left() - margin || x > piece.Right() + margin || y < piece.Bottom() - margin ||
-        y > piece.Top() + margin)
+  for (const Outline& piece : pieces) {
+    if (x < piece.left - margin || x > piece.right + margin || y < piece.bottom - margin || y > piece.top + margin)
       continue;
-    const std::vector<OutlinePoint>& p = piece.points;
+    const std::vector<OutlinePoint>& p = *piece.points;
     bool inside = false;
     for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
       const OutlinePoint a = p[i], b = p[j];
@@ -133,16 +138,25 @@ Mesh Wall(const RockDef& rock, float foot) {
   // sky and the land beyond; never in the crest, which is the rock's skyline.
   if (std::any_of(rock.sections.begin(), rock.sections.end(),
                   [](const RouteSection& s) { return s.kind == SectionKind::Open; })) {
+    std::vector<Outline> pieces;
+    for (const RockPiece& p : rock.pieces) pieces.push_back({&p.points, p.Left(), p.Right(), p.Bottom(), p.Top()});
     std::vector<char> air(face.vertices.size(), 0);
     for (std::size_t i = 0; i < face.vertices.size(); ++i) {
       const float x = face.vertices[i].x, y = face.vertices[i].y + foot;
-      air[i] = y < bend - 0.5f && rocklook::OpenAt(rock, x, y) && InAir(rock, x, y, 0.12f);
+      air[i] = y < bend - 0.5f && rocklook::OpenAt(rock, x, y) && InAir(pieces, x, y, 0.12f);
     }
     const std::vector<std::uint32_t>& all = face.Triangles();
     std::vector<std::uint32_t> kept;
     kept.reserve(all.size());
     for (std::size_t t = 0; t + 2 < all.size(); t += 3)
       if (!(air[all[t]] && air[all[t + 1]] && air[all[t + 2]])) kept.insert(kept.end(), {all[t], all[t + 1], all[t + 2]});
+    // The broken edge shows the rock's thickness in shadow: the corners left standing in the air
+    // darken the wall toward the opening.
+    for (std::uint32_t i : kept)
+      if (air[i] && i < face.colors.size()) {
+        face.colors[i] = Scaled(face.colors[i], 0.55f);
+        air[i] = 0;
+      }
     face.SetTriangles(std::move(kept));
   }
 

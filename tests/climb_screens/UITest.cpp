@@ -9,6 +9,7 @@
 #include "LogCapture.h"
 #include "ScreensFixture.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/UISystem.h"
 #include "locale/DescriptionsJson.h"
 #include "locale/Locale.h"
 #include "platform/Audio.h"
@@ -246,6 +247,32 @@ TEST(ClimbScreens, BackClosesTheOpenPanelAndPausesARunningClimbAndALostFocusPaus
   s.host.RunFrame();
   EXPECT_TRUE(s.Up(u.settingsPanel));
   EXPECT_FALSE(s.Up(u.pausePanel));
+}
+
+// The give-up question starts the keys' focus on "keep climbing": an Enter pressed on the way
+// never ends the run.
+TEST(ClimbScreens, TheGiveUpQuestionsFocusStartsOnKeepClimbing) {
+  Screens s;
+  auto* input = s.engine().GetSystem<engine::InputSystem>();
+  auto* uiSystem = s.engine().GetSystem<ui::UISystem>();
+  ASSERT_TRUE(input && uiSystem);
+  auto key = [&](const char* action) {
+    input->QueueAction(action, true);
+    input->QueueAction(action, false);
+    s.host.RunFrame();
+  };
+  for (bool awake : {false, true}) {
+    if (awake) key("Down");  // the focus already on the climb's buttons
+    s.ui().OpenLoseAsk();
+    s.host.RunFrame();
+    if (!awake) key("Down");  // wakes the focus and only shows it
+    const ui::Selectable* focused = uiSystem->focus().focused();
+    ASSERT_TRUE(focused) << awake;
+    EXPECT_EQ(focused->gameObject().name(), "LoseAskNo") << awake;
+    key("Confirm");
+    EXPECT_FALSE(s.Up(s.ui().loseAskPanel)) << awake;
+    EXPECT_FALSE(s.ui().leaving()) << awake;
+  }
 }
 
 TEST(ClimbScreens, EveryControlHasAUniqueNameAndItsOwnHandler) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <stdexcept>
+#include <utility>
 
 #include "GfxFixture.h"
 #include "LogCapture.h"
@@ -225,6 +228,48 @@ TEST_F(GfxRenderTest, AMagnifiedMipmappedPictureIsDrawnPlainlyAndLooksTheSame) {
   EXPECT_EQ(off, 0);
   drawn(TextureFilter::Mipmapped, side / 2, plain);
   EXPECT_EQ(plain, 0) << "drawn smaller, the picture needs its levels";
+}
+
+// A see-through picture drawn magnified is drawn over its inked blocks only, and blends into
+// exactly the frame the whole quad gave (a picture without levels is drawn whole).
+TEST_F(GfxRenderTest, ASeeThroughQuadCutToItsInkBlendsTheSame) {
+  const int side = 64;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4, 0);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      // A ring, soft at its edges, and air inside and out.
+      const float r = std::hypot(x + 0.5f - side / 2.0f, y + 0.5f - side / 2.0f);
+      std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * side + x) * 4;
+      p[0] = 250, p[1] = static_cast<std::uint8_t>(x * 4), p[2] = 40;
+      p[3] = static_cast<std::uint8_t>(std::clamp(255.0f - std::fabs(r - 26) * 120, 0.0f, 255.0f));
+    }
+  auto drawn = [&](TextureFilter filter, int& trimmed) {
+    const int shown = 3 * side;
+    const TextureId t = g().CreateTexture({.width = side, .height = side, .filter = filter}, pixels);
+    EXPECT_TRUE(t);
+    auto quad = Rect(-shown / 2.0f, -shown / 2.0f, shown / 2.0f, shown / 2.0f, 0, {1, 1, 1, 0.8f});
+    Material m(unlit);
+    m.set_mainTexture(t);
+    m.MakeTransparent();
+    DrawList list;
+    list.Add({.mesh = quad.get(), .material = &m});
+    RenderTextureId target = Target(shown, shown);
+    graphics()->ResetStats();
+    g().Render(Ortho(float(shown), {0.1f, 0.3f, 0.6f, 1}), list, {target});
+    trimmed = graphics()->FrameStats().trimmed;
+    Image image = Capture(target);
+    g().DestroyTexture(t);
+    return image;
+  };
+  int trimmed = 0;
+  const Image cut = drawn(TextureFilter::Mipmapped, trimmed);
+  EXPECT_EQ(trimmed, 1);
+  const Image whole = drawn(TextureFilter::Linear, trimmed);
+  EXPECT_EQ(trimmed, 0);
+  ASSERT_EQ(cut.rgba.size(), whole.rgba.size());
+  int off = 0;
+  for (std::size_t i = 0; i < whole.rgba.size(); ++i) off += cut.rgba[i] != whole.rgba[i];
+  EXPECT_EQ(off, 0);
 }
 
 // The plain copy of a picture onto twice its size gives each source pixel a block of its own
@@ -501,6 +546,62 @@ TEST_F(GfxRenderTest, ChangedMeshIsUploadedAgainAndOnlyThen) {
   Image image = Capture(target);
   EXPECT_TRUE(PixelIs(image, 12, 8, 255, 255, 255));
   EXPECT_TRUE(PixelIs(image, 4, 8, 0, 0, 0));
+}
+
+// A GPU-only mesh gives up its streams at its first draw and keeps drawing from the GPU, as an
+// ordinary mesh does from its own; an edit after that is caught.
+TEST_F(GfxRenderTest, AGpuOnlyMeshDrawsFromTheGpuAfterItsStreamsAreFreed) {
+  Material white(unlit);
+  auto kept = Rect(-8, -8, 0, 8);
+  auto freed = Rect(-8, -8, 0, 8);
+  freed->gpuOnly = true;
+  RenderTextureId target = Target(16, 16);
+  for (const auto& mesh : {kept, freed}) {
+    DrawList list;
+    list.Add({.mesh = mesh.get(), .material = &white});
+    for (int frame = 0; frame < 2; ++frame) {
+      g().Render(Ortho(16), list, {target});
+      Image image = Capture(target);
+      EXPECT_TRUE(PixelIs(image, 4, 8, 255, 255, 255)) << "gpuOnly " << mesh->gpuOnly << ", frame " << frame;
+      EXPECT_TRUE(PixelIs(image, 12, 8, 0, 0, 0)) << "gpuOnly " << mesh->gpuOnly << ", frame " << frame;
+    }
+    EXPECT_EQ(mesh->vertices.empty(), mesh->gpuOnly);
+    EXPECT_EQ(mesh->Triangles().empty(), mesh->gpuOnly);
+    EXPECT_EQ(mesh->SubMeshCount(), 1);
+  }
+  freed->MarkChanged();
+  DrawList list;
+  list.Add({.mesh = freed.get(), .material = &white});
+  EXPECT_THROW(g().Render(Ortho(16), list, {target}), std::logic_error);
+}
+
+// Moving a mesh moves its streams and what the renderer holds for it, and leaves an empty mesh
+// of its own; copying leaves the original whole and gives the copy its own upload.
+TEST_F(GfxRenderTest, AMovedMeshKeepsItsUploadAndACopyGetsItsOwn) {
+  Material white(unlit);
+  Mesh mesh = *Rect(-8, -8, 0, 8);
+  DrawList list;
+  list.Add({.mesh = &mesh, .material = &white});
+  RenderTextureId target = Target(16, 16);
+  g().Render(Ortho(16), list, {target});
+  const std::uint64_t id = mesh.Id();
+  Mesh moved = std::move(mesh);
+  EXPECT_EQ(moved.Id(), id);
+  EXPECT_TRUE(moved.gpu);
+  EXPECT_EQ(moved.vertices.size(), 4u);
+  EXPECT_NE(mesh.Id(), id);  // NOLINT(bugprone-use-after-move): what is left is part of the contract
+  EXPECT_TRUE(mesh.vertices.empty() && mesh.SubMeshCount() == 0 && !mesh.gpu);
+  const Mesh copy = moved;
+  EXPECT_NE(copy.Id(), id);
+  EXPECT_FALSE(copy.gpu);
+  EXPECT_EQ(copy.vertices.size(), 4u);
+
+  graphics()->ResetStats();
+  list.items.clear();
+  list.Add({.mesh = &moved, .material = &white});
+  g().Render(Ortho(16), list, {target});
+  EXPECT_EQ(graphics()->FrameStats().meshUploads, 0);
+  EXPECT_TRUE(PixelIs(Capture(target), 4, 8, 255, 255, 255));
 }
 
 TEST_F(GfxRenderTest, BadResourcesFailWithALogLineAndStaleHandlesReadAsGone) {

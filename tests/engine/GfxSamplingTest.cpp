@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "engine/gfx/Sampling.h"
 
@@ -65,6 +67,87 @@ TEST(GfxSamplingTest, UnmeasurableDrawsReadAsInfinitelyFine) {
   Mesh flat = Quad(32);
   flat.SetTriangles({0, 0, 1});
   EXPECT_EQ(LargestTexelStep(kOrtho, {100, 100}, flat, 0, {32, 32}), 0);
+}
+
+}  // namespace
+}  // namespace crux::testing
+
+namespace crux::testing {
+namespace {
+
+using namespace crux::gfx;
+using engine::gfx::InkMap;
+using engine::gfx::MapInk;
+using engine::gfx::TrimmedQuad;
+
+// A 32x32 picture, clear but for a 4x4 spot of ink with its top-left texel at (x, y).
+InkMap Spot(int x, int y) {
+  std::vector<std::uint8_t> rgba(32 * 32 * 4, 0);
+  for (int dy = 0; dy < 4; ++dy)
+    for (int dx = 0; dx < 4; ++dx) rgba[((y + dy) * 32 + x + dx) * 4 + 3] = 200;
+  return MapInk(rgba, 32, 32);
+}
+
+Mesh UiQuad() {
+  Mesh m = Quad(64);
+  m.colors.assign(4, Color{1, 1, 1, 0.5f});
+  return m;
+}
+
+TEST(GfxTrimTest, AQuadKeepsTheBlocksItsInkCanReachAndNoMore) {
+  // The spot in the picture's top-left block: v runs from the foot, so it lies at v near 1.
+  const InkMap ink = Spot(2, 2);
+  ASSERT_FALSE(ink.Empty());
+  EXPECT_TRUE(ink.Inked(0, 3));
+  EXPECT_FALSE(ink.Inked(1, 3));
+  EXPECT_FALSE(ink.Inked(0, 2));
+  const std::optional<Mesh> cut = TrimmedQuad(UiQuad(), 0, ink);
+  ASSERT_TRUE(cut);
+  ASSERT_EQ(cut->Triangles(0).size(), 6u) << "one block, one quad";
+  // The block's corner uvs and the matching corner of the 64-unit quad (2 units a texel).
+  float u1 = 0, v0 = 1;
+  for (const Vec2& t : cut->uv) u1 = std::max(u1, t.x), v0 = std::min(v0, t.y);
+  EXPECT_FLOAT_EQ(u1, 0.25f);
+  EXPECT_FLOAT_EQ(v0, 0.75f);
+  for (std::size_t i = 0; i < cut->vertices.size(); ++i) {
+    EXPECT_NEAR(cut->vertices[i].x, -32 + 64 * cut->uv[i].x, 1e-4f);
+    EXPECT_NEAR(cut->vertices[i].y, -32 + 64 * cut->uv[i].y, 1e-4f);
+    EXPECT_TRUE(cut->colors[i] == (Color{1, 1, 1, 0.5f}));
+  }
+  // Ink on a block's last texel reaches over the line: bilinear filtering reads one texel on.
+  // Rows 20..23 from the top are 8..11 from the foot: block row 1, and row 0 across its line.
+  const std::optional<Mesh> edge = TrimmedQuad(UiQuad(), 0, Spot(4, 20));
+  ASSERT_TRUE(edge);
+  EXPECT_EQ(edge->Triangles(0).size(), 12u) << "two rows of blocks, each a run of one";
+  const std::optional<Mesh> across = TrimmedQuad(UiQuad(), 0, Spot(4, 11));
+  ASSERT_TRUE(across);
+  EXPECT_EQ(across->Triangles(0).size(), 6u) << "rows 17..20 from the foot, a texel clear of both lines";
+}
+
+TEST(GfxTrimTest, WhatItCannotCutDrawsWhole) {
+  const InkMap ink = Spot(2, 2);
+  struct Case {
+    const char* what;
+    std::function<void(Mesh&)> change;
+  };
+  const Case cases[] = {
+      {"a triangle", [](Mesh& m) { m.vertices.pop_back(), m.uv.pop_back(), m.colors.pop_back(), m.SetTriangles({0, 2, 1}); }},
+      {"uvs past the picture", [](Mesh& m) { m.uv = {{0, 0}, {2, 0}, {2, 1}, {0, 1}}; }},
+      {"a colour at each corner", [](Mesh& m) { m.colors[2] = {1, 0, 0, 1}; }},
+      {"no parallelogram", [](Mesh& m) { m.vertices[2].x += 5; }},
+      {"a triangle drawn twice", [](Mesh& m) { m.SetTriangles({0, 2, 1, 0, 2, 1}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mesh m = UiQuad();
+    c.change(m);
+    EXPECT_FALSE(TrimmedQuad(m, 0, ink));
+  }
+  std::vector<std::uint8_t> solid(16 * 16 * 4, 255);
+  EXPECT_FALSE(TrimmedQuad(UiQuad(), 0, MapInk(solid, 16, 16))) << "inked all over";
+  const std::optional<Mesh> none = TrimmedQuad(UiQuad(), 0, MapInk(std::vector<std::uint8_t>(16 * 16 * 4, 0), 16, 16));
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->Triangles(0).empty()) << "no ink, nothing to draw";
 }
 
 }  // namespace

@@ -111,6 +111,28 @@ TEST(GameLoop, TheKeyboardAloneReachesTheClimb) {
   EXPECT_EQ(run.engine().scenes().activeScene()->name(), "Rock1");
 }
 
+// The questions a key can bring up start their focus on the safe answer: Escape on the bare menu
+// and then Enter keeps playing; the give-up question is tested with the climb screens.
+TEST(GameLoop, EscapeThenEnterOnTheBareMenuKeepsPlaying) {
+  MenuRun run;
+  run.Frames(20);
+  // The focus asleep (a mouse player): Enter alone does nothing.
+  Key(run, "Back");
+  ASSERT_TRUE(run.Shown("ExitAsk"));
+  Key(run, "Confirm");
+  EXPECT_FALSE(run.engine().quitRequested());
+  Key(run, "Back");
+  ASSERT_FALSE(run.Shown("ExitAsk"));
+  // The focus awake on the menu's buttons: the question takes it on its safe answer.
+  Key(run, "Down");
+  Key(run, "Back");
+  ASSERT_TRUE(run.Shown("ExitAsk"));
+  EXPECT_EQ(Focused(run), "NoButton");
+  Key(run, "Confirm");
+  EXPECT_FALSE(run.Shown("ExitAsk"));
+  EXPECT_FALSE(run.engine().quitRequested());
+}
+
 // A buy made with the keys leaves the focus on the card's way on, which took the buy button's
 // place, not on the arrow nearest the middle of the screen: for a climber unlocked by a watched
 // video (the stand-in's card comes and goes over the roster) and for a rock bought with coins.

@@ -206,6 +206,11 @@ TEST(MainMenuCoins, AWatchedVideoAddsTenToTwentyNineOnceAndHidesTheButton) {
   EXPECT_LE(coins, 129);
   EXPECT_EQ(Saved().coins.Value(), coins);
   EXPECT_FALSE(run.Shown("AwardButton"));
+  // The bonus gone for this visit, the menu still says when the next free coins come.
+  ASSERT_TRUE(run.Shown("CoinTimer"));
+  const std::string before = menu.coinTimer->text;
+  run.Frames(31);
+  EXPECT_NE(menu.coinTimer->text, before);
 }
 
 TEST(MainMenuSettings, ClosingStoresTheChosenLanguageAndBothVolumes) {

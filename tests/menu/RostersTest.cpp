@@ -89,6 +89,7 @@ TEST(PeopleCards, EachStateShowsItsButtons) {
     if (c.video || c.unlock) {
       EXPECT_EQ(card.unlockCost->text, std::to_string(run.record().people[std::size_t(c.id)].unlockCost));
     }
+    EXPECT_EQ(On(card.lockedBadge), c.video || c.unlock) << c.what << ": the price shows on every locked card";
     const People& p = run.record().people[std::size_t(c.id)];
     EXPECT_FLOAT_EQ(card.healthBar->fillAmount(), p.health / p.maxhealth) << c.what;
     if (std::string(c.what) == "exhausted, healed while away") {

@@ -231,6 +231,7 @@ TEST(RockFile, BrokenFilesFailWithTheFaultNamed) {
        },
        "water[0].width"},
       {"unknown decoration", [](Json& j) { j["decorations"][0]["kind"] = "statue"; }, "decorations[0].kind"},
+      {"wall snow as a number", [](Json& j) { j["palette"]["wallSnow"] = 1; }, "palette.wallSnow is not true or false"},
       {"unknown background", [](Json& j) { j["background"][0]["kind"] = "moon"; }, "background[0].kind"},
   };
   const Json sound = RockJson(0);

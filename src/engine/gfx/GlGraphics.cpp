@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/gfx/Culling.h"
 #include "engine/gfx/MipChain.h"
@@ -104,6 +105,12 @@ struct GlGraphics::GpuMesh final : GpuCache {
   std::vector<std::pair<GLsizei, GLsizei>> submeshes;  // first index, count
   bool skinned = false;
   bool shortIndices = false;
+  // The quad cut to a picture's inked blocks, for the picture, submesh and version it was cut
+  // for; null when it does not cut.
+  std::unique_ptr<Mesh> trimmed;
+  std::uint32_t trimmedFor = 0;
+  int trimmedSubmesh = -1;
+  std::uint64_t trimmedVersion = 0;
   // Where the vertices can end up: their box, widened by the longest normal, since the particle
   // shader spreads each quad's corners out from its centre along it.
   Vec3 lo, hi;
@@ -209,6 +216,11 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
     return {};
   }
   Texture t{.width = def.width, .height = def.height, .def = def};
+  if (!pixels.empty() && def.format == TextureFormat::Rgba8) {
+    t.ink = MapInk(pixels, def.width, def.height);
+    // Inked all over, there is nothing to cut.
+    if (std::all_of(t.ink.inked.begin(), t.ink.inked.end(), [](std::uint8_t inked) { return inked != 0; })) t.ink = {};
+  }
   glGenTextures(1, &t.gl);
   glBindTexture(GL_TEXTURE_2D, t.gl);
   const bool alpha = def.format == TextureFormat::Alpha8;
@@ -220,8 +232,15 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
     level = Halve(level.rgba, level.width, level.height);
     ++t.dropped;
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, level.width, level.height, 0, alpha ? GL_RED : GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels.empty() ? nullptr : level.rgba.data());
+  // Storage for the whole chain in one piece: given a level at a time, the driver held far more
+  // than the chain (the wall's 512x1286 picture with its levels took 4.8 MB, not 3.5).
+  int levels = 1;
+  if (def.filter == TextureFilter::Mipmapped)
+    for (int w = level.width, h = level.height; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) ++levels;
+  glTexStorage2D(GL_TEXTURE_2D, levels, alpha ? GL_R8 : GL_RGBA8, level.width, level.height);
+  if (!pixels.empty())
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, level.width, level.height, alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                    level.rgba.data());
   if (alpha) {
     // Shaders see white with the coverage in alpha, as from an RGBA texture.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
@@ -242,8 +261,8 @@ TextureId GlGraphics::CreateTexture(const TextureDef& def, std::span<const std::
     } else {
       for (int i = 1; level.width > 1 || level.height > 1; ++i) {
         level = Halve(level.rgba, level.width, level.height);
-        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, i, 0, 0, level.width, level.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        level.rgba.data());
       }
     }
   }
@@ -267,6 +286,7 @@ bool GlGraphics::UpdateTexture(TextureId texture, int x, int y, int width, int h
       pixels.size() != static_cast<std::size_t>(width) * height * BytesPerTexel(t->def.format))
     return false;
   glBindTexture(GL_TEXTURE_2D, t->gl);
+  t->ink = {};
   stats_.texturePixels += static_cast<long long>(width) * height;
   std::vector<std::uint8_t> flipped = FlipRows(pixels, width, height, BytesPerTexel(t->def.format));
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, t->height - y - height, width, height,
@@ -450,6 +470,7 @@ GlGraphics::Program* GlGraphics::ProgramFor(ShaderId shader, bool skinned, bool 
 GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
   auto* gpu = dynamic_cast<GpuMesh*>(mesh.gpu.get());
   if (gpu && gpu->version == mesh.Version()) return gpu;
+  if (mesh.Released()) throw std::logic_error("a mesh was edited after its streams went to the GPU");
   if (!gpu) {
     auto fresh = std::make_shared<GpuMesh>();
     fresh->dead = deadBuffers_;
@@ -544,6 +565,7 @@ GlGraphics::GpuMesh* GlGraphics::Upload(const Mesh& mesh) {
   }
   glBindVertexArray(0);
   gpu->version = mesh.Version();
+  if (mesh.gpuOnly) const_cast<Mesh&>(mesh).ReleaseStreams();
   return gpu;
 }
 
@@ -644,6 +666,29 @@ bool GlGraphics::DrawnMagnified(const DrawItem& item, const Program& program, co
   constexpr float kOneTexel = 1.001f;
   return LargestTexelStep(pass.viewProjection * item.objectToWorld, {pass.width, pass.height}, *item.mesh,
                           item.submesh, texels) <= kOneTexel;
+}
+
+const Mesh* GlGraphics::Trimmed(GpuMesh& gpu, const DrawItem& item) {
+  const Material& m = *item.material;
+  // Only where a texel without ink leaves the pixel as it was: blended by its alpha, no depth or
+  // mark written, by the plain shader whose alpha is the texture's times the colours.
+  if ((m.blend != BlendMode::Alpha && m.blend != BlendMode::Additive) || m.depthWrite ||
+      m.stencil != StencilMode::None)
+    return nullptr;
+  const Shader* shader = shaders_.Get(m.shader);
+  const Texture* t = textures_.Get(m.mainTexture());
+  if (!shader || shader->source.name != "unlit" || !t || t->ink.Empty() || t->dropped > 0 ||
+      t->def.wrap != TextureWrap::Clamp)
+    return nullptr;
+  if (gpu.trimmedFor != m.mainTexture().value || gpu.trimmedSubmesh != item.submesh ||
+      gpu.trimmedVersion != gpu.version) {
+    gpu.trimmedFor = m.mainTexture().value;
+    gpu.trimmedSubmesh = item.submesh;
+    gpu.trimmedVersion = gpu.version;
+    std::optional<Mesh> cut = TrimmedQuad(*item.mesh, item.submesh, t->ink);
+    gpu.trimmed = cut ? std::make_unique<Mesh>(std::move(*cut)) : nullptr;
+  }
+  return gpu.trimmed.get();
 }
 
 void GlGraphics::SetUniforms(const Program& program, const Material* material, const PassState& pass,
@@ -797,7 +842,7 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
   keyed.reserve(list.items.size());
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& it = list.items[i];
-    if (!it.mesh || !it.material || it.mesh->vertices.empty()) continue;
+    if (!it.mesh || !it.material || (it.mesh->vertices.empty() && !it.mesh->Released())) continue;
     Vec3 centre = it.objectToWorld.TransformPoint(it.sortPoint);
     float depth = view.worldToCamera.TransformPoint(centre).z;  // more negative is farther
     keyed.push_back({it.material->renderQueue, it.sortingLayer, it.sortingOrder, depth, i});
@@ -832,6 +877,13 @@ void GlGraphics::Render(const CameraView& view, const DrawList& list, RenderTarg
     ApplyMaterialState(*item.material);
     const bool plain = view.orthographic && DrawnMagnified(item, *program, pass);
     stats_.plainSampled += plain;
+    if (const Mesh* cut = plain ? Trimmed(*gpu, item) : nullptr) {
+      ++stats_.trimmed;
+      if (cut->Triangles(0).empty()) continue;
+      gpu = Upload(*cut);
+      first = gpu->submeshes[0].first;
+      count = gpu->submeshes[0].second;
+    }
     SetUniforms(*program, item.material, pass, &item, plain);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, count, gpu->shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,

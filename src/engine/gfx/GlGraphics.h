@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/SlotMap.h"
+#include "engine/gfx/Sampling.h"
 #include "engine/gfx/ShaderSource.h"
 #include "platform/Graphics.h"
 
@@ -63,6 +64,7 @@ class GlGraphics final : public crux::gfx::Graphics {
     int culled = 0;  // draws left out as outside the view
     long long texturePixels = 0;  // texels sent by UpdateTexture
     int plainSampled = 0;  // draws of a magnified mipmapped picture given the plain linear filter
+    int trimmed = 0;       // see-through quads drawn over their picture's inked blocks only
   };
   const Stats& FrameStats() const { return stats_; }
   void ResetStats() { stats_ = {}; }
@@ -73,6 +75,7 @@ class GlGraphics final : public crux::gfx::Graphics {
     int width = 0, height = 0;  // as made; the finest level kept may be smaller (`dropped` halvings)
     crux::gfx::TextureDef def;
     int dropped = 0;
+    InkMap ink;  // of a picture with see-through blocks, until it is updated
   };
   struct Target {
     GLuint fbo = 0, depth = 0;
@@ -120,6 +123,10 @@ class GlGraphics final : public crux::gfx::Graphics {
   // True when the draw shows its mipmapped main texture at its own size or larger everywhere.
   bool DrawnMagnified(const crux::gfx::DrawItem& item, const Program& program, const PassState& pass) const;
   struct GpuMesh;
+  // For a draw DrawnMagnified: its quad cut down to its picture's inked blocks (kept with the
+  // mesh until either changes), or null where it draws whole.
+  const crux::gfx::Mesh* Trimmed(GpuMesh& gpu, const crux::gfx::DrawItem& item);
+  
   GpuMesh* Upload(const crux::gfx::Mesh& mesh);
 
   Window* window_;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace crux::gfx {
 namespace {
@@ -27,6 +28,48 @@ Mesh::Mesh(const Mesh& other)
       submeshes_(other.submeshes_),
       bounds_(other.bounds_),
       id_(NextMeshId()) {}
+
+Mesh::Mesh(Mesh&& other) noexcept
+    : vertices(std::move(other.vertices)),
+      normals(std::move(other.normals)),
+      uv(std::move(other.uv)),
+      colors(std::move(other.colors)),
+      boneWeights(std::move(other.boneWeights)),
+      bindposes(std::move(other.bindposes)),
+      gpu(std::move(other.gpu)),
+      gpuOnly(other.gpuOnly),
+      submeshes_(std::move(other.submeshes_)),
+      bounds_(other.bounds_),
+      version_(other.version_),
+      id_(other.id_),
+      released_(other.released_) {
+  other.Clear();
+  other.gpuOnly = false;
+  other.released_ = false;
+  other.id_ = NextMeshId();
+}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept {
+  if (this == &other) return *this;
+  vertices = std::move(other.vertices);
+  normals = std::move(other.normals);
+  uv = std::move(other.uv);
+  colors = std::move(other.colors);
+  boneWeights = std::move(other.boneWeights);
+  bindposes = std::move(other.bindposes);
+  gpu = std::move(other.gpu);
+  gpuOnly = other.gpuOnly;
+  submeshes_ = std::move(other.submeshes_);
+  bounds_ = other.bounds_;
+  version_ = other.version_;
+  id_ = other.id_;
+  released_ = other.released_;
+  other.Clear();
+  other.gpuOnly = false;
+  other.released_ = false;
+  other.id_ = NextMeshId();
+  return *this;
+}
 
 Mesh& Mesh::operator=(const Mesh& other) {
   if (this == &other) return *this;
@@ -92,6 +135,17 @@ void Mesh::RecalculateBounds() {
   bounds_ = {lo, hi};
 }
 
+void Mesh::ReleaseStreams() {
+  // Swapped with empties rather than cleared: clearing keeps the blocks.
+  std::vector<Vec3>().swap(vertices);
+  std::vector<Vec3>().swap(normals);
+  std::vector<Vec2>().swap(uv);
+  std::vector<Color>().swap(colors);
+  std::vector<BoneWeight>().swap(boneWeights);
+  for (auto& s : submeshes_) std::vector<std::uint32_t>().swap(s);
+  released_ = true;
+}
+
 void Mesh::Clear() {
   vertices.clear();
   normals.clear();
@@ -101,6 +155,7 @@ void Mesh::Clear() {
   bindposes.clear();
   submeshes_.clear();
   bounds_ = {};
+  released_ = false;
   MarkChanged();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/host/FrameLoop.h"
+#include "engine/host/HeapTrim.h"
 #include "engine/ui/UISystem.h"
 #include "platform/Log.h"
 
@@ -18,6 +19,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(const gfx::WindowDef& def) {
   host->text_ = gfx::FontAtlas::Create(*host->graphics_);
   if (!host->text_) log::Warning("no font: the game runs without text");
   host->engine_.AddSystem<gfx::RenderSystem>(*host->graphics_, host->text_.get());
+  host->engine_.AddSystem<HeapTrim>();
   return host;
 }
 

@@ -91,6 +91,15 @@ void FocusNavigator::Update(std::span<Canvas* const> canvases) {
       if (float d = Length(Middle(*s) - to); d < best) best = d, out = s;
     return out;
   };
+  // Where a panel's focus starts: its safe answer where it has one, else what is nearest the
+  // middle.
+  auto start = [&reachable, &nearest](Vec2 centre) {
+    Selectable* out = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Selectable* s : reachable)
+      if (float d = Length(Middle(*s) - centre); s->focusFirst && d < best) best = d, out = s;
+    return out ? out : nearest(centre);
+  };
   Selectable* current = focused_.Get();
   if (!inReach(current)) {
     const bool woke = !awake_;
@@ -98,13 +107,13 @@ void FocusNavigator::Update(std::span<Canvas* const> canvases) {
     // Still there and pressable, only out of reach: a panel lies over it.
     const bool covered = current && current->isActiveAndEnabled() && current->interactable();
     if (woke) {
-      current = nearest(centre);
+      current = start(centre);
       covered_.clear();
     } else if (covered) {
       // Kept to hand the focus back; a few panels deep is as deep as screens go.
       if (covered_.size() == kCoveredKept) covered_.erase(covered_.begin());
       covered_.push_back({current, place_});
-      current = nearest(centre);
+      current = start(centre);
     } else {
       // Gone: back to what the panel that went had covered; where that went too, to what now
       // stands nearest its place; and while a panel still covers it, nearest the place of the one

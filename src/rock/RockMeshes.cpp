@@ -106,8 +106,8 @@ bool Overlaps(const ShadePolygon& poly, const std::vector<Point2>& piece) {
 
 // The shade's triangles less what falls under the piece's face: the face marks its pixels and
 // the shade keeps off them, yet every pixel the shade covers there is still rasterised and
-// tested, and on a software renderer that is most of the shade's cost. Triangles wholly under the
-// face go; those mostly under it become fans over new corners; the rest keep theirs.
+// tested, and on a software renderer that is most of the shade's cost. Triangles clear of the
+// face keep their corners; cut ones become fans over new corners.
 void CutAwayUnder(Mesh& m, std::vector<std::uint32_t>& tris, const std::vector<OutlinePoint>& outline, Vec2 faceShift) {
   std::vector<Point2> shifted(outline.begin(), outline.end());
   for (Point2& q : shifted) q = {q.x + faceShift.x, q.y + faceShift.y};
@@ -153,11 +153,7 @@ void CutAwayUnder(Mesh& m, std::vector<std::uint32_t>& tris, const std::vector<O
       }
       left = std::move(next);
     }
-    // Each cut adds triangles, and the renderer pays for those too: a triangle is cut only where
-    // that saves at least half of its pixels, else drawn whole as before.
-    float rest = 0;
-    for (const ShadePolygon& poly : left) rest += std::abs(Area(poly));
-    if (!cut || (!left.empty() && rest > 0.5f * std::abs(Area(tri)))) {
+    if (!cut) {
       kept.insert(kept.end(), {tris[t], tris[t + 1], tris[t + 2]});
       continue;
     }

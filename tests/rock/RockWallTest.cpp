@@ -125,8 +125,8 @@ ShadeHere ShadeAt(const gfx::Mesh& m, float x, float y) {
   return here;
 }
 
-// The face hides what of its shade falls under it, so much of that is not in the mesh; beside the
-// face the shade is the one a face drawn far away would leave whole: as many layers, as dark.
+// The face hides what of its shade falls under it, so that part is not in the mesh; everywhere
+// else the shade is the one a face drawn far away would leave whole: one layer, the same darkness.
 TEST(RockWall, ShadeLeavesOutWhatItsFaceHides) {
   struct Case {
     const char* name;
@@ -148,7 +148,7 @@ TEST(RockWall, ShadeLeavesOutWhatItsFaceHides) {
     const gfx::Mesh whole = rockmesh::Shadow(c.piece, {}, {100, 100});
     std::vector<Point2> face = c.piece.points;
     for (Point2& q : face) q = {q.x + c.faceShift.x, q.y + c.faceShift.y};
-    int under = 0, clear = 0, beside = 0;
+    int under = 0, beside = 0;
     for (float y = -2.6f; y < 1.6f; y += 0.0371f)
       for (float x = -3.6f; x < 3.6f; x += 0.0373f) {
         // Winding number test, away from the face's own edges where rounding may go either way.
@@ -165,8 +165,7 @@ TEST(RockWall, ShadeLeavesOutWhatItsFaceHides) {
         const ShadeHere got = ShadeAt(shade, x, y), want = ShadeAt(whole, x, y);
         if (in) {
           ++under;
-          clear += got.layers == 0;
-          EXPECT_LE(got.layers, want.layers) << "under the face at " << x << ", " << y;
+          EXPECT_EQ(got.layers, 0) << "under the face at " << x << ", " << y;
         } else {
           beside += want.layers > 0;
           EXPECT_EQ(got.layers, want.layers) << x << ", " << y;
@@ -174,7 +173,6 @@ TEST(RockWall, ShadeLeavesOutWhatItsFaceHides) {
         }
       }
     EXPECT_GT(under, 0);
-    EXPECT_GT(3 * clear, under) << "a good part of what lies under the face is gone";
     EXPECT_GT(beside, 0);
   }
 }

@@ -95,10 +95,11 @@ RECIPES = [
                      dict(kind="clouds", color=[1.0, 1.0, 1.0, 0.85], z=60, follow=0.382, base=10.5, speed=0.25, seed=3)]),
     # A canyon crack that zigzags: it leans right, then left. The second step after the tutorial:
     # its first fifteen metres are as narrow as rock 0, so the pulls learnt there carry a new player
-    # up; then close holds that throw off a long pull, a first gap a step wider than the chimney,
-    # and above it walls a few centimetres wider than below, where a climber left hanging slides.
+    # up; then its crux, four metres of close holds with thin lips that throw off a long pull (a
+    # fall from there costs bones), a first gap a step wider than the chimney, and above it walls a
+    # few centimetres wider than below, where a climber left hanging slides.
     dict(id=1, name="Red Canyon", height=36.8, seed=23, spacing=0.32,
-         sections=[chimney(5.0, 1.05, 0.32, 0.1), dogleg(10.0, 0.6, 1.05, 0.32, 0.1), close(13.0, 1.05, 0.22, 0.07),
+         sections=[chimney(5.0, 1.05, 0.32, 0.1), dogleg(10.0, 0.6, 1.05, 0.32, 0.1), close(14.0, 1.05, 0.22, 0.06),
                    chimney(15.0, 1.05, 0.32, 0.1), gap(18.0, 1.12, 0.34, 0.09), dogleg(24.0, -0.6, 1.08, 0.32, 0.1),
                    slab(30.0, 1.08, 0.45, 0.1), chimney(36.8, 1.08, 0.32, 0.1, wander=0.1)], tufts=0.35,
          palette=dict(rock=[0.86, 0.46, 0.30], rockDark=[0.52, 0.24, 0.16], crevice=[0.20, 0.08, 0.06],

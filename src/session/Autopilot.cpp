@@ -558,7 +558,8 @@ void Autopilot::Novice(const ClimbView& view, float now, float speed) {
   if (finger_.down()) {
     // The finger slides out from the knob over a few frames, then holds the pull and lets go.
     ++noviceFrames_;
-    const float f = std::min(1.0f, static_cast<float>(noviceFrames_) / static_cast<float>(std::max(1, tuning_.noviceDragFrames)));
+    const int dragFrames = std::max(1, tuning_.noviceDragFrames);
+    const float f = std::min(1.0f, static_cast<float>(noviceFrames_) / static_cast<float>(dragFrames));
     finger_.Aim(view, noviceH_ * f, noviceV_ * f);
     if (noviceFrames_ >= tuning_.noviceDragFrames + noviceHoldFrames_) {
       finger_.Release(view);

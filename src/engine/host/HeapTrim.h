@@ -1,9 +1,10 @@
 #pragma once
-// Hands the heap's free pages back to the system after each scene's first frames. Building a
-// scene and drawing its first frames (pictures decoded and halved, shaders compiled, the clips
-// decoded on the other thread) free far more than they keep, in holes between blocks that live
-// on; those pages stay resident until the heap is trimmed, and would count in the game's peak
-// for the whole climb.
+// Hands the heap's free pages back to the system: after each of a scene's first frames, then
+// about once a second. Building a scene and drawing its first frames (pictures decoded and
+// halved, shaders compiled, the clips decoded on the other thread) free far more than they keep,
+// and every frame the renderer's driver fills and frees a few megabytes of binned triangles; the
+// freed pages lie in holes between blocks that live on, and stay resident (and count in the
+// game's memory) until the heap is trimmed. A trim takes about a millisecond.
 
 #include "platform/EngineSystem.h"
 
@@ -12,13 +13,16 @@ namespace crux::engine {
 class HeapTrim : public EngineSystem {
  public:
   // Frames after a scene's start that end with a trim.
-  static constexpr int kFrames = 3;
+  static constexpr int kFramesAfterLoad = 3;
+  // Frames between trims after that.
+  static constexpr int kEvery = 30;
 
   void OnSceneLoaded(Scene& scene) override;
   void OnFrameEnd() override;
 
  private:
-  int framesLeft_ = 0;
+  int framesAfterLoad_ = 0;
+  int sinceTrim_ = 0;
 };
 
 }  // namespace crux::engine

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -93,12 +94,11 @@ void BM_MenuColdStartFromExec(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuColdStartFromExec)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// From exec to the first picture a player sees in the window game: `crux --frames 2` opening the
-// menu (kept:1, its pictures kept by an earlier start) or a climb of the first rock (`--rock 0`,
-// scene:1), timed to the moment it says on stderr that its loading screen is on the screen.
-// Counter done_ms: the same run to its exit (two frames of the scene). Needs the offscreen video
-// driver in SDL_VIDEODRIVER, as the other starts.
-void BM_FirstPictureFromExec(benchmark::State& state) {
+// From exec of the window game, `crux --frames 2` opening the menu (scene:0, its pictures kept by
+// an earlier start) or a climb of the first rock (`--rock 0`, scene:1), to the moment it says
+// `said` on stderr (at the debug level). Counter done_ms: the same run to its exit (two frames of
+// the scene). Needs the offscreen video driver in SDL_VIDEODRIVER, as the other starts.
+void TimeFromExecToLine(benchmark::State& state, std::string_view line) {
   const bool climb = state.range(0) == 1;
   const fs::path dir = fs::temp_directory_path() / ("crux-first-picture-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -135,12 +135,12 @@ void BM_FirstPictureFromExec(benchmark::State& state) {
     char buffer[4096];
     for (ssize_t n; spawned && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
       said.append(buffer, static_cast<std::size_t>(n));
-      if (!shown && said.find("the loading screen is shown") != std::string::npos) shown = std::chrono::steady_clock::now();
+      if (!shown && said.find(line) != std::string::npos) shown = std::chrono::steady_clock::now();
     }
     close(out[0]);
     int status = 0;
     if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !shown) {
-      state.SkipWithError("the program failed or showed no loading screen");
+      state.SkipWithError("the program failed or never said that line");
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(*shown - start).count());
@@ -149,7 +149,15 @@ void BM_FirstPictureFromExec(benchmark::State& state) {
   state.counters["done_ms"] = benchmark::Counter(done, benchmark::Counter::kAvgIterations);
   fs::remove_all(dir);
 }
+// To the first picture a player sees: the loading screen.
+void BM_FirstPictureFromExec(benchmark::State& state) { TimeFromExecToLine(state, "the loading screen is shown"); }
 BENCHMARK(BM_FirstPictureFromExec)->ArgName("scene")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// To the end of the first frame that answers the player: the menu's buttons drawn and pressable.
+void BM_FirstUsableFrameFromExec(benchmark::State& state) {
+  TimeFromExecToLine(state, "the first usable frame is drawn");
+}
+BENCHMARK(BM_FirstUsableFrameFromExec)->ArgName("scene")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Peak resident memory, as the counter peak_MB: 0, the game's screenshot of the tallest rock
 // after one frame; 1, the bare start; 2, the autopilot climbing the tallest rock for 1200 frames

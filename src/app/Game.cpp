@@ -40,6 +40,7 @@
 #include "engine/host/WindowHost.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/SceneManager.h"
 #include "session/Autopilot.h"
@@ -169,6 +170,7 @@ int RunGame(Args& args) {
     host->RunFrame();
     // A menu is usable from its second frame: what it reads by then is its start's.
     if (frame == 1) {
+      log::Debug("start: the first usable frame is drawn");
       readAhead.End();
       EndStartHeap();
     }

@@ -15,6 +15,7 @@
 #include "menu/RockStudio.h"
 #include "menu/PeopleItem.h"
 #include "menu/RockItem.h"
+#include "menu/RosterPictures.h"
 #include "menu/Widgets.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -42,7 +43,7 @@ void MainMenu::VisitRefs(RefVisitor& v) {
   v(sound, loadingPanel, loadingBar, anim, loader, ads, xml, settingsPanel, sfxSlider, natureSlider, langDrop, hitsound);
   v(dustEmitter, stoneEmitter, spine, pelvisRB, force, coinTimer, coinCounter, coinButton, awardButton, awardAsk);
   v(peoplePanel, peopleItem, peopleContent, peopleLeft, peopleRight, peopleScroll);
-  v(rocksPanel, rocksItem, rocksContent, rocksLeft, rocksRight, rocksScroll, rockStudio);
+  v(rocksPanel, rocksItem, rocksContent, rocksLeft, rocksRight, rocksScroll, rockStudio, rosterPictures);
   v(coinAnim, recordsPanel, exitAsk, coinTimerObject, menuButtons);
   v(recordsRows);
 }
@@ -240,6 +241,7 @@ void MainMenu::OpenMenu() {
 
 void MainMenu::OpenPeople() {
   PlayClick();
+  if (rosterPictures) rosterPictures->HandOut(RosterPictures::Roster::People);
   SetTrigger("Close");
   FillRow(peopleItem, peopleContent, peopleScroll, peopleLeft, peopleRight, "People", kPeopleCount,
           [this](GameObject& card, int i) {
@@ -317,6 +319,7 @@ void MainMenu::SwipeRocksRight() { Swipe(rocksScroll.Get(), rocksLeft, rocksRigh
 
 void MainMenu::OpenRocks() {
   PlayClick();
+  if (rosterPictures) rosterPictures->HandOut(RosterPictures::Roster::Rocks);
   if (rockStudio) rockStudio->FilmAll();
   FillRow(rocksItem, rocksContent, rocksScroll, rocksLeft, rocksRight, "Rock", kRocksCount,
           [this](GameObject& card, int i) {

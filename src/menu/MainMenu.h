@@ -28,6 +28,10 @@ namespace crux {
 
 class Emitter;
 class RockStudio;
+class RosterPictures;
+
+// Frames a player waits through before the menu answers: what they do not show waits for them.
+inline constexpr int kMenuFramesFirst = 2;
 
 class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPanels {
  public:
@@ -77,6 +81,8 @@ class MainMenu : public Behaviour<MainMenu>, public MenuAward, public ReviewPane
   Ref<GameObject> rocksItem;
   // Films the rocks' pictures; what it has not filmed yet it films as the roster opens.
   Ref<RockStudio> rockStudio;
+  // The rosters' kept pictures still on their way to the GPU; a roster opening takes its own.
+  Ref<RosterPictures> rosterPictures;
   Ref<Transform> rocksContent;
   Ref<GameObject> rocksLeft;
   Ref<GameObject> rocksRight;

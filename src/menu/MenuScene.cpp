@@ -22,6 +22,7 @@
 #include "menu/PortraitStudio.h"
 #include "menu/RockStudio.h"
 #include "menu/RockItem.h"
+#include "menu/RosterPictures.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -774,18 +775,20 @@ constexpr Vec3 kStudioAt{200, 0, 0};
 
 // Kept portraits where they match the looks and the ragdoll; the studio films the others on the
 // first frame and keeps them.
-void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, const Climbers& climbers, Builder& b) {
+void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, Climbers& climbers,
+                         RosterPictures* pictures) {
   gfx::Graphics* graphics = GetGraphics(scene.engine());
-  if (!graphics) return;
+  if (!graphics || !pictures) return;
   auto& studio = scene.CreateObject("PortraitStudio").AddComponent<PortraitStudio>();
   studio.mm = &menu;
   studio.owner = &textures;
   studio.looks = climbers.looks;
   studio.size = kPortraitSize;
   for (std::size_t id = 0; id < menu.peopleIcons.size() && id < climbers.keptPortraits.size(); ++id) {
-    const std::optional<gfx::Image>& kept = climbers.keptPortraits[id];
-    if (kept) menu.peopleIcons[id] = b.Picture([&kept] { return *kept; });
-    if (!menu.peopleIcons[id] && id < climbers.portraitPaths.size())
+    std::optional<gfx::Image>& kept = climbers.keptPortraits[id];
+    if (kept)
+      pictures->Add(RosterPictures::Roster::People, static_cast<int>(id), std::move(*kept));
+    else if (id < climbers.portraitPaths.size())
       studio.shots.push_back({.id = static_cast<int>(id), .path = climbers.portraitPaths[id]});
   }
   if (!climbers.ragdoll || studio.shots.empty()) return;
@@ -814,7 +817,7 @@ void BuildPortraitStudio(Scene& scene, MainMenu& menu, SceneTextures& textures, 
 
 // A kept picture where one matches the rock file; else the painted one, and where something
 // renders, the studio films the real one over it on the first frame and keeps it.
-void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Builder& b) {
+void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Builder& b, RosterPictures* pictures) {
   gfx::Graphics* graphics = GetGraphics(scene.engine());
   RockStudio* studio = graphics ? &scene.CreateObject("RockStudio").AddComponent<RockStudio>() : nullptr;
   if (studio) {
@@ -828,8 +831,9 @@ void BuildRockPictures(Scene& scene, MainMenu& menu, SceneTextures& textures, Bu
     if (studio && bytes) studio->current.push_back(kept);
     std::optional<gfx::Image> picture;
     if (graphics && bytes && files::Exists(kept)) picture = LoadRockPicture(kept);
-    if (picture) {
-      menu.rocksIcons.push_back(b.Picture([&picture] { return *picture; }));
+    if (picture && pictures) {
+      pictures->Add(RosterPictures::Roster::Rocks, i, std::move(*picture));
+      menu.rocksIcons.emplace_back();
       continue;
     }
     const RockLoad rock = LoadRock(i);
@@ -867,7 +871,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   int peopleID = 0;
   if (GameObject* survivor = scene.engine().FindWithTag(kLoaderTag))
     if (Loader* l = survivor->GetComponent<Loader>()) peopleID = l->peopleID;
-  const Climbers climbers = LoadClimbers(scene, peopleID);
+  Climbers climbers = LoadClimbers(scene, peopleID);
   BuildRagdoll(scene, menu, peopleID, climbers);
 
   auto& textures = scene.CreateObject("MenuArt").AddComponent<SceneTextures>();
@@ -879,8 +883,15 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   b.arrow = b.Kept(MenuIcon("arrow", {120, 220}), 120, 220, [] { return menuart::Arrow(120, 220); });
   b.video = b.Kept(MenuIcon("video", {128}), 128, 128, [] { return menuart::VideoSign(128); });
   menu.peopleIcons.assign(climbers.looks.size(), ui::Sprite{});
-  BuildPortraitStudio(scene, menu, textures, climbers, b);
-  BuildRockPictures(scene, menu, textures, b);
+  RosterPictures* pictures = nullptr;
+  if (b.drawing()) {
+    pictures = &scene.CreateObject("RosterPictures").AddComponent<RosterPictures>();
+    pictures->mm = &menu;
+    pictures->owner = &textures;
+    menu.rosterPictures = pictures;
+  }
+  BuildPortraitStudio(scene, menu, textures, climbers, pictures);
+  BuildRockPictures(scene, menu, textures, b, pictures);
 
   GameObject* canvas = scene.Find("Canvas");
   if (!canvas) {
@@ -893,7 +904,7 @@ MainMenu& BuildMainMenuScene(Scene& scene) {
   // Decoding the clips would share the cores with the first frames; it waits for the first one
   // the player can use (the second).
   auto& late = scene.CreateObject("LateSounds").AddComponent<LateSounds>();
-  late.afterFrames = 2;
+  late.afterFrames = kMenuFramesFirst;
   late.load = LoadMenuSounds;
   late.handOut = [&scene, owner = Ref<MainMenu>(menu)](const ClimbSounds& decoded) {
     if (MainMenu* m = owner.Get()) HandOutSounds(scene, *m, decoded);

@@ -39,9 +39,13 @@ void PortraitStudio::Start() {
       graphics->DestroyRenderTexture(target);
     }
   }
+  // The kept portraits are on their way (RosterPictures); only the ones to film are painted.
   if (graphics && mm && owner)
-    for (std::size_t id = 0; id < mm->peopleIcons.size() && id < looks.size(); ++id)
-      if (!mm->peopleIcons[id]) mm->peopleIcons[id] = MakePicture(graphics, *owner, [&] { return menuart::Portrait(size, looks[id]); });
+    for (const Shot& shot : shots) {
+      const auto id = static_cast<std::size_t>(shot.id);
+      if (shot.id >= 0 && id < mm->peopleIcons.size() && id < looks.size() && !mm->peopleIcons[id])
+        mm->peopleIcons[id] = MakePicture(graphics, *owner, [&] { return menuart::Portrait(size, looks[id]); });
+    }
   // The spare climber and the camera have done their work.
   if (skin) engine().Destroy(skin->gameObject());
   if (camera) engine().Destroy(camera->gameObject());

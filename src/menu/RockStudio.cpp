@@ -39,9 +39,7 @@ std::optional<gfx::Image> LoadRockPicture(const std::string& path) {
 }
 
 void RockStudio::Update() {
-  // Frames a player waits through before the menu answers; the filming comes after them.
-  constexpr int kFramesFirst = 2;
-  if (++frames_ > kFramesFirst && !done()) FilmNext();
+  if (++frames_ > kMenuFramesFirst && !done()) FilmNext();
 }
 
 void RockStudio::FilmAll() {

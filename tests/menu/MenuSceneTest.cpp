@@ -22,7 +22,9 @@
 #include "engine/gfx/NullGraphics.h"
 #include "engine/host/WindowHost.h"
 #include "menu/BodyCollisionMM.h"
+#include "menu/PeopleItem.h"
 #include "menu/PortraitStudio.h"
+#include "menu/RosterPictures.h"
 #include "platform/Camera.h"
 #include "locale/Lang.h"
 #include "platform/Audio.h"
@@ -407,9 +409,20 @@ TEST(MenuRagdoll, AStrikeWhileTheVoiceSoundsRaisesDustButNoSound) {
   EXPECT_TRUE(menu.sound->IsPlaying() || menu.hitsound->IsPlaying());
 }
 
+// Each of the ten cards' portraits: its own 256x256 picture.
+void ExpectEveryPortrait(engine::WindowHost& host, const MainMenu& menu) {
+  EXPECT_EQ(menu.peopleIcons.size(), 10u);
+  for (std::size_t i = 0; i < menu.peopleIcons.size(); ++i) {
+    const auto size = host.graphics().GetTextureSize(menu.peopleIcons[i].texture);
+    EXPECT_TRUE(size && size->width == 256 && size->height == 256) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(menu.peopleIcons[i].texture, menu.peopleIcons[j].texture);
+  }
+}
+
 // With graphics, the first frame films every climber's own look for the cards and keeps the
 // portraits, then the studio (a spare ragdoll and a camera) is gone again; a later start reads
-// them back and films only a climber whose kept portrait is damaged.
+// them back and films only a climber whose kept portrait is damaged. The kept ones reach the
+// cards after the first usable frames, or at once when the roster opens before.
 TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnceAndKept) {
   testing::TempDataDir dir;
   auto host = testing::MenuWindowHost();
@@ -418,17 +431,14 @@ TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnceAndKept) {
     host->engine().scenes().LoadScene(kMainMenuScene);
     host->RunFrame(false);
     MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
-    EXPECT_EQ(menu.peopleIcons.size(), 10u);
-    for (std::size_t i = 0; i < menu.peopleIcons.size(); ++i) {
-      const auto size = host->graphics().GetTextureSize(menu.peopleIcons[i].texture);
-      EXPECT_TRUE(size && size->width == 256 && size->height == 256) << i;
-      for (std::size_t j = 0; j < i; ++j) EXPECT_NE(menu.peopleIcons[i].texture, menu.peopleIcons[j].texture);
-    }
     GameObject* studio = host->engine().Find("PortraitStudio");
     const int taken = studio ? studio->GetComponent<PortraitStudio>()->taken() : -1;
-    host->RunFrame(false);
+    for (int f = 1; f < kMenuFramesFirst; ++f) host->RunFrame(false);
     EXPECT_EQ(host->engine().Find("PortraitCamera"), nullptr);
     EXPECT_EQ(host->engine().Find("PortraitClimber"), nullptr);
+    EXPECT_EQ(menu.rosterPictures->Waiting(RosterPictures::Roster::People), taken < 10) << "not in the first frames";
+    host->RunFrame(false);
+    ExpectEveryPortrait(*host, menu);
     return taken;
   };
   auto kept = [&] {
@@ -446,6 +456,22 @@ TEST(MenuPortraits, EachClimberIsFilmedInTheirLookOnceAndKept) {
   EXPECT_EQ(start(), 1);
   EXPECT_EQ(files::ReadAll(damaged).value(), bytes) << "filmed again the same and replaced";
   EXPECT_EQ(start(), 0);
+
+  // The roster opened on the first frame: its cards show the kept portraits.
+  host->engine().scenes().LoadScene(kMainMenuScene);
+  host->RunFrame(false);
+  MainMenu& menu = *host->engine().FindObjectsOfType<MainMenu>(false).front();
+  menu.OpenPeople();
+  EXPECT_FALSE(menu.rosterPictures->Waiting(RosterPictures::Roster::People));
+  host->RunFrame(false);
+  ExpectEveryPortrait(*host, menu);
+  int cards = 0;
+  for (PeopleItem* card : host->engine().FindObjectsOfType<PeopleItem>(false)) {
+    ASSERT_TRUE(card->icon);
+    EXPECT_EQ(card->icon->sprite.texture, menu.peopleIcons.at(static_cast<std::size_t>(card->peopleID)).texture);
+    ++cards;
+  }
+  EXPECT_EQ(cards, 10);
   host->engine().scenes().UnloadAll();
   Locale::ResetForTests();
 }

@@ -115,8 +115,8 @@ TEST(MenuRockPictures, EachRockIsFilmedOnceAndADamagedKeepIsFilmedAgain) {
   EXPECT_EQ(host->engine().Find("RockStudioSet"), nullptr);
   EXPECT_EQ(host->engine().Find("RockStudioCamera"), nullptr);
 
-  // Opening the roster before the studio is through films the rest at once: no card shows a
-  // painted picture.
+  // Opening the roster before the studio is through films the rest at once and hands out the
+  // kept ones: no card shows a painted picture or none.
   for (int id : {1, 4, 6}) ASSERT_TRUE(files::Delete(RockPicturePath(RockBytes(id))));
   host->engine().scenes().LoadScene(kMainMenuScene);
   host->RunFrame(false);
@@ -126,6 +126,11 @@ TEST(MenuRockPictures, EachRockIsFilmedOnceAndADamagedKeepIsFilmedAgain) {
   menu.OpenRocks();
   EXPECT_EQ(studio.taken(), 3);
   EXPECT_TRUE(studio.done());
+  // And the kept ones, still on their way to the GPU, come with them.
+  for (const ui::Sprite& icon : menu.rocksIcons) {
+    const auto size = host->graphics().GetTextureSize(icon.texture);
+    EXPECT_TRUE(size && size->width == kRockPictureWidth && size->height == kRockPictureHeight);
+  }
   for (int id : {1, 4, 6}) EXPECT_TRUE(LoadRockPicture(RockPicturePath(RockBytes(id)))) << id;
   host->RunFrame(false);
   EXPECT_EQ(host->engine().Find("RockStudioSet"), nullptr);

@@ -103,6 +103,80 @@ TEST(RockWall, ShadeBesideTheWallFadesOut) {
   EXPECT_GT(darkest, 0.3f) << "and darkens the wall";
 }
 
+// How many of the shade's triangles cover a point, and the darkness they lay there together.
+struct ShadeHere {
+  int layers = 0;
+  float alpha = 0;
+};
+ShadeHere ShadeAt(const gfx::Mesh& m, float x, float y) {
+  ShadeHere here;
+  const auto& tri = m.Triangles();
+  for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
+    const Vec3 a = m.vertices[tri[t]], b = m.vertices[tri[t + 1]], c = m.vertices[tri[t + 2]];
+    const float d = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::abs(d) < 1e-9f) continue;
+    const float u = ((b.x - x) * (c.y - y) - (b.y - y) * (c.x - x)) / d;
+    const float v = ((c.x - x) * (a.y - y) - (c.y - y) * (a.x - x)) / d;
+    const float w = 1 - u - v;
+    if (u < 0 || v < 0 || w < 0) continue;
+    ++here.layers;
+    here.alpha += u * m.colors[tri[t]].a + v * m.colors[tri[t + 1]].a + w * m.colors[tri[t + 2]].a;
+  }
+  return here;
+}
+
+// The face hides what of its shade falls under it, so that part is not in the mesh; everywhere
+// else the shade is the one a face drawn far away would leave whole: one layer, the same darkness.
+TEST(RockWall, ShadeLeavesOutWhatItsFaceHides) {
+  struct Case {
+    const char* name;
+    RockPiece piece;
+    gfx::Vec2 faceShift;
+  };
+  const Case cases[] = {
+      {"a square hold", {.kind = PieceKind::Hold, .points = {{-0.3f, 0}, {0.3f, 0}, {0.3f, 0.3f}, {-0.3f, 0.3f}}}, {}},
+      {"a hooked ledge, not convex",
+       {.kind = PieceKind::Ledge,
+        .points = {{-1, 0}, {1, 0}, {1, 0.9f}, {0.7f, 0.9f}, {0.7f, 0.25f}, {-0.2f, 0.2f}, {-1, 0.4f}}},
+       {}},
+      {"the ground, its face drawn lower", {.kind = PieceKind::Ground, .points = {{-3, -2}, {3, -2}, {3, 0}, {-3, 0}}},
+       {0, -0.12f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const gfx::Mesh shade = rockmesh::Shadow(c.piece, {}, c.faceShift);
+    const gfx::Mesh whole = rockmesh::Shadow(c.piece, {}, {100, 100});
+    std::vector<Point2> face = c.piece.points;
+    for (Point2& q : face) q = {q.x + c.faceShift.x, q.y + c.faceShift.y};
+    int under = 0, beside = 0;
+    for (float y = -2.6f; y < 1.6f; y += 0.0371f)
+      for (float x = -3.6f; x < 3.6f; x += 0.0373f) {
+        // Winding number test, away from the face's own edges where rounding may go either way.
+        bool in = false;
+        float nearest = 1e9f;
+        for (std::size_t i = 0, j = face.size() - 1; i < face.size(); j = i++) {
+          const Point2 a = face[i], b = face[j];
+          if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+          const float ex = b.x - a.x, ey = b.y - a.y;
+          const float t = std::clamp(((x - a.x) * ex + (y - a.y) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+          nearest = std::min(nearest, std::hypot(x - a.x - t * ex, y - a.y - t * ey));
+        }
+        if (nearest < 1e-3f) continue;
+        const ShadeHere got = ShadeAt(shade, x, y), want = ShadeAt(whole, x, y);
+        if (in) {
+          ++under;
+          EXPECT_EQ(got.layers, 0) << "under the face at " << x << ", " << y;
+        } else {
+          beside += want.layers > 0;
+          EXPECT_EQ(got.layers, want.layers) << x << ", " << y;
+          EXPECT_NEAR(got.alpha, want.alpha, 1e-4f) << x << ", " << y;
+        }
+      }
+    EXPECT_GT(under, 0);
+    EXPECT_GT(beside, 0);
+  }
+}
+
 // Signed area in the picture's plane: the sign tells which way a triangle turns for the camera.
 float Winding(const gfx::Mesh& m, std::size_t t) {
   const auto& tri = m.Triangles();

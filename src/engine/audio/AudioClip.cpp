@@ -1,6 +1,7 @@
 // Clips from WAV (SDL's reader) and OGG Vorbis (libvorbisfile), converted once, when they are
-// made, to 16-bit at their own rate (or the mix rate, if theirs is higher) with SDL's audio stream. Every failure is one log line and an
-// empty clip: a broken sound file must never take the game down.
+// made, to 16-bit at their own rate (or the mix rate, if theirs is higher) with SDL's audio
+// stream. Every failure is one log line and an empty clip: a broken sound file must never take
+// the game down.
 
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>

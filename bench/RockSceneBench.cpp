@@ -106,12 +106,13 @@ struct RockFrame {
 };
 
 // One frame of the scene drawn into a target of the phone's 540x960 or of 1080x1920, the 3D scene
-// at a share of that resolution (percent; the HUD always at full): every renderer, the sky and
+// at a share of that resolution (percent, 33 standing for a third exactly, as the game's least
+// scale is; the HUD always at full): every renderer, the sky and
 // the layers, the HUD. For a phone's two cores:
 //   LP_NUM_THREADS=2 taskset -c 4,5 crux_bench --benchmark_filter=Render.*RockFrame
 void BM_RenderBiggestRockFrame(benchmark::State& state) {
   RockFrame frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                  static_cast<float>(state.range(2)) / 100);
+                  state.range(2) == 33 ? 1.0f / 3 : static_cast<float>(state.range(2)) / 100);
   if (!frame.host) return state.SkipWithError("no OpenGL ES 3.0 context");
   engine::WindowHost& host = *frame.host;
   host.graphics().ResetStats();
@@ -180,6 +181,7 @@ BENCHMARK(BM_RenderBiggestRockFrame)
     ->Args({540, 960, 100})
     ->Args({1080, 1920, 100})
     ->Args({1080, 1920, 50})
+    ->Args({1080, 1920, 33})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

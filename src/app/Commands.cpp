@@ -26,8 +26,8 @@ const std::vector<Command>& AllCommands() {
        "crux --screenshot FILE [--frames N] [--size WxH] [--scene NAME] [--camera-y Y] [--panel NAME] [--lang CODE]   "
        "render N frames offscreen (default 30, 540x960; the camera at height Y) and write the last one as a PNG; "
        "--panel opens a panel of the scene first (MainMenu: people, rocks, settings, award, records, exit; climbs: "
-       "tutorial, pause, settings, lose, end-win, end-die, end-lose, loading), with plausible values and in a data "
-       "directory of its own",
+       "tutorial, pause, settings, lose, end-win, end-die, end-lose, loading, crack-foot, crack-hand), with plausible "
+       "values and in a data directory of its own",
        RunScreenshot},
       {"showcase", "crux showcase [--frames N] [--lang CODE]   the renderer's showcase scene in a window", RunShowcase},
       {"run",

@@ -12,6 +12,7 @@
 #include "climber/ClimberRig.h"
 #include "climber/Joystick.h"
 #include "climber/OneStick.h"
+#include "climber/PlayerController.h"
 #include "effects/MatchCanvas.h"
 #include "locale/DescriptionLoader.h"
 #include "platform/Engine.h"
@@ -47,6 +48,7 @@ constexpr float kButton = 150;
 constexpr Vec2 kTopPanel{640, 156};
 constexpr float kGap = 20;
 constexpr float kHealthHeight = 60;
+constexpr float kPullHintHeight = 210;
 constexpr Vec2 kHandCard{150, 196};
 constexpr Vec2 kFootCard{150, 120};
 constexpr float kStickBase = 360;
@@ -271,24 +273,47 @@ ClimbHud BuildClimbHud(Scene& scene, const ClimbHudDef& def) {
   hud.rhandMeter = right.grip;
   hud.rfootIcon = right.foot;
 
-  // The tutorial's word on a pull the wrong way, in the open chimney over the climber's head.
+  // The hint cards sit in the open chimney over the climber's head, between the grip cards: a
+  // cream card with a picture on its left and a few wrapped words, hidden until called for.
+  const float hintWidth = 1080 - 2 * (kMargin + kHandCard.x + kGap);
+  const float hintTop = kMargin + kTopPanel.y + kGap + kHealthHeight + kGap;
+  auto hintWords = [](GameObject& face, const char* name, float indent, int size, const char* code) {
+    ui::Text& text = Builder::Label(face, name,
+                                    {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .anchoredPosition = {indent, 0},
+                                     .sizeDelta = {-2 * indent - 48, -28}},
+                                    size, {0.18f, 0.14f, 0.10f, 1}, ui::TextAnchor::MiddleLeft, code);
+    text.wrap = true;
+    hudui::Plain(text);
+  };
+
+  // The tutorial's word on a pull the wrong way.
   {
-    const float below = kMargin + kTopPanel.y + kGap + kHealthHeight + kGap;
-    const float width = 1080 - 2 * (kMargin + kHandCard.x + kGap);
-    GameObject& face = b.Card(root, "PullHint", TopCentre({0, -below}, {width, 210}), CreamStyle(36));
+    GameObject& face = b.Card(root, "PullHint", TopCentre({0, -hintTop}, {hintWidth, kPullHintHeight}), CreamStyle(36));
     GameObject& arrow = ui::AddElement(face, "Arrow",
                                        {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .anchoredPosition = {58, 0},
                                         .sizeDelta = {72, 60}, .rotation = 180});
     Builder::Draw(arrow, b.Kept(Icon("arrowHead", {96, 80}), 96, 80, [] { return hudart::ArrowHead(96, 80); }, 0.75f),
                   b.hasGraphics() ? Color{1, 1, 1, 1} : Color{1, 0.75f, 0.2f, 1});
-    ui::Text& text = Builder::Label(face, "PullHintText",
-                                    {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .anchoredPosition = {44, 0},
-                                     .sizeDelta = {-136, -28}},
-                                    40, {0.18f, 0.14f, 0.10f, 1}, ui::TextAnchor::MiddleLeft, "tutorialPullDown");
-    text.wrap = true;
-    hudui::Plain(text);
+    hintWords(face, "PullHintText", 44, 40, "tutorialPullDown");
     hud.pullHint = &face.transform().parent()->gameObject();
     hud.pullHint->SetActive(false);
+  }
+
+  // What a crack means, below the tutorial's card so the two never cover each other.
+  {
+    const float below = hintTop + kPullHintHeight + kGap;
+    GameObject& face = b.Card(root, "CrackHint", TopCentre({0, -below}, {hintWidth, 230}), CreamStyle(36));
+    const RectSpec iconSpec{
+        .anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .anchoredPosition = {62, 0}, .sizeDelta = {84, 84}};
+    GameObject& footIcon = ui::AddElement(face, "Foot", iconSpec);
+    Builder::Draw(footIcon, boot, kCrackedRed);
+    GameObject& handIcon = ui::AddElement(face, "Hand", iconSpec);
+    Builder::Draw(handIcon, hand, kCrackedRed);
+    hintWords(face, "CrackHintText", 48, 36, "crackHintFoot");
+    hud.crackFootIcon = &footIcon;
+    hud.crackHandIcon = &handIcon;
+    hud.crackHint = &face.transform().parent()->gameObject();
+    hud.crackHint->SetActive(false);
   }
 
   // The aiming overlay: a world-space layer the climber moves onto itself while aiming. The

@@ -64,6 +64,11 @@ struct ClimbHud {
   // The tutorial's card that says to pull down, under the health bar between the grip cards;
   // hidden until the climb screens' PullHint brings it.
   GameObject* pullHint = nullptr;
+  // The card that says what a bone cracked in this climb means, under the tutorial's; hidden
+  // until the climb screens' CrackHint brings it with the icon of the bone.
+  GameObject* crackHint = nullptr;
+  GameObject* crackFootIcon = nullptr;
+  GameObject* crackHandIcon = nullptr;
 
   ui::RectTransform* jumpCanvas = nullptr;
   ui::RectTransform* jumpArrow = nullptr;

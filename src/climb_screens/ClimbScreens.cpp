@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "look/HudWidgets.h"
+#include "climb_screens/CrackHint.h"
 #include "climb_screens/PullHint.h"
 #include "climber/Joystick.h"
 #include "climb_screens/RunProfile.h"
@@ -248,6 +249,14 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
     hint.joystick = hud->joystick;
     hint.card = hud->pullHint;
   }
+  // What a crack means: the HUD has its card.
+  if (hud && hud->crackHint) {
+    auto& hint = root.AddComponent<CrackHint>();
+    hint.card = hud->crackHint;
+    hint.words = hud->crackHint->GetComponentInChildren<DescriptionLoader>(true);
+    hint.footIcon = hud->crackFootIcon;
+    hint.handIcon = hud->crackHandIcon;
+  }
 
   // Tutorial.
   GameObject* panel = nullptr;
@@ -478,8 +487,10 @@ void ConnectClimber(const ClimbScreens& screens, PlayerController& player) {
   if (!screens.ui) return;
   screens.ui->player = &player;
   if (RunProfile* profile = screens.ui->profile.Get()) profile->player = &player;
-  if (screens.root)
+  if (screens.root) {
     if (auto* hint = screens.root->GetComponent<PullHint>()) hint->player = &player;
+    if (auto* hint = screens.root->GetComponent<CrackHint>()) hint->player = &player;
+  }
 }
 
 }  // namespace crux

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "climb_screens/HintCard.h"
 #include "climb_screens/UI.h"
 #include "climber/Joystick.h"
 #include "climber/PlayerController.h"
@@ -42,8 +43,7 @@ void PullHint::Start() {
 
 void PullHint::SetAlpha(float a) {
   alpha_ = a;
-  if (GameObject* o = card.Get())
-    if (auto* rect = o->GetComponent<ui::RectTransform>()) rect->alpha = a;
+  SetHintCardAlpha(card.Get(), a);
 }
 
 void PullHint::Update() {
@@ -75,12 +75,7 @@ void PullHint::Update() {
   } else {
     left_ = std::max(0.0f, left_ - dt);
   }
-  const float step = fadeSeconds > 0 ? dt / fadeSeconds : 1.0f;
-  const float target = left_ > 0 ? 1.0f : 0.0f;
-  const float a = target > alpha_ ? std::min(target, alpha_ + step) : std::max(target, alpha_ - step);
-  if (a > 0 && !o->activeSelf()) o->SetActive(true);
-  SetAlpha(a);
-  if (a <= 0 && o->activeSelf()) o->SetActive(false);
+  alpha_ = FadeHintCard(o, alpha_, left_ > 0, dt, fadeSeconds);
 }
 
 }  // namespace crux

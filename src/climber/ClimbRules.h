@@ -14,10 +14,6 @@ inline constexpr float kGripSecondsPerRating = 0.25f;
 
 // The jump: push per working foot, times the stick and the ground factor; then the cool-down.
 inline constexpr float kJumpPush = -0.9f;
-// A climber on one working foot pushes off with this share of both feet's push, not half: the
-// good leg takes the strain. Half a push is a hop that never reaches the next flake, so a cracked
-// foot would end the run instead of slowing it.
-inline constexpr float kOneFootPushShare = 0.85f;
 inline constexpr float kJumpCooldown = 0.85f;
 // A climber neither holding nor standing may still jump when its body rests on the rock (wedged
 // in a chimney, lying on a ledge): spine and pelvis slower than this, m/s, for this long, s. A

@@ -171,9 +171,6 @@ class PlayerController : public Behaviour<PlayerController> {
   // The push one working foot gives a jump from the stick at (h, v): against the stick, like a
   // slingshot, scaled by the ground's koeff.
   static Vec3 JumpPush(float koeff, float h, float v);
-  // How many feet's pushes a jump takes with this many working feet: one foot still gives most
-  // of a jump (kOneFootPushShare).
-  static float FeetPushing(int workingFeet);
 
   // The chosen climber's jumps and voices from their voice set (set-up does it; so does a scene
   // whose clips arrive after it).

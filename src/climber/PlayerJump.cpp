@@ -35,11 +35,6 @@ Vec3 PlayerController::JumpPush(float koeff, float h, float v) {
   return {koeff * h * kJumpPush, koeff * v * kJumpPush, 0};
 }
 
-float PlayerController::FeetPushing(int workingFeet) {
-  if (workingFeet >= 2) return 2;
-  return workingFeet == 1 ? 2 * kOneFootPushShare : 0;
-}
-
 void PlayerController::StickPressed() {
   if (isFalling) return;
   isControlled = true;
@@ -85,6 +80,7 @@ void PlayerController::UnFreezeSpine() {
 void PlayerController::MakeJump() {
   if (!readyToJump || !(health > 0) || AirCheck()) return;
   if (isFirstJump) UnFreezeSpine();
+  // Each working foot adds its own push: a cracked foot leaves the jump half as strong.
   int feet = 0;
   for (FootCollision* foot : {rFootCollision.Get(), lFootCollision.Get()}) {
     if (!foot || foot->cracked) continue;
@@ -92,7 +88,7 @@ void PlayerController::MakeJump() {
     ++feet;
     ParticleChance(foot->transform());
   }
-  const Vec3 j = JumpPush(groundKoeff, horizontal, vertical) * FeetPushing(feet);
+  const Vec3 j = JumpPush(groundKoeff, horizontal, vertical) * static_cast<float>(feet);
   if (spineRB) spineRB->AddForce({j.x, j.y, 0}, ForceMode::Impulse);
   ReportClimbEvent(*this, {.kind = ClimbEventKind::Jump, .impulse = {j.x, j.y, 0}, .feet = feet});
   DeactivateLeftHand();

@@ -44,22 +44,23 @@ TEST(RagdollClimb, SidewaysPullThrowsTheOtherWay) {
 }
 
 // Pushing counts the feet that are not cracked, grounded or not: hanging by the hands alone jumps
-// as hard as standing. One cracked foot weakens the push but leaves a full pull a real throw,
-// well above a half pull on both feet, which in a chimney never reaches the next flake: with
-// half the push a cracked foot stranded the climber at the foot of the first rock.
-TEST(RagdollClimb, PushCountsWorkingFeetAndOneFootStillThrows) {
+// as hard as standing, and each working foot gives its own share, so one foot's full pull is two
+// feet's half pull, impulse and flight alike.
+TEST(RagdollClimb, PushCountsWorkingFeetOneFootHalvesIt) {
   const ReachResult hanging = MeasureReach({.ledge = false});
   ASSERT_TRUE(hanging.jumped);
   EXPECT_TRUE(hanging.handsLetGo);
   EXPECT_FLOAT_EQ(hanging.impulse.y, 1.8f * GameRagdoll().groundKoeff);
   const ReachResult oneFoot = MeasureReach({.leftFootCracked = true});
   ASSERT_TRUE(oneFoot.jumped);
-  EXPECT_FLOAT_EQ(oneFoot.impulse.y, 1.53f * GameRagdoll().groundKoeff);
-  const ReachResult bothFeet = MeasureReach({});
+  EXPECT_TRUE(oneFoot.handsLetGo);
+  EXPECT_FLOAT_EQ(oneFoot.impulse.y, 0.9f * GameRagdoll().groundKoeff);
   const ReachResult halfPull = MeasureReach({.vertical = -0.5f});
+  ASSERT_TRUE(halfPull.jumped);
+  EXPECT_FLOAT_EQ(oneFoot.impulse.y, halfPull.impulse.y);
+  const ReachResult full = MeasureReach({});
   auto rise = [](const ReachResult& r) { return std::max(r.left.apexDy, r.right.apexDy); };
-  EXPECT_GT(rise(oneFoot), 0.6f * rise(bothFeet));
-  EXPECT_GT(rise(oneFoot), rise(halfPull) + 0.4f);
+  EXPECT_LT(rise(oneFoot), 0.6f * rise(full)) << "a cracked foot's full pull is no full throw";
 }
 
 // A hand that closes on a hold anywhere in its flight, while still within reach of it and ready
@@ -107,13 +108,14 @@ TEST_P(RagdollClimbCatch, HandCatchingInFlightKeepsItsGrip) {
   EXPECT_GE(caught, 3) << p.what;  // the hand is in reach for a while, not only at the release
 }
 
-INSTANTIATE_TEST_SUITE_P(Pulls, RagdollClimbCatch,
-                         ::testing::Values(Pull{"full pull down", {.horizontal = 0, .vertical = -1}, true},
-                                           Pull{"full pull down, right hand", {.horizontal = 0, .vertical = -1}, false},
-                                           Pull{"half pull down", {.horizontal = 0, .vertical = -0.5f}, true},
-                                           Pull{"full pull right, thrown left", {.horizontal = 1, .vertical = 0}, true},
-                                           Pull{"full pull left, thrown right", {.horizontal = -1, .vertical = 0}, false}),
-                         PullName);
+INSTANTIATE_TEST_SUITE_P(
+    Pulls, RagdollClimbCatch,
+    ::testing::Values(Pull{"full pull down", {.horizontal = 0, .vertical = -1}, true},
+                      Pull{"full pull down, right hand", {.horizontal = 0, .vertical = -1}, false},
+                      Pull{"half pull down", {.horizontal = 0, .vertical = -0.5f}, true},
+                      Pull{"full pull right, thrown left", {.horizontal = 1, .vertical = 0}, true},
+                      Pull{"full pull left, thrown right", {.horizontal = -1, .vertical = 0}, false}),
+    PullName);
 
 TEST(RagdollClimb, TwoHandHangHoldsForTheLongestGrip) {
   TestClimb sim({.ledge = false, .handsRating = 4});

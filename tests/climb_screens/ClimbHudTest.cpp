@@ -139,7 +139,8 @@ TEST(ClimbHud, EveryWidgetStaysOnScreenAtEveryPhoneShape) {
     };
     const std::vector<ui::Rect> tops = {rect("PauseButton"), rect("GiveUpButton"), rect("TopBar"),
                                         rect("Health"),      rect("LeftLimbs"),    rect("RightLimbs"),
-                                        ScreenRectOf(ui::RectOf(*s.hud.pullHint))};
+                                        ScreenRectOf(ui::RectOf(*s.hud.pullHint)),
+                                        ScreenRectOf(ui::RectOf(*s.hud.crackHint))};
     for (std::size_t i = 0; i < tops.size(); ++i)
       for (std::size_t j = i + 1; j < tops.size(); ++j) EXPECT_FALSE(Overlap(tops[i], tops[j])) << i << " and " << j;
     const ui::Rect base = ScreenRectOf(*s.hud.stickBase);
@@ -147,7 +148,8 @@ TEST(ClimbHud, EveryWidgetStaysOnScreenAtEveryPhoneShape) {
     EXPECT_GE(base.y, area.y);
     EXPECT_LE(base.y + base.height, area.y + area.height);
     EXPECT_LT(area.y + area.height, rect("LeftLimbs").y) << "the touch area leaves the top alone";
-    EXPECT_FALSE(Overlap(tops.back(), base)) << "the tutorial's card leaves the stick in sight";
+    EXPECT_FALSE(Overlap(tops[tops.size() - 2], base)) << "the tutorial's card leaves the stick in sight";
+    EXPECT_FALSE(Overlap(tops.back(), base)) << "the crack's card leaves the stick in sight";
   }
 }
 

@@ -118,12 +118,13 @@ TEST_F(StickTest, JumpImpulseIsTheStickReversedScaledByTheWorkingFeet) {
     Vec3 impulse;
     int feet;
   } cases[] = {
-      {0, -1, 1, false, false, {0, 1.8f, 0}, 2},  {0, -1, 2.5f, false, false, {0, 4.5f, 0}, 2},
-      // One working foot keeps 0.85 of both feet's push: a cracked foot weakens the jump, not ends it.
-      {1, 0, 1, true, false, {-1.53f, 0, 0}, 1},  {1, 0, 3, false, true, {-4.59f, 0, 0}, 1},
-      {0.6f, -0.8f, 1, true, true, {0, 0, 0}, 0},
+      // First, while the hands still hold from the start: no working foot, no push, but a jump.
+      {0.6f, -0.8f, 1, true, true, {0, 0, 0}, 0},   {0, -1, 1, false, false, {0, 1.8f, 0}, 2},
+      {0, -1, 2.5f, false, false, {0, 4.5f, 0}, 2}, {1, 0, 1, true, false, {-0.9f, 0, 0}, 1},
+      {1, 0, 3, false, true, {-2.7f, 0, 0}, 1},
   };
   Build();
+  ASSERT_TRUE(rig.leftHand->isActive && rig.rightHand->isActive);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.h << "," << c.v << " k " << c.koeff);
     events.events.clear();
@@ -145,7 +146,10 @@ TEST_F(StickTest, JumpImpulseIsTheStickReversedScaledByTheWorkingFeet) {
     EXPECT_NEAR(player->spineRB->velocity().y, c.impulse.y / 8, 1e-3f);
     EXPECT_EQ(rig.lFootCollision->grounded, c.leftCracked) << "a working foot pushes off";
     EXPECT_EQ(rig.rFootCollision->grounded, c.rightCracked);
-    EXPECT_FALSE(player->readyToJump);
+    EXPECT_FALSE(rig.leftHand->isActive || rig.rightHand->isActive) << "the hands let go";
+    EXPECT_FLOAT_EQ(player->leftSpringHand->spring().targetPosition, 120) << "the arms take the pose";
+    EXPECT_FLOAT_EQ(player->rightSpringHand->spring().targetPosition, -120);
+    EXPECT_FALSE(player->readyToJump) << "the cool-down started";
   }
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/gfx/Sampling.h"
 
@@ -122,6 +126,44 @@ TEST(GfxTrimTest, AQuadKeepsTheBlocksItsInkCanReachAndNoMore) {
   const std::optional<Mesh> across = TrimmedQuad(UiQuad(), 0, Spot(4, 11));
   ASSERT_TRUE(across);
   EXPECT_EQ(across->Triangles(0).size(), 6u) << "rows 17..20 from the foot, a texel clear of both lines";
+}
+
+// Every block within a texel of an inked texel is inked, and no other, whatever the picture's
+// size (blocks cut short at the right and the top) and wherever the ink lies: on block lines, in
+// corners, a lone texel, a full picture.
+TEST(GfxTrimTest, EveryBlockWithinATexelOfInkIsInked) {
+  const struct {
+    int width, height;
+    std::vector<std::pair<int, int>> ink;  // texels, x and y from the top
+  } cases[] = {
+      {37, 29, {{0, 0}}},
+      {37, 29, {{36, 28}}},
+      {37, 29, {{7, 8}, {8, 15}, {31, 16}, {32, 23}}},
+      {8, 8, {{3, 3}}},
+      {9, 17, {{8, 0}, {0, 16}}},
+      {1, 1, {{0, 0}}},
+      {40, 24, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(c.width) * c.height * 4, 0);
+    for (auto [x, y] : c.ink) rgba[(static_cast<std::size_t>(y) * c.width + x) * 4 + 3] = 1;
+    const InkMap map = MapInk(rgba, c.width, c.height);
+    ASSERT_EQ(map.columns, (c.width + 7) / 8);
+    ASSERT_EQ(map.rows, (c.height + 7) / 8);
+    for (int by = 0; by < map.rows; ++by)
+      for (int bx = 0; bx < map.columns; ++bx) {
+        bool near = false;
+        for (auto [x, y] : c.ink) {
+          const int foot = c.height - 1 - y;
+          near = near || (x + 1 >= bx * 8 && x - 1 < bx * 8 + 8 && foot + 1 >= by * 8 && foot - 1 < by * 8 + 8);
+        }
+        EXPECT_EQ(map.Inked(bx, by), near) << bx << "," << by;
+      }
+  }
+  std::vector<std::uint8_t> solid(37 * 29 * 4, 255);
+  const InkMap full = MapInk(solid, 37, 29);
+  EXPECT_TRUE(std::all_of(full.inked.begin(), full.inked.end(), [](std::uint8_t i) { return i != 0; }));
 }
 
 TEST(GfxTrimTest, WhatItCannotCutDrawsWhole) {

@@ -60,15 +60,21 @@ InkMap MapInk(std::span<const std::uint8_t> rgba, int width, int height) {
   map.columns = (width + InkMap::kBlock - 1) / InkMap::kBlock;
   map.rows = (height + InkMap::kBlock - 1) / InkMap::kBlock;
   map.inked.assign(static_cast<std::size_t>(map.columns) * map.rows, 0);
+  // A texel inks its own block and any block within a texel of it. Asked the other way round, a
+  // block column is inked from a row when any texel from one before its first column to one past
+  // its last has ink: one look per block at an opaque picture, not nine marks per texel.
   for (int y = 0; y < height; ++y) {
     const int fromFoot = height - 1 - y;
+    const int byFirst = std::max(0, fromFoot - 1) / InkMap::kBlock;
+    const int byLast = std::min(height - 1, fromFoot + 1) / InkMap::kBlock;
     const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      if (!row[x * 4 + 3]) continue;
-      // The block it lies in and any block within a texel of it.
-      for (int by = std::max(0, fromFoot - 1) / InkMap::kBlock; by <= std::min(height - 1, fromFoot + 1) / InkMap::kBlock; ++by)
-        for (int bx = std::max(0, x - 1) / InkMap::kBlock; bx <= std::min(width - 1, x + 1) / InkMap::kBlock; ++bx)
-          map.inked[static_cast<std::size_t>(by) * map.columns + bx] = 1;
+    for (int bx = 0; bx < map.columns; ++bx) {
+      const int first = std::max(0, bx * InkMap::kBlock - 1);
+      const int last = std::min(width - 1, (bx + 1) * InkMap::kBlock);
+      int x = first;
+      while (x <= last && !row[x * 4 + 3]) ++x;
+      if (x > last) continue;
+      for (int by = byFirst; by <= byLast; ++by) map.inked[static_cast<std::size_t>(by) * map.columns + bx] = 1;
     }
   }
   return map;

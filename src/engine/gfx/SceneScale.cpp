@@ -12,7 +12,14 @@ constexpr int kWindow = 30;
 // Steps of a sixteenth, so the scaled target's size changes seldom.
 constexpr float kStep = 1.0f / 16.0f;
 
+constexpr float kThird = 1.0f / 3.0f;
+constexpr int kLeastRows = 640;
+
 }  // namespace
+
+float SceneScale::Least(int screenHeight) {
+  return screenHeight >= 3 * kLeastRows ? std::min(kThird, Floor(screenHeight)) : Floor(screenHeight);
+}
 
 float SceneScale::Floor(int screenHeight) {
   if (screenHeight <= 0) return 1;
@@ -26,6 +33,18 @@ void SceneScale::Observe(float frameSeconds, int screenHeight) {
   const float mean = average_ / static_cast<float>(frames_);
   average_ = 0;
   frames_ = 0;
+  const float lowestStep = Floor(screenHeight), least = Least(screenHeight);
+  if (scale_ < lowestStep) {
+    // At a third: back to the floor only once frames there would fit too, reckoning all of the
+    // frame's time with the scene's pixels (an overestimate), so the scale does not swing.
+    const float grow = lowestStep / scale_;
+    if (scale_ < least || mean * grow * grow < budget_) scale_ = lowestStep;
+    return;
+  }
+  if (mean > budget_ * 1.05f && scale_ <= lowestStep && least < lowestStep) {
+    scale_ = least;
+    return;
+  }
   float wanted = scale_;
   if (mean > budget_ * 1.05f) {
     // The scene's cost goes with its pixels, the square of the scale.
@@ -35,7 +54,7 @@ void SceneScale::Observe(float frameSeconds, int screenHeight) {
   }
   wanted = std::floor(wanted / kStep + 0.5f) * kStep;
   if (mean > budget_ * 1.05f && wanted >= scale_) wanted = scale_ - kStep;
-  scale_ = std::clamp(wanted, Floor(screenHeight), 1.0f);
+  scale_ = std::clamp(wanted, lowestStep, 1.0f);
 }
 
 }  // namespace crux::engine::gfx

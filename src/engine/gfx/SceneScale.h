@@ -13,9 +13,17 @@ class SceneScale {
   void Observe(float frameSeconds, int screenHeight);
   float scale() const { return scale_; }
 
-  // The least scale for a screen: the scene keeps at least 720 rows (the climber some 75 pixels
-  // tall, limbs and grips still plain) and never drops under half the screen's resolution.
+  // The least scale of the gradual steps for a screen: the scene keeps at least 720 rows (the
+  // climber some 75 pixels tall, limbs and grips still plain) and never drops under half the
+  // screen's resolution.
   static float Floor(int screenHeight);
+  // The least scale of all: a third, where frames at the floor still miss the budget and a third
+  // of the screen keeps 640 rows or more (a 1080x1920 phone's scene at 360x640: the climber
+  // stands well over a hundred rows tall in the climb's view, limbs, hands and harness plain).
+  // A third, not some scale between, because the screen is then a whole multiple of the scene
+  // and the stretch is a cheap nearest copy, each scene pixel a crisp 3x3 block; a linear
+  // stretch of two million pixels would eat most of what the smaller scene saves.
+  static float Least(int screenHeight);
 
  private:
   float budget_;

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <string>
-#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "GfxFixture.h"
 #include "LogCapture.h"
-#include "TempDataDir.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/NullGraphics.h"
 #include "engine/gfx/TextLayout.h"
@@ -178,27 +175,6 @@ TEST_F(GfxFontTest, TheUsualFileIsTakenOnlyWhenItsFirstFaceIsTheFamily) {
     EXPECT_NE(file.path.find("wqy-microhei.ttc"), std::string::npos) << file.path;
     EXPECT_EQ(file.index, c.index);
   }
-}
-
-// The font is opened over a mapping of its file: the bytes are the file's, and a file that
-// cannot be mapped (missing, empty) gives nothing, so the font is opened from the file instead.
-TEST(GfxMappedFileTest, MapsTheWholeFileOrNothing) {
-  TempDataDir dir;
-  const std::string bytes = "ttcf\0\1 some font bytes";
-  ASSERT_TRUE(files::WriteAtomic(dir / "font.ttc", bytes));
-  ASSERT_TRUE(files::WriteAtomic(dir / "empty.ttc", std::string_view{}));
-  engine::gfx::MappedFile font(dir / "font.ttc");
-  ASSERT_NE(font.data(), nullptr);
-  EXPECT_EQ(std::string(static_cast<const char*>(font.data()), font.size()), bytes);
-  for (const char* name : {"missing.ttc", "empty.ttc"}) {
-    const engine::gfx::MappedFile none(dir / name);
-    EXPECT_EQ(none.data(), nullptr) << name;
-    EXPECT_EQ(none.size(), 0u) << name;
-  }
-  // Handed over, not copied: the one mapping is unmapped once.
-  engine::gfx::MappedFile moved(std::move(font));
-  EXPECT_EQ(font.data(), nullptr);
-  EXPECT_EQ(moved.size(), bytes.size());
 }
 
 TEST_F(GfxFontTest, EveryTextOfTheDescriptionsDocumentIsInTheFont) {

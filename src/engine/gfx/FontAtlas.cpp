@@ -1,15 +1,9 @@
 #include "engine/gfx/FontAtlas.h"
 
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <utility>
 
 #include "platform/Log.h"
 
@@ -63,36 +57,6 @@ FontFile FindFont(const FontDef& def) {
   return found;
 }
 
-MappedFile::MappedFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && st.st_size > 0) {
-    void* data = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (data != MAP_FAILED) {
-      data_ = data;
-      size_ = static_cast<std::size_t>(st.st_size);
-    }
-  }
-  close(fd);
-}
-
-MappedFile::~MappedFile() {
-  if (data_) munmap(data_, size_);
-}
-
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
-
-MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
-  if (this != &other) {
-    if (data_) munmap(data_, size_);
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-  }
-  return *this;
-}
-
 std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& def) {
   std::unique_ptr<FontAtlas> atlas(new FontAtlas(graphics, def));
   // TTF counts its users: every atlas starts it and stops it once.
@@ -102,7 +66,6 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(Graphics& graphics, const FontDef& 
   }
   atlas->ttfStarted_ = true;
   atlas->file_ = FindFont(def);
-  atlas->mapped_ = MappedFile(atlas->file_.path);
   atlas->reference_ = atlas->FontAt(kReferenceSize);
   if (!atlas->reference_) return nullptr;
   atlas->ascent_ = static_cast<float>(TTF_FontAscent(atlas->reference_)) / kReferenceSize;
@@ -125,11 +88,9 @@ FontAtlas::~FontAtlas() {
 
 TTF_Font* FontAtlas::FontAt(int size) {
   if (auto it = sizes_.find(size); it != sizes_.end()) return it->second;
-  // The one font that covers Chinese is 5 MB, of which a game's texts touch a small part: it is
-  // never read whole. Every size opens over the one mapping; unmapped, from the file itself.
-  const bool mapped = mapped_.data() && mapped_.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max());
-  SDL_RWops* rw = mapped ? SDL_RWFromConstMem(mapped_.data(), static_cast<int>(mapped_.size()))
-                         : SDL_RWFromFile(file_.path.c_str(), "rb");
+  // Read from the file as FreeType needs it: the one font that covers Chinese is 5 MB, of which
+  // a game's texts touch a small part.
+  SDL_RWops* rw = SDL_RWFromFile(file_.path.c_str(), "rb");
   TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, file_.index) : nullptr;
   if (!font) {
     log::Warning("cannot open font " + file_.path + " at size " + std::to_string(size) + ": " + TTF_GetError());

@@ -5,7 +5,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,27 +36,6 @@ struct FontFile {
   int index = 0;
 };
 FontFile FindFont(const FontDef& def);
-
-// A file mapped read-only, or nothing when it cannot be. FreeType reads a mapped font from
-// memory: no seek and read, and no heap copy of a table, at every access; only the pages it
-// touches are loaded, and they stay the file's.
-class MappedFile {
- public:
-  MappedFile() = default;
-  explicit MappedFile(const std::string& path);
-  ~MappedFile();
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  MappedFile(MappedFile&& other) noexcept;
-  MappedFile& operator=(MappedFile&& other) noexcept;
-
-  const void* data() const { return data_; }
-  std::size_t size() const { return size_; }
-
- private:
-  void* data_ = nullptr;
-  std::size_t size_ = 0;
-};
 
 class FontAtlas final : public crux::gfx::TextSystem, private FontMetrics {
  public:
@@ -103,7 +81,6 @@ class FontAtlas final : public crux::gfx::TextSystem, private FontMetrics {
   int atlasSize_;
   int maxAtlasSize_;
   FontFile file_;
-  MappedFile mapped_;  // outlives the fonts opened over it: they close in the destructor's body
   TTF_Font* reference_ = nullptr;
   std::map<int, TTF_Font*> sizes_;
   float ascent_ = 0, lineSkip_ = 0;

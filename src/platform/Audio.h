@@ -42,6 +42,7 @@ class AudioClip {
   // Length in sample frames at `Frequency()`.
   int Frames() const;
   int Channels() const;
+  // Frames a second: the recording's own rate, or the mixer's where the recording's is higher.
   int Frequency() const;
   // Length in seconds.
   float Length() const;

@@ -56,120 +56,6 @@ std::vector<Vec2> Miters(const std::vector<OutlinePoint>& p) {
   return out;
 }
 
-
-// A convex piece of a cast shade in the wall's plane, each corner with its darkness.
-struct ShadeCorner {
-  float x, y, a;
-};
-using ShadePolygon = std::vector<ShadeCorner>;
-
-float Side(Point2 a, Point2 b, float x, float y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); }
-
-// The part of `poly` left of the line a -> b (`left`) or right of it, the darkness carried along
-// the cut edges as the triangle's own interpolation would give it.
-ShadePolygon ClipSide(const ShadePolygon& poly, Point2 a, Point2 b, bool left) {
-  ShadePolygon out;
-  const std::size_t n = poly.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const ShadeCorner& p = poly[i];
-    const ShadeCorner& q = poly[(i + 1) % n];
-    const float sp = Side(a, b, p.x, p.y) * (left ? 1.0f : -1.0f);
-    const float sq = Side(a, b, q.x, q.y) * (left ? 1.0f : -1.0f);
-    if (sp >= 0) out.push_back(p);
-    if ((sp >= 0) != (sq >= 0)) {
-      const float t = sp / (sp - sq);
-      out.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.a + (q.a - p.a) * t});
-    }
-  }
-  return out;
-}
-
-float Area(const ShadePolygon& poly) {
-  float twice = 0;
-  for (std::size_t i = 0; i < poly.size(); ++i) {
-    const ShadeCorner &p = poly[i], &q = poly[(i + 1) % poly.size()];
-    twice += p.x * q.y - q.x * p.y;
-  }
-  return 0.5f * twice;
-}
-
-// Whether the convex `poly` and the convex, counter-clockwise `piece` share any area: they do
-// not when one of the piece's edges has the whole polygon on its outer side.
-bool Overlaps(const ShadePolygon& poly, const std::vector<Point2>& piece) {
-  for (std::size_t k = 0; k < piece.size(); ++k) {
-    const Point2 a = piece[k], b = piece[(k + 1) % piece.size()];
-    if (std::all_of(poly.begin(), poly.end(), [&](const ShadeCorner& c) { return Side(a, b, c.x, c.y) <= 0; }))
-      return false;
-  }
-  return true;
-}
-
-// The shade's triangles less what falls under the piece's face: the face marks its pixels and
-// the shade keeps off them, yet every pixel the shade covers there is still rasterised and
-// tested, and on a software renderer that is most of the shade's cost. Triangles clear of the
-// face keep their corners; cut ones become fans over new corners.
-void CutAwayUnder(Mesh& m, std::vector<std::uint32_t>& tris, const std::vector<OutlinePoint>& outline, Vec2 faceShift) {
-  std::vector<Point2> shifted(outline.begin(), outline.end());
-  for (Point2& q : shifted) q = {q.x + faceShift.x, q.y + faceShift.y};
-  std::vector<std::vector<Point2>> pieces;
-  for (const std::vector<int>& ids : ConvexPieces(shifted)) {
-    std::vector<Point2> piece;
-    for (int id : ids) piece.push_back(shifted[static_cast<std::size_t>(id)]);
-    // A piece of a failed triangulation may turn clockwise; the cut wants its inside on the left.
-    std::vector<Point2> ccw = piece;
-    double twice = 0;
-    for (std::size_t i = 0; i < piece.size(); ++i)
-      twice += double(piece[i].x) * piece[(i + 1) % piece.size()].y - double(piece[(i + 1) % piece.size()].x) * piece[i].y;
-    if (twice < 0) std::reverse(ccw.begin(), ccw.end());
-    if (ccw.size() >= 3) pieces.push_back(std::move(ccw));
-  }
-  // Slivers left by rounding along the face's own edges, which the face's bevel covers anyway.
-  constexpr float kSliver = 1e-6f;
-  std::vector<std::uint32_t> kept;
-  const float z = m.vertices.empty() ? kShadowZ : m.vertices[0].z;
-  for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
-    ShadePolygon tri;
-    for (int k = 0; k < 3; ++k) {
-      const std::uint32_t id = tris[t + static_cast<std::size_t>(k)];
-      tri.push_back({m.vertices[id].x, m.vertices[id].y, m.colors[id].a});
-    }
-    std::vector<ShadePolygon> left{tri};
-    bool cut = false;
-    for (const std::vector<Point2>& piece : pieces) {
-      std::vector<ShadePolygon> next;
-      for (ShadePolygon& rest : left) {
-        if (!Overlaps(rest, piece)) {
-          next.push_back(std::move(rest));
-          continue;
-        }
-        cut = true;
-        // What lies outside the piece is outside one of its edges: peel those off in turn.
-        for (std::size_t k = 0; k < piece.size() && rest.size() >= 3; ++k) {
-          const Point2 a = piece[k], b = piece[(k + 1) % piece.size()];
-          ShadePolygon outside = ClipSide(rest, a, b, false);
-          if (std::abs(Area(outside)) > kSliver) next.push_back(std::move(outside));
-          rest = ClipSide(rest, a, b, true);
-        }
-      }
-      left = std::move(next);
-    }
-    if (!cut) {
-      kept.insert(kept.end(), {tris[t], tris[t + 1], tris[t + 2]});
-      continue;
-    }
-    for (const ShadePolygon& poly : left) {
-      const auto base = static_cast<std::uint32_t>(m.vertices.size());
-      for (const ShadeCorner& c : poly) {
-        m.vertices.push_back({c.x, c.y, z});
-        m.colors.push_back({0, 0, 0, c.a});
-      }
-      // Clipping keeps the triangle's turn, so a fan keeps its winding.
-      for (std::uint32_t k = 1; k + 1 < poly.size(); ++k) kept.insert(kept.end(), {base, base + k, base + k + 1});
-    }
-  }
-  tris = std::move(kept);
-}
-
 }  // namespace
 
 Mesh Piece(const RockPiece& piece, const RockPalette& palette, std::uint32_t seed, const PieceLook& look) {
@@ -307,7 +193,7 @@ Mesh Piece(const RockPiece& piece, const RockPalette& palette, std::uint32_t see
   return m;
 }
 
-Mesh Shadow(const RockPiece& piece, const std::function<float(float, float)>& inside, Vec2 faceShift) {
+Mesh Shadow(const RockPiece& piece, const std::function<float(float, float)>& inside) {
   Mesh m;
   const std::vector<OutlinePoint>& p = piece.points;
   const auto n = static_cast<std::uint32_t>(p.size());
@@ -335,7 +221,6 @@ Mesh Shadow(const RockPiece& piece, const std::function<float(float, float)>& in
       m.colors.push_back(ring == 0 ? contact : clear);
     }
   for (std::uint32_t i = 0; i < n; ++i) Quad(tris, 2 * n + i, 2 * n + (i + 1) % n, 3 * n + (i + 1) % n, 3 * n + i);
-  CutAwayUnder(m, tris, p, faceShift);
   if (inside)
     for (std::size_t i = 0; i < m.vertices.size(); ++i)
       m.colors[i].a *= std::clamp(inside(m.vertices[i].x, m.vertices[i].y) / 0.3f, 0.0f, 1.0f);

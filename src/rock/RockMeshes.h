@@ -35,11 +35,8 @@ gfx::Mesh Piece(const RockPiece& piece, const RockPalette& palette, std::uint32_
 // The piece's shade on the wall: its outline shifted down and right as a soft dark patch, and a
 // darkening all round where it grows out of the wall. Drawn over the wall without a depth test,
 // so the wall's relief does not bite holes in it; `inside` (metres inside the wall's outline at a
-// point, negative outside) fades it out where it would fall beside the wall, on the sky. What
-// would lie under the piece's own face (its outline moved by `faceShift`, where the face is drawn)
-// is left out: the face hides it.
-gfx::Mesh Shadow(const RockPiece& piece, const std::function<float(float, float)>& inside = {},
-                 gfx::Vec2 faceShift = {});
+// point, negative outside) fades it out where it would fall beside the wall, on the sky.
+gfx::Mesh Shadow(const RockPiece& piece, const std::function<float(float, float)>& inside = {});
 // Strips along the edges that face up: snow above the snow line, else moss.
 gfx::Mesh TopCover(const RockPiece& piece, gfx::Color color, float thickness);
 

@@ -304,7 +304,7 @@ void BuildPieces(Builder& b, TextureId grain, const rockmesh::WallShape& wall) {
     b.Draw(b.Child("Face", o.transform(), sunk, kRockLayer), rockmesh::Piece(piece, rock.palette, seed, look),
            piece.kind == PieceKind::Ground && ground ? ground : (slab ? polished : stone));
     b.Draw(b.Child("Shadow", o.transform(), {}, kRockLayer),
-           rockmesh::Shadow(piece, [&wall](float x, float y) { return wall.Inside(x, y); }, {sunk.x, sunk.y}), contact);
+           rockmesh::Shadow(piece, [&wall](float x, float y) { return wall.Inside(x, y); }), contact);
     if (piece.kind == PieceKind::Ground) {
       // The ground darkens into shaded earth below its grassy top.
       Color earth = rock.palette.crevice;

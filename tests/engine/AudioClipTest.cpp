@@ -46,29 +46,33 @@ float Rms(const AudioClip& clip) {
   return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.Data()->samples.size())));
 }
 
+// Clips keep their recording's rate, up to the mixer's: slower recordings resample as they mix.
 TEST(AudioClip, ConvertsToTheMixFormatKeepingDurationAndPitch) {
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
     int channels;
+    int rate;
   };
   const Case cases[] = {
-      {"wav 22.05 kHz mono", MakeWav(Sine(22050, 1, 0.5, 441.0, 0.5f), 22050, 1), 1},
-      {"wav 44.1 kHz mono", MakeWav(Sine(44100, 1, 0.5, 441.0, 0.5f), 44100, 1), 1},
-      {"wav 48 kHz stereo", MakeWav(Sine(48000, 2, 0.5, 441.0, 0.5f), 48000, 2), 2},
-      {"wav 8-bit 11.025 kHz mono", MakeWav(Sine(11025, 1, 0.5, 441.0, 0.5f), 11025, 1, WavFormat::Pcm8), 1},
-      {"wav float 44.1 kHz stereo", MakeWav(Sine(44100, 2, 0.5, 441.0, 0.5f), 44100, 2, WavFormat::Float32), 2},
-      {"ogg 22.05 kHz mono", *files::ReadAll(kFixtures + "sine441-22050-mono.ogg"), 1},
-      {"ogg 44.1 kHz stereo", *files::ReadAll(kFixtures + "sine441-44100-stereo.ogg"), 2},
+      {"wav 22.05 kHz mono", MakeWav(Sine(22050, 1, 0.5, 441.0, 0.5f), 22050, 1), 1, 22050},
+      {"wav 44.1 kHz mono", MakeWav(Sine(44100, 1, 0.5, 441.0, 0.5f), 44100, 1), 1, 44100},
+      {"wav 48 kHz stereo", MakeWav(Sine(48000, 2, 0.5, 441.0, 0.5f), 48000, 2), 2, 48000},
+      {"wav 96 kHz mono", MakeWav(Sine(96000, 1, 0.5, 441.0, 0.5f), 96000, 1), 1, 48000},
+      {"wav 8-bit 11.025 kHz mono", MakeWav(Sine(11025, 1, 0.5, 441.0, 0.5f), 11025, 1, WavFormat::Pcm8), 1, 11025},
+      {"wav float 44.1 kHz stereo", MakeWav(Sine(44100, 2, 0.5, 441.0, 0.5f), 44100, 2, WavFormat::Float32), 2,
+       44100},
+      {"ogg 22.05 kHz mono", *files::ReadAll(kFixtures + "sine441-22050-mono.ogg"), 1, 22050},
+      {"ogg 44.1 kHz stereo", *files::ReadAll(kFixtures + "sine441-44100-stereo.ogg"), 2, 44100},
   };
   LogCapture log;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const AudioClip clip = AudioClip::Decode(c.name, c.bytes);
     ASSERT_FALSE(clip.Empty());
-    EXPECT_EQ(clip.Frequency(), 48000);
+    EXPECT_EQ(clip.Frequency(), c.rate);
     EXPECT_EQ(clip.Channels(), c.channels);
-    EXPECT_NEAR(clip.Frames(), 24000, 48) << "half a second, within a millisecond";
+    EXPECT_NEAR(clip.Frames(), c.rate / 2, c.rate / 1000) << "half a second, within a millisecond";
     EXPECT_NEAR(clip.Length(), 0.5f, 0.001f);
     EXPECT_NEAR(RisingZeroCrossings(clip), 220, 2) << "441 Hz for half a second";
     EXPECT_NEAR(Rms(clip), 0.5f / std::sqrt(2.0f), 0.02f) << "level kept";

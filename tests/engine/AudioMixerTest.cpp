@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 
 #include "AudioTestSupport.h"
 #include "LogCapture.h"
@@ -251,6 +252,76 @@ TEST(AudioMixer, OffSpeedLoopsWrapAtAnyLength) {
       const double expected = ramp[k] + (ramp[(k + 1) % ramp.size()] - ramp[k]) * t;
       ASSERT_NEAR(mix[2 * i], expected * kHeadroom, 1e-4) << "frame " << i;
     }
+    EXPECT_TRUE(source.IsPlaying());
+  }
+}
+
+// Clips slower than the mix are resampled as they mix: a recording at 22.05 kHz sounds at its
+// pitch and lasts its length, close to the ideal tone at 48 kHz, whatever the source's pitch.
+TEST(AudioMixer, ClipsAtTheirOwnRateKeepPitchAndLength) {
+  struct Case {
+    int rate;
+    int channels;
+    float pitch;
+  } cases[] = {{22050, 1, 1.0f}, {22050, 2, 1.0f}, {44100, 1, 1.0f}, {11025, 1, 1.0f}, {22050, 1, 2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rate << " Hz, " << c.channels << " channels, pitch " << c.pitch);
+    AudioSystem engine(Manual());
+    AudioSource source(engine);
+    source.pitch = c.pitch;
+    const AudioClip clip =
+        AudioClip::FromSamples("sine", c.rate, c.channels, crux::testing::Sine(c.rate, c.channels, 0.5, 441.0, 0.5f));
+    ASSERT_EQ(clip.Frequency(), c.rate);
+    source.PlayOneShot(clip);
+    const std::vector<float> mix = Pull(engine, kMixRate);
+    const double hz = 441.0 * c.pitch;
+    const auto frames = static_cast<std::size_t>(std::lround(0.5 / c.pitch * kMixRate));
+    // Up to a millisecond short of the end, every frame is close to the ideal tone; after the end, silence.
+    double worst = 0;
+    for (std::size_t i = 0; i + kMixRate / 1000 < frames; ++i) {
+      const double ideal = 0.5 * kHeadroom * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / kMixRate);
+      worst = std::max({worst, std::abs(mix[2 * i] - ideal), std::abs(mix[2 * i + 1] - ideal)});
+    }
+    EXPECT_LT(worst, 0.01) << "of a level of 0.5";
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < mix.size() / 2; ++i)
+      if (mix[2 * i] != 0.0f) last = i;
+    EXPECT_NEAR(static_cast<double>(last), static_cast<double>(frames), kMixRate / 1000.0) << "length kept";
+    EXPECT_FALSE(source.IsPlaying());
+  }
+}
+
+// A 22.05 kHz loop, plain and wide, wraps without a click: no step between neighbouring frames,
+// the seam's included, is bigger than the tone's own steepest; the wide one's right ear is half
+// the loop on from its left.
+TEST(AudioMixer, LoopsAtTheirOwnRateWrapWithoutAClick) {
+  constexpr int kRate = 22050;
+  constexpr int kFrames = 2205;  // 45 whole cycles of 450 Hz
+  constexpr double kHz = 450.0;
+  const AudioClip clip = AudioClip::FromSamples("sine", kRate, 1, crux::testing::Sine(kRate, 1, 0.1, kHz, 0.5f));
+  ASSERT_EQ(clip.Frames(), kFrames);
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide" : "plain");
+    AudioSystem engine(Manual());
+    AudioSource source(engine);
+    source.clip = clip;
+    source.loop = true;
+    source.stereoWide = wide;
+    source.Play();
+    const std::vector<float> mix = Pull(engine, kMixRate / 2);  // five times round
+    const double steepest = 0.5 * kHeadroom * 2.0 * std::numbers::pi * kHz / kMixRate;
+    double biggest = 0;
+    for (std::size_t i = 2; i < mix.size(); ++i) biggest = std::max<double>(biggest, std::abs(mix[i] - mix[i - 2]));
+    EXPECT_LT(biggest, steepest * 1.02);
+    const double offset = wide ? static_cast<double>(kFrames / 2) / kRate : 0.0;
+    double worst = 0;
+    for (std::size_t i = 0; i < mix.size() / 2; ++i) {
+      const double t = static_cast<double>(i) / kMixRate;
+      const double left = 0.5 * kHeadroom * std::sin(2.0 * std::numbers::pi * kHz * t);
+      const double right = 0.5 * kHeadroom * std::sin(2.0 * std::numbers::pi * kHz * (t + offset));
+      worst = std::max({worst, std::abs(mix[2 * i] - left), std::abs(mix[2 * i + 1] - right)});
+    }
+    EXPECT_LT(worst, 0.01);
     EXPECT_TRUE(source.IsPlaying());
   }
 }

@@ -1,6 +1,7 @@
 // Clips from WAV (SDL's reader) and OGG Vorbis (libvorbisfile), converted once, when they are
-// made, to 16-bit at the mix rate with SDL's audio stream. Every failure is one log line and an
-// empty clip: a broken sound file must never take the game down.
+// made, to 16-bit at their own rate (or the mix rate, if theirs is higher) with SDL's audio
+// stream. Every failure is one log line and an empty clip: a broken sound file must never take
+// the game down.
 
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
@@ -47,8 +48,8 @@ std::vector<std::uint8_t> Silence(SDL_AudioFormat format, int channels, int fram
   return bytes;
 }
 
-// Converts interleaved samples of any SDL format, rate and channel count to 16-bit at the mix
-// rate, mono or stereo. Throws Failure.
+// Converts interleaved samples of any SDL format, rate and channel count to 16-bit, mono or
+// stereo, at the source's rate or the mix rate, whichever is lower. Throws Failure.
 std::shared_ptr<AudioClipData> Convert(std::string name, SDL_AudioFormat format, int channels, int rate,
                                        const std::uint8_t* bytes, std::size_t length) {
   if (channels < 1 || channels > 8) throw Failure{"has " + std::to_string(channels) + " channels"};
@@ -60,6 +61,7 @@ std::shared_ptr<AudioClipData> Convert(std::string name, SDL_AudioFormat format,
   auto clip = std::make_shared<AudioClipData>();
   clip->name = std::move(name);
   clip->channels = channels >= 2 ? 2 : 1;
+  clip->rate = std::min(rate, kMixRate);
   // Whatever a float source held, the mixer only ever sees numbers within full scale.
   std::vector<float> tamed;
   if (format == AUDIO_F32SYS) {
@@ -68,10 +70,10 @@ std::shared_ptr<AudioClipData> Convert(std::string name, SDL_AudioFormat format,
     bytes = reinterpret_cast<const std::uint8_t*>(tamed.data());
   }
   SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
-                                               static_cast<Uint8>(clip->channels), kMixRate);
+                                               static_cast<Uint8>(clip->channels), clip->rate);
   if (!stream) throw Failure{std::string("cannot be converted (") + SDL_GetError() + ")"};
   const auto inFrames = static_cast<double>(length / static_cast<std::size_t>(frameBytes));
-  const auto outFrames = static_cast<std::size_t>(std::llround(inFrames * kMixRate / rate));
+  const auto outFrames = static_cast<std::size_t>(std::llround(inFrames * clip->rate / rate));
   const std::size_t wanted = outFrames * static_cast<std::size_t>(clip->channels);
   clip->samples.reserve(wanted);
   // Taken out as it comes, a piece at a time: the whole sound never waits as floats beside its
@@ -300,8 +302,8 @@ AudioClip AudioClip::FromSamples(std::string name, int sampleRate, int channels,
 
 int AudioClip::Frames() const { return data_ ? data_->Frames() : 0; }
 int AudioClip::Channels() const { return data_ ? data_->channels : 0; }
-int AudioClip::Frequency() const { return kMixRate; }
-float AudioClip::Length() const { return static_cast<float>(Frames()) / static_cast<float>(kMixRate); }
+int AudioClip::Frequency() const { return data_ ? data_->rate : kMixRate; }
+float AudioClip::Length() const { return data_ ? static_cast<float>(Frames()) / static_cast<float>(data_->rate) : 0.0f; }
 
 const std::string& AudioClip::Name() const {
   static const std::string none;

@@ -16,12 +16,14 @@ std::size_t NextPowerOfTwo(std::size_t n) {
   return p;
 }
 
-// Playback speed as a 32.32 step per output frame. Clips are already at the mix rate, so a
-// pitch of 1 takes the straight copying path.
-std::uint64_t Step(float pitch) {
-  if (pitch == 1.0f) return kOne;
-  const double clamped = std::clamp(static_cast<double>(pitch), 1.0 / 64.0, 16.0);
-  return static_cast<std::uint64_t>(std::llround(clamped * static_cast<double>(kOne)));
+// Playback speed as a 32.32 step through the clip per output frame. A clip at the mix rate
+// played at a pitch of 1 takes the straight copying path; a slower recording steps by less than
+// a frame and is interpolated.
+std::uint64_t Step(float pitch, int rate) {
+  if (pitch == 1.0f && rate == kMixRate) return kOne;
+  double speed = std::clamp(static_cast<double>(pitch), 1.0 / 64.0, 16.0);
+  if (rate != kMixRate) speed = speed * rate / kMixRate;
+  return static_cast<std::uint64_t>(std::llround(speed * static_cast<double>(kOne)));
 }
 
 }  // namespace
@@ -111,19 +113,42 @@ bool Mixer::Render(Voice& voice, const SourceState& source, float* bus, int fram
   const float gain = voice.volumeScale * source.volume * kClipSampleScale;
   const float gainL = voice.pan > 0 ? gain * (1.0f - voice.pan) : gain;
   const float gainR = voice.pan < 0 ? gain * (1.0f + voice.pan) : gain;
-  const std::uint64_t step = Step(source.pitch);
+  const std::uint64_t step = Step(source.pitch, clip.rate);
 
-  if (!stereo && loop && source.wide && step == kOne && length > 1) {
-    std::uint64_t index = (voice.position >> 32) % length;
-    const std::uint64_t half = length / 2;
-    for (int k = 0; k < frames; ++k) {
-      std::uint64_t other = index + half;
-      if (other >= length) other -= length;
-      bus[2 * k] += data[index] * gainL;
-      bus[2 * k + 1] += data[other] * gainR;
-      if (++index == length) index = 0;
+  if (!stereo && loop && source.wide && Step(source.pitch, kMixRate) == kOne && length > 1) {
+    if (step == kOne) {
+      std::uint64_t index = (voice.position >> 32) % length;
+      const std::uint64_t half = length / 2;
+      for (int k = 0; k < frames; ++k) {
+        std::uint64_t other = index + half;
+        if (other >= length) other -= length;
+        bus[2 * k] += data[index] * gainL;
+        bus[2 * k + 1] += data[other] * gainR;
+        if (++index == length) index = 0;
+      }
+      voice.position = index << 32;
+      return true;
     }
-    voice.position = index << 32;
+    // A slower recording: both ears interpolate, the last frame leaning towards the first, so
+    // the seam sounds like any other step.
+    const std::uint64_t end = length << 32;
+    const std::uint64_t half = (length / 2) << 32;
+    const auto at = [&](std::uint64_t position) {
+      const std::uint64_t index = position >> 32;
+      const std::uint64_t next = index + 1 == length ? 0 : index + 1;
+      const float t = static_cast<float>(position & (kOne - 1)) * kFraction;
+      return data[index] + (data[next] - data[index]) * t;
+    };
+    std::uint64_t position = voice.position % end;
+    for (int k = 0; k < frames; ++k) {
+      std::uint64_t other = position + half;
+      if (other >= end) other -= end;
+      bus[2 * k] += at(position) * gainL;
+      bus[2 * k + 1] += at(other) * gainR;
+      position += step;
+      if (position >= end) position %= end;  // a step may be longer than a whole tiny loop
+    }
+    voice.position = position;
     return true;
   }
 

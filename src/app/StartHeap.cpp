@@ -9,12 +9,17 @@
 namespace crux::app {
 
 namespace {
-// What main sets for the whole run.
 constexpr int kRunMmapThreshold = 128 * 1024;
 // Larger than any block a start makes: a wall's picture is 2.6 MB, the screen's 2 MB.
 constexpr int kStartMmapThreshold = 32 * 1024 * 1024;
 bool inStart = false;
 }  // namespace
+
+void UseRunHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, kRunMmapThreshold);
+#endif
+}
 
 void BeginStartHeap() {
 #if defined(__GLIBC__)
@@ -27,7 +32,7 @@ void EndStartHeap() {
 #if defined(__GLIBC__)
   if (!inStart) return;
   inStart = false;
-  mallopt(M_MMAP_THRESHOLD, kRunMmapThreshold);
+  UseRunHeap();
   // The free pages inside the heap go back to the system.
   malloc_trim(0);
 #endif

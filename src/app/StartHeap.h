@@ -8,6 +8,11 @@
 
 namespace crux::app {
 
+// For the whole run, from main: glibc raises its threshold for giving large blocks their own pages
+// each time one is freed, so the pictures and buffers a scene's building fills and drops would end
+// up inside the heap, whose pages stay resident after they are freed; a fixed threshold hands them
+// back at once.
+void UseRunHeap();
 // Before the window is made.
 void BeginStartHeap();
 // Once the first frames are drawn; again is harmless.

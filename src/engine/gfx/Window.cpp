@@ -7,6 +7,10 @@
 
 #include "platform/Log.h"
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define CRUX_LEAK_CHECKED 1
 #elif defined(__has_feature)
@@ -45,6 +49,19 @@ void KeepDriverLibrariesLoaded() {
 #endif
 }
 
+// libepoxy asks, for every GL function it resolves, whether the current context is GLX, by a
+// no-load open of the GLX library that it keeps only once it succeeds. On an EGL-only run that
+// library is never loaded, so each of the few hundred first calls of a start searched the
+// loader's paths twice and mapped and unmapped its cache: 440 mappings, tens of milliseconds
+// of a cold start. Loaded once, the probe is answered from the loaded list and GLX's own
+// "no current context" sends epoxy on to EGL as before. Without the library nothing changes.
+void LetEpoxyFindGlxOnce() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  static void* const glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+  (void)glx;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def) {
@@ -78,6 +95,7 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  LetEpoxyFindGlxOnce();
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     log::Warning(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());

@@ -23,8 +23,7 @@ out vec2 v_uv;
 out vec4 v_color;
 #ifdef VERTEX_LIGHTING
 #include "lighting.glsl"
-out vec3 v_light;
-out vec3 v_rim;
+out vec4 v_light;  // the light, and the rim's amount in w
 #else
 out vec3 v_worldPos;
 out vec3 v_normal;
@@ -44,7 +43,10 @@ void main() {
   // The side the surface is seen from, as the fragment shader's facing test would turn it.
   vec3 n = normalize(normal);
   if (dot(n, _CameraPos - world.xyz) < 0.0) n = -n;
-  Light(n, world.xyz, v_light, v_rim);
+  vec3 light;
+  float rim;
+  Light(n, world.xyz, light, rim);
+  v_light = vec4(light, rim);
 #else
   v_worldPos = world.xyz;
   v_normal = normal;

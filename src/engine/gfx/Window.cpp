@@ -7,10 +7,6 @@
 
 #include "platform/Log.h"
 
-#if defined(__linux__) && !defined(__ANDROID__)
-#include <dlfcn.h>
-#endif
-
 #if defined(__SANITIZE_ADDRESS__)
 #define CRUX_LEAK_CHECKED 1
 #elif defined(__has_feature)
@@ -19,8 +15,10 @@
 #endif
 #endif
 
-#ifdef CRUX_LEAK_CHECKED
+#if defined(__linux__) && !defined(__ANDROID__)
 #include <dlfcn.h>
+#endif
+#ifdef CRUX_LEAK_CHECKED
 #include <link.h>
 
 #include <string>
@@ -55,8 +53,10 @@ void KeepDriverLibrariesLoaded() {
 // loader's paths twice and mapped and unmapped its cache: 440 mappings, tens of milliseconds
 // of a cold start. Loaded once, the probe is answered from the loaded list and GLX's own
 // "no current context" sends epoxy on to EGL as before. Without the library nothing changes.
+// Not under LeakSanitizer: with the GLX library loaded, its tracer crashes at the exit of some
+// programs that draw; a sanitized build's start is not what is timed.
 void LetEpoxyFindGlxOnce() {
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(CRUX_LEAK_CHECKED)
   static void* const glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
   (void)glx;
 #endif

@@ -243,6 +243,8 @@ void BuildSettings(Builder& b, GameObject& canvas, MainMenu& menu) {
   effects.onValueChanged.AddListener<MainMenu>(menu, [](MainMenu& m, float) { m.VolumeSFX(); });
   menu.natureSlider = &nature;
   menu.sfxSlider = &effects;
+  // The keys start at the top of the form, not at whatever lies nearest the screen's middle.
+  nature.focusFirst = true;
 
   Builder::Label(card, "LanguageCaption", Top(-540, {720, 60}), 40, kMuted, ui::TextAnchor::MiddleLeft,
                  "settingsLanguage");

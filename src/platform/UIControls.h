@@ -28,7 +28,8 @@ class Selectable : public Component, public PointerHandler {
   // The graphic tinted by state; when unset, the first graphic on the control's own object.
   Ref<Graphic> targetGraphic;
   // Where the keyboard's focus starts when this control's panel comes up: a question's safe
-  // answer, so that Escape and then Enter never quits or gives up by accident.
+  // answer, so that Escape and then Enter never quits or gives up by accident; a form's first
+  // control.
   bool focusFirst = false;
 
   bool interactable() const { return interactable_; }

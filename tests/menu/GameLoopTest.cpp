@@ -111,6 +111,26 @@ TEST(GameLoop, TheKeyboardAloneReachesTheClimb) {
   EXPECT_EQ(run.engine().scenes().activeScene()->name(), "Rock1");
 }
 
+// The settings opened with the keys start at their top and go down the form in its order.
+TEST(GameLoop, TheSettingsFormStartsAtItsTopForTheKeys) {
+  MenuRun run;
+  run.Frames(20);
+  Key(run, "Down");
+  Key(run, "Down");
+  ASSERT_EQ(Focused(run), "SettingsButton");
+  Key(run, "Confirm");
+  ASSERT_TRUE(run.Shown("SettingsPanel"));
+  EXPECT_EQ(Focused(run), "NatureSlider");
+  const char* order[] = {"SFXSlider", "LangDrop", "BackButton"};
+  for (const char* next : order) {
+    Key(run, "Down");
+    EXPECT_EQ(Focused(run), next);
+  }
+  Key(run, "Confirm");
+  EXPECT_FALSE(run.Shown("SettingsPanel"));
+  EXPECT_EQ(Focused(run), "SettingsButton") << "back where the panel was opened from";
+}
+
 // The questions a key can bring up start their focus on the safe answer: Escape on the bare menu
 // and then Enter keeps playing; the give-up question is tested with the climb screens.
 TEST(GameLoop, EscapeThenEnterOnTheBareMenuKeepsPlaying) {

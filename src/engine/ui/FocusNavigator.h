@@ -10,7 +10,7 @@
 //
 // The focus wakes with the first navigation key and goes to sleep at the next pointer press, so
 // touch and mouse players never see it. While awake, a focused control that a panel covers hands
-// the focus to the panel's control marked `focusFirst` (a question's safe answer) or else to the
+// the focus to the panel's control marked `focusFirst` (a question's safe answer, a form's first control) or else to the
 // one nearest the middle of the screen, and gets it back when the
 // panel goes; a focused control that goes away itself (a bought card's unlock button, a closed
 // panel's answer) hands it to the control nearest the place it left, which is where the control

@@ -169,7 +169,7 @@ TEST(ClimbHud, TheButtonsAreHooksThatClickThroughTheRouting) {
 }
 
 // The HUD in a climb scene with the real climber, wired through the rig as the climb scene does.
-class HudClimb : public ClimbScene {
+class HudClimb : public ClimbTestScene {
  public:
   explicit HudClimb(Vec2 screen) {
     engine().AddSystem<ui::UISystem>(screen);

@@ -121,18 +121,18 @@ struct RigOptions {
 };
 
 // The scene and everything in it; ClimbTest is the fixture form.
-class ClimbScene {
+class ClimbTestScene {
  public:
-  ClimbScene() {
+  ClimbTestScene() {
     audio = &engine().AddSystem<FakeAudio>();
     engine().AddSystem<engine::PhysicsSystem>();
     engine().AddSystem<ClimbLog>().Attach(events);
     Input::ResetVirtualAxes();
     Random::Seed(7);
   }
-  virtual ~ClimbScene() { Input::ResetVirtualAxes(); }
-  ClimbScene(const ClimbScene&) = delete;
-  ClimbScene& operator=(const ClimbScene&) = delete;
+  virtual ~ClimbTestScene() { Input::ResetVirtualAxes(); }
+  ClimbTestScene(const ClimbTestScene&) = delete;
+  ClimbTestScene& operator=(const ClimbTestScene&) = delete;
 
   Engine& engine() { return host.engine(); }
 
@@ -309,6 +309,6 @@ class ClimbScene {
   }
 };
 
-class ClimbTest : public ::testing::Test, public ClimbScene {};
+class ClimbTest : public ::testing::Test, public ClimbTestScene {};
 
 }  // namespace crux::testing

@@ -30,7 +30,7 @@ TEST(Footing, OnlyTheRockLayerGroundsAFootAndPlaysAStep) {
   } cases[] = {{"rock", kRockLayer, true}, {"ground layer", kGroundLayer, false}, {"default", kDefaultLayer, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClimbScene t;
+    ClimbTestScene t;
     GameObject* floor = nullptr;
     // The feet's soles sit 2 mm into the floor from the first step on.
     t.Build({.spine = {0, 1.298f, 0}, .floorTop = std::numeric_limits<float>::quiet_NaN(), .extra = [&](Scene& s) {
@@ -65,7 +65,7 @@ TEST(Footing, AfterAJumpOnlyFeetStillOnTheRockStandAgain) {
   } cases[] = {{"wedged", true}, {"the rock dropped away", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClimbScene t;
+    ClimbTestScene t;
     GameObject* floor = nullptr;
     t.Build({.spine = {0, 1.298f, 0}, .floorTop = std::numeric_limits<float>::quiet_NaN(), .extra = [&](Scene& s) {
                floor = &s.CreateObject(ObjectDef{.name = "Floor", .layer = kRockLayer, .position = {0, -0.5f, 0}});

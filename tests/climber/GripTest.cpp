@@ -8,7 +8,7 @@
 namespace crux::testing {
 namespace {
 
-class GripScene : public ClimbScene {
+class GripScene : public ClimbTestScene {
  public:
   // A rock ledge that starts out of reach; Reach() slides it under the left hand.
   void BuildWithLedge(int layer = kRockLayer) {

@@ -460,6 +460,9 @@ GameObject& PeopleTemplate(Builder& b, GameObject& parent) {
   ui::Button& video = VideoButton(b, card, "VideoButton", At({0.5f, 0}, {0, 40}, {560, 130}), "peopleUnlockVideo", 50);
   Bind(video, item, &PeopleItem::UnlockPeopleByAds);
   item.videoButton = &video.gameObject();
+  // The roster opened with the keys starts on the shown card's way on, not on the arrow that
+  // lies nearer the screen's middle; only the shown card's one button of the three is reachable.
+  select.focusFirst = unlock.focusFirst = video.focusFirst = true;
   card.SetActive(false);
   return card;
 }
@@ -493,6 +496,7 @@ GameObject& RockTemplate(Builder& b, GameObject& parent) {
   ui::Button& unlock = b.Button(card, "UnlockButton", At({0.5f, 0}, {0, 40}, {560, 130}), kGreen, "rocksUnlock", 56);
   Bind(unlock, item, &RockItem::UnlockRock);
   item.unlockButton = &unlock.gameObject();
+  select.focusFirst = unlock.focusFirst = true;  // as on the climbers' cards
   card.SetActive(false);
   return card;
 }

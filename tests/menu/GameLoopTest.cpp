@@ -99,8 +99,7 @@ TEST(GameLoop, TheKeyboardAloneReachesTheClimb) {
   for (int i = 0; i < 4; ++i) Key(run, "Up");
   EXPECT_EQ(Focused(run), "PlayButton") << "the top of the menu";
   Key(run, "Confirm");
-  Key(run, "Down");
-  EXPECT_EQ(Focused(run), "SelectButton");
+  EXPECT_EQ(Focused(run), "SelectButton") << "the roster starts on the card's way on";
   Key(run, "Confirm");
   EXPECT_TRUE(run.Shown("RocksPanel"));
   EXPECT_EQ(Focused(run), "SelectButton") << "the first rock's, where the climber's stood";
@@ -109,6 +108,29 @@ TEST(GameLoop, TheKeyboardAloneReachesTheClimb) {
   EXPECT_TRUE(run.Shown("LoadingPanel"));
   run.Frames(205);
   EXPECT_EQ(run.engine().scenes().activeScene()->name(), "Rock1");
+}
+
+// A roster opened with the keys starts on the shown card's way on, whether the card is open or
+// still to be unlocked, however far its panel has slid in when the keys come.
+TEST(GameLoop, ARosterOpenedWithTheKeysStartsOnTheShownCardsButton) {
+  for (int waited : {0, 30}) {
+    SCOPED_TRACE(waited);
+    MenuRun run;
+    run.Frames(20);
+    Key(run, "Down");
+    ASSERT_EQ(Focused(run), "PlayButton");
+    Key(run, "Confirm");
+    ASSERT_TRUE(run.Shown("PeoplePanel"));
+    run.Frames(waited);
+    EXPECT_EQ(Focused(run), "SelectButton");
+    EXPECT_TRUE(FocusedUnder(run, run.Card("People", 0)));
+    // Enter on it goes on to the rocks, which start on their own first card's button.
+    Key(run, "Confirm");
+    ASSERT_TRUE(run.Shown("RocksPanel"));
+    run.Frames(waited);
+    EXPECT_EQ(Focused(run), "SelectButton");
+    EXPECT_TRUE(FocusedUnder(run, run.Card("Rock", 0)));
+  }
 }
 
 // The settings opened with the keys start at their top and go down the form in its order.

@@ -276,7 +276,10 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
   {
     GameObject& face = sb.Panel("PausePanel", {780, 940}, "pauseHeader", panel);
     const Vec2 size{600, kButtonHeight};
-    Bind(sb.TextButton(face, "PauseResume", Row(180, size), "pauseResume", GoStyle()), screen, &UI::ClosePause);
+    // Escape and then Enter carries on climbing.
+    ui::Button& resume = sb.TextButton(face, "PauseResume", Row(180, size), "pauseResume", GoStyle());
+    resume.focusFirst = true;
+    Bind(resume, screen, &UI::ClosePause);
     Bind(sb.TextButton(face, "PauseSettings", Row(340, size), "pauseSettings", QuietStyle()), screen,
          &UI::OpenSettings);
     Bind(sb.TextButton(face, "PauseRestart", Row(500, {600, 170}), "pauseRestart", AdStyle(), "loseAskRestartHint"),
@@ -290,6 +293,7 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
     GameObject& face = sb.Panel("SettingsPanel", {860, 820}, "settingsHeader", panel);
     ui::Slider& natureSlider = sb.VolumeSlider(face, "NatureSlider", 190, 700, "settingsNature");
     ui::Slider& sfxSlider = sb.VolumeSlider(face, "SfxSlider", 390, 700, "settingsEffects");
+    natureSlider.focusFirst = true;  // the keys start at the top of the form
     natureSlider.SetValueWithoutNotify(1);
     sfxSlider.SetValueWithoutNotify(1);
     natureSlider.onValueChanged.AddListener<UI>(screen, [](UI& s, float) { s.VolumeNature(); });
@@ -388,8 +392,10 @@ ClimbScreens BuildClimbScreens(Scene& scene, const ClimbScreensDef& def) {
          screen, &UI::ResumeByAds);
     Bind(sb.TextButton(face, "EndShare", TopCentre({-230, -1570}, {420, kButtonHeight}), "endShare", QuietStyle()),
          screen, &UI::Share);
-    Bind(sb.TextButton(face, "EndMenu", TopCentre({230, -1570}, {420, kButtonHeight}), "endMenu", GoStyle()), screen,
-         &UI::CloseEnd);
+    // The keys start on the way home, not on the advert that lies nearer the middle.
+    ui::Button& home = sb.TextButton(face, "EndMenu", TopCentre({230, -1570}, {420, kButtonHeight}), "endMenu", GoStyle());
+    home.focusFirst = true;
+    Bind(home, screen, &UI::CloseEnd);
 
     ui::Text& saved = Builder::Label(*panel, "ShareSaved", {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0},
                                                             .pivot = {0.5f, 0}, .anchoredPosition = {0, 20},

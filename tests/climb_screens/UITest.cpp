@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "LogCapture.h"
@@ -249,30 +250,46 @@ TEST(ClimbScreens, BackClosesTheOpenPanelAndPausesARunningClimbAndALostFocusPaus
   EXPECT_FALSE(s.Up(u.pausePanel));
 }
 
-// The give-up question starts the keys' focus on "keep climbing": an Enter pressed on the way
-// never ends the run.
-TEST(ClimbScreens, TheGiveUpQuestionsFocusStartsOnKeepClimbing) {
-  Screens s;
-  auto* input = s.engine().GetSystem<engine::InputSystem>();
-  auto* uiSystem = s.engine().GetSystem<ui::UISystem>();
-  ASSERT_TRUE(input && uiSystem);
-  auto key = [&](const char* action) {
-    input->QueueAction(action, true);
-    input->QueueAction(action, false);
-    s.host.RunFrame();
+// Each panel a key can bring up starts the keys' focus on its safe or first control, whether the
+// focus was awake before it came up or is woken after: an Enter pressed on the way never ends
+// the run or starts an advert.
+TEST(ClimbScreens, EachPanelsFocusStartsOnItsSafeOrFirstControl) {
+  struct Case {
+    const char* panel;
+    std::function<void(UI&)> open;
+    const char* first;
+    bool enterCarriesOn;  // Enter on it closes the panel and the climb goes on
+  } cases[] = {
+      {"the give-up question", [](UI& u) { u.OpenLoseAsk(); }, "LoseAskNo", true},
+      {"the pause", [](UI& u) { u.OpenPause(); }, "PauseResume", true},
+      {"the settings", [](UI& u) { u.OpenPause(); u.OpenSettings(); }, "NatureSlider", false},
+      {"the end screen", [](UI& u) { u.GiveUp(); }, "EndMenu", false},
   };
-  for (bool awake : {false, true}) {
-    if (awake) key("Down");  // the focus already on the climb's buttons
-    s.ui().OpenLoseAsk();
-    s.host.RunFrame();
-    if (!awake) key("Down");  // wakes the focus and only shows it
-    const ui::Selectable* focused = uiSystem->focus().focused();
-    ASSERT_TRUE(focused) << awake;
-    EXPECT_EQ(focused->gameObject().name(), "LoseAskNo") << awake;
-    key("Confirm");
-    EXPECT_FALSE(s.Up(s.ui().loseAskPanel)) << awake;
-    EXPECT_FALSE(s.ui().leaving()) << awake;
-  }
+  for (const Case& c : cases)
+    for (bool awake : {false, true}) {
+      SCOPED_TRACE(std::string(c.panel) + (awake ? ", focus awake" : ", focus woken after"));
+      Screens s;
+      auto* input = s.engine().GetSystem<engine::InputSystem>();
+      auto* uiSystem = s.engine().GetSystem<ui::UISystem>();
+      ASSERT_TRUE(input && uiSystem);
+      auto key = [&](const char* action) {
+        input->QueueAction(action, true);
+        input->QueueAction(action, false);
+        s.host.RunFrame();
+      };
+      if (awake) key("Down");  // the focus already on the climb's buttons
+      c.open(s.ui());
+      s.host.RunFrame();
+      if (!awake) key("Down");  // wakes the focus and only shows it
+      const ui::Selectable* focused = uiSystem->focus().focused();
+      ASSERT_TRUE(focused);
+      EXPECT_EQ(focused->gameObject().name(), c.first);
+      if (!c.enterCarriesOn) continue;
+      key("Confirm");
+      EXPECT_FALSE(s.Up(s.ui().loseAskPanel));
+      EXPECT_FALSE(s.Up(s.ui().pausePanel));
+      EXPECT_FALSE(s.ui().leaving());
+    }
 }
 
 TEST(ClimbScreens, EveryControlHasAUniqueNameAndItsOwnHandler) {

@@ -250,6 +250,18 @@ TEST(ClimbScreens, BackClosesTheOpenPanelAndPausesARunningClimbAndALostFocusPaus
   EXPECT_FALSE(s.Up(u.pausePanel));
 }
 
+// A key pressed and let go over one frame, and the control the keys' focus is on ("none" asleep).
+void Key(Screens& s, const char* action) {
+  auto* input = s.engine().GetSystem<engine::InputSystem>();
+  input->QueueAction(action, true);
+  input->QueueAction(action, false);
+  s.host.RunFrame();
+}
+std::string Focused(Screens& s) {
+  const ui::Selectable* focused = s.engine().GetSystem<ui::UISystem>()->focus().focused();
+  return focused ? focused->gameObject().name() : "none";
+}
+
 // Each panel a key can bring up starts the keys' focus on its safe or first control, whether the
 // focus was awake before it came up or is woken after: an Enter pressed on the way never ends
 // the run or starts an advert.
@@ -269,27 +281,29 @@ TEST(ClimbScreens, EachPanelsFocusStartsOnItsSafeOrFirstControl) {
     for (bool awake : {false, true}) {
       SCOPED_TRACE(std::string(c.panel) + (awake ? ", focus awake" : ", focus woken after"));
       Screens s;
-      auto* input = s.engine().GetSystem<engine::InputSystem>();
-      auto* uiSystem = s.engine().GetSystem<ui::UISystem>();
-      ASSERT_TRUE(input && uiSystem);
-      auto key = [&](const char* action) {
-        input->QueueAction(action, true);
-        input->QueueAction(action, false);
-        s.host.RunFrame();
-      };
-      if (awake) key("Down");  // the focus already on the climb's buttons
+      if (awake) Key(s, "Down");  // the focus already on the climb's buttons
       c.open(s.ui());
       s.host.RunFrame();
-      if (!awake) key("Down");  // wakes the focus and only shows it
-      const ui::Selectable* focused = uiSystem->focus().focused();
-      ASSERT_TRUE(focused);
-      EXPECT_EQ(focused->gameObject().name(), c.first);
+      if (!awake) Key(s, "Down");  // wakes the focus and only shows it
+      EXPECT_EQ(Focused(s), c.first);
       if (!c.enterCarriesOn) continue;
-      key("Confirm");
+      Key(s, "Confirm");
       EXPECT_FALSE(s.Up(s.ui().loseAskPanel));
       EXPECT_FALSE(s.Up(s.ui().pausePanel));
       EXPECT_FALSE(s.ui().leaving());
     }
+}
+
+// Enter with the focus asleep, on the tutorial card a keys player meets first: the first press
+// frames the card's button, the second presses it.
+TEST(ClimbScreens, EnterOnTheTutorialFirstShowsItsButtonThenPressesIt) {
+  Screens s(0, [] { Preferences::DeleteKey(kTutorialKey); });
+  ASSERT_TRUE(s.Up(s.ui().tutorialPanel));
+  Key(s, "Confirm");
+  EXPECT_TRUE(s.Up(s.ui().tutorialPanel)) << "the first Enter presses nothing";
+  EXPECT_EQ(Focused(s), "TutorialClose");
+  Key(s, "Confirm");
+  EXPECT_FALSE(s.Up(s.ui().tutorialPanel));
 }
 
 TEST(ClimbScreens, EveryControlHasAUniqueNameAndItsOwnHandler) {

@@ -34,7 +34,7 @@ class UIFocus : public testing::UITest {
   std::string FocusedName() { return Focused() ? Focused()->name() : "none"; }
 };
 
-TEST_F(UIFocus, ArrowsWakeAndMoveTheFocusAndConfirmPresses) {
+TEST_F(UIFocus, ArrowsAndEnterWakeTheFocusArrowsMoveItAndConfirmPresses) {
   std::vector<std::string> clicks;
   // A cross of buttons round the middle one.
   Button(*root, "Middle", {0, -100}, clicks);
@@ -44,11 +44,8 @@ TEST_F(UIFocus, ArrowsWakeAndMoveTheFocusAndConfirmPresses) {
   Button(*root, "FarRight", {400, -700}, clicks);
   Frame();
   Key("Confirm");
-  EXPECT_TRUE(clicks.empty()) << "Enter alone does not wake the focus";
-  EXPECT_EQ(FocusedName(), "none");
-
-  Key("Down");
-  EXPECT_EQ(FocusedName(), "Middle") << "the first key shows the focus nearest the middle";
+  EXPECT_TRUE(clicks.empty()) << "Enter with the focus asleep presses nothing";
+  EXPECT_EQ(FocusedName(), "Middle") << "it only shows the focus, nearest the middle";
   struct Step {
     const char* key;
     const char* then;

@@ -158,11 +158,13 @@ TEST(GameLoop, TheSettingsFormStartsAtItsTopForTheKeys) {
 TEST(GameLoop, EscapeThenEnterOnTheBareMenuKeepsPlaying) {
   MenuRun run;
   run.Frames(20);
-  // The focus asleep (a mouse player): Enter alone does nothing.
+  // The focus asleep (a mouse player): Enter alone only shows the focus, on the safe answer.
   Key(run, "Back");
   ASSERT_TRUE(run.Shown("ExitAsk"));
   Key(run, "Confirm");
   EXPECT_FALSE(run.engine().quitRequested());
+  EXPECT_TRUE(run.Shown("ExitAsk")) << "the first Enter presses nothing";
+  EXPECT_EQ(Focused(run), "NoButton");
   Key(run, "Back");
   ASSERT_FALSE(run.Shown("ExitAsk"));
   // The focus awake on the menu's buttons: the question takes it on its safe answer.

@@ -78,7 +78,11 @@ void FocusNavigator::Update(std::span<Canvas* const> canvases) {
   for (const Move& m : kMoves)
     if (Input::GetActionDown(m.action)) move = &m;
   const bool confirm = Input::GetActionDown("Confirm");
-  if (!awake_ && !move) return;  // Confirm alone does not wake it: Enter has other uses
+  if (!awake_ && !move && !confirm) return;
+  // Enter or A with the focus asleep only shows where it is and presses nothing: a mouse player's
+  // Enter must not press a control they never saw focused, and a keys player who tries Enter first
+  // on a card sees its button framed for the next one.
+  const bool onlyShow = !awake_ && !move;
 
   const std::vector<Selectable*> reachable = Reachable(canvases);
   auto inReach = [&reachable](const Selectable* s) {
@@ -142,6 +146,10 @@ void FocusNavigator::Update(std::span<Canvas* const> canvases) {
     }
   }
   awake_ = true;
+  if (onlyShow) {
+    Remember();
+    return;
+  }
 
   if (move && current) {
     if (auto* slider = dynamic_cast<Slider*>(current); slider && move->dir.y == 0) {

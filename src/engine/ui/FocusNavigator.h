@@ -8,11 +8,11 @@
 // among its own controls, an open dropdown among its items, and a control slid off the screen or
 // scrolled out of its view is skipped. On a focused slider Left and Right move the value a tenth.
 //
-// The focus wakes with the first navigation key and goes to sleep at the next pointer press, so
-// touch and mouse players never see it. While awake, a focused control that a panel covers hands
-// the focus to the panel's control marked `focusFirst` (a question's safe answer, a form's first control) or else to the
-// one nearest the middle of the screen, and gets it back when the
-// panel goes; a focused control that goes away itself (a bought card's unlock button, a closed
+// The focus wakes with the first navigation key or "Confirm" (which then only shows it and presses
+// nothing) and goes to sleep at the next pointer press, so touch and mouse players never see it.
+// While awake, a focused control that a panel covers hands the focus to the panel's control
+// marked `focusFirst` (a question's safe answer, a form's first control) or else to the one
+// nearest the middle of the screen, and gets it back when the panel goes; a focused control that goes away itself (a bought card's unlock button, a closed
 // panel's answer) hands it to the control nearest the place it left, which is where the control
 // that replaced it stands.
 

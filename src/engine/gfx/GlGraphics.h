@@ -126,7 +126,6 @@ class GlGraphics final : public crux::gfx::Graphics {
   // For a draw DrawnMagnified: its quad cut down to its picture's inked blocks (kept with the
   // mesh until either changes), or null where it draws whole.
   const crux::gfx::Mesh* Trimmed(GpuMesh& gpu, const crux::gfx::DrawItem& item);
-  
   GpuMesh* Upload(const crux::gfx::Mesh& mesh);
 
   Window* window_;

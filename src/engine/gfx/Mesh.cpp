@@ -29,25 +29,8 @@ Mesh::Mesh(const Mesh& other)
       bounds_(other.bounds_),
       id_(NextMeshId()) {}
 
-Mesh::Mesh(Mesh&& other) noexcept
-    : vertices(std::move(other.vertices)),
-      normals(std::move(other.normals)),
-      uv(std::move(other.uv)),
-      colors(std::move(other.colors)),
-      boneWeights(std::move(other.boneWeights)),
-      bindposes(std::move(other.bindposes)),
-      gpu(std::move(other.gpu)),
-      gpuOnly(other.gpuOnly),
-      submeshes_(std::move(other.submeshes_)),
-      bounds_(other.bounds_),
-      version_(other.version_),
-      id_(other.id_),
-      released_(other.released_) {
-  other.Clear();
-  other.gpuOnly = false;
-  other.released_ = false;
-  other.id_ = NextMeshId();
-}
+// Member by member in the assignment below; the id is taken there, so none is drawn here.
+Mesh::Mesh(Mesh&& other) noexcept : id_(0) { *this = std::move(other); }
 
 Mesh& Mesh::operator=(Mesh&& other) noexcept {
   if (this == &other) return *this;
@@ -64,9 +47,8 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
   version_ = other.version_;
   id_ = other.id_;
   released_ = other.released_;
-  other.Clear();
+  other.Clear();  // empty, and no longer released
   other.gpuOnly = false;
-  other.released_ = false;
   other.id_ = NextMeshId();
   return *this;
 }

@@ -49,10 +49,6 @@ float LargestTexelStep(const Mat4& objectToClip, Vec2 viewport, const Mesh& mesh
   return largest;
 }
 
-}  // namespace crux::engine::gfx
-
-namespace crux::engine::gfx {
-
 InkMap MapInk(std::span<const std::uint8_t> rgba, int width, int height) {
   InkMap map;
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) return map;

@@ -4,8 +4,13 @@
 // level at every pixel: a sixth of the HUD's cost at 1080x1920. Such a draw is given the plain
 // linear filter, which draws the same picture.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/GfxMath.h"
 #include "platform/Mesh.h"
@@ -24,16 +29,6 @@ inline constexpr std::size_t kMeasuredTrianglesAtMost = 64;
 // kMeasuredTrianglesAtMost, an index past the vertices.
 float LargestTexelStep(const crux::gfx::Mat4& objectToClip, crux::gfx::Vec2 viewport, const crux::gfx::Mesh& mesh,
                        int submesh, crux::gfx::Vec2 texels);
-
-}  // namespace crux::engine::gfx
-
-#include <algorithm>
-#include <cstdint>
-#include <optional>
-#include <span>
-#include <vector>
-
-namespace crux::engine::gfx {
 
 // Which blocks of a picture hold any ink (alpha above zero) or touch it: a see-through HUD quad
 // is drawn only over the blocks its picture inks, since a pixel that blends nothing still costs
